@@ -1,0 +1,70 @@
+#include "ProbeCommand.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "AVConvertContext.h"
+#include "JsonText.h"
+#include "MediaProbe.h"
+#include "MediaRowTexts.h"
+
+extern "C" {
+#include <libavutil/error.h>
+}
+
+std::string DescribeProbeError(int code)
+{
+    switch (code) {
+    case kProbeNotUsable: return "cannot be opened or has no video stream";
+    case kProbeNoStreamInfo: return "its streams cannot be read";
+    case kProbeOutOfMemory: return "out of memory";
+    default: {
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(code, text, sizeof text);
+        return std::string("decoder error: ") + text;
+    }
+    }
+}
+
+int RunProbeCommand(const std::vector<std::string>& files, bool json)
+{
+    AVConvertContext& context = GetAVConvertContext();
+    bool allProbed = true;
+    if (json) {
+        std::cout << "[";
+    }
+    bool first = true;
+    for (const std::string& file : files) {
+        context.probe_path = file;
+        const int result = ProbeMediaFile(context);
+        if (json) {
+            std::cout << (first ? "\n  " : ",\n  ");
+        }
+        first = false;
+        if (result < 0) {
+            allProbed = false;
+            if (json) {
+                std::cout << "{\"path\": " << JsonQuote(file) << ", \"error\": "
+                          << JsonQuote(DescribeProbeError(result)) << ", \"code\": " << result << "}";
+            } else {
+                std::cerr << "reelsmith-cli: " << file << ": " << DescribeProbeError(result) << "\n";
+            }
+            continue;
+        }
+        const MediaRowTexts row = MakeMediaRowTexts(file, context);
+        if (json) {
+            std::cout << "{\"path\": " << JsonQuote(row.path) << ", \"format\": " << JsonQuote(row.format)
+                      << ", \"duration\": " << JsonQuote(row.duration) << ", \"size\": " << JsonQuote(row.size)
+                      << ", \"video_quality\": " << JsonQuote(row.videoBitRate)
+                      << ", \"frame_rate\": " << JsonQuote(row.frameRate)
+                      << ", \"profile\": " << JsonQuote(row.profile) << "}";
+        } else {
+            std::cout << row.path << "\t" << row.format << "\t" << row.duration << "\t" << row.size << "\t"
+                      << row.videoBitRate << "\t" << row.frameRate << "\t" << row.profile << "\n";
+        }
+    }
+    if (json) {
+        std::cout << (files.empty() ? "]\n" : "\n]\n");
+    }
+    return allProbed ? 0 : 1;
+}

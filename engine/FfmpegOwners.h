@@ -1,0 +1,80 @@
+#pragma once
+
+// RAII owners for the FFmpeg objects the engine creates: each deleter calls
+// the matching free, so every exit path of a file releases what it opened.
+
+#include <memory>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/frame.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+
+struct PacketDeleter {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+
+struct CodecContextDeleter {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
+
+// An input opened with avformat_open_input.
+struct InputFormatDeleter {
+    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
+};
+using InputFormatPtr = std::unique_ptr<AVFormatContext, InputFormatDeleter>;
+
+// An output made by avformat_alloc_output_context2; closes its file too when
+// one was opened.
+struct OutputFormatDeleter {
+    void operator()(AVFormatContext* format) const
+    {
+        if (format->oformat != nullptr && (format->oformat->flags & AVFMT_NOFILE) == 0) {
+            avio_closep(&format->pb);
+        }
+        avformat_free_context(format);
+    }
+};
+using OutputFormatPtr = std::unique_ptr<AVFormatContext, OutputFormatDeleter>;
+
+struct SwsContextDeleter {
+    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
+};
+using SwsContextPtr = std::unique_ptr<SwsContext, SwsContextDeleter>;
+
+struct SwrContextDeleter {
+    void operator()(SwrContext* resampler) const { swr_free(&resampler); }
+};
+using SwrContextPtr = std::unique_ptr<SwrContext, SwrContextDeleter>;
+
+struct AudioFifoDeleter {
+    void operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
+};
+using AudioFifoPtr = std::unique_ptr<AVAudioFifo, AudioFifoDeleter>;
+
+struct AvBufferDeleter {
+    void operator()(void* buffer) const { av_free(buffer); }
+};
+using AvBufferPtr = std::unique_ptr<std::uint8_t, AvBufferDeleter>;
+
+// Sample planes from av_samples_alloc: one allocation behind the first
+// plane pointer, plus the array of plane pointers itself.
+struct SamplePlanesDeleter {
+    void operator()(std::uint8_t** planes) const
+    {
+        av_freep(&planes[0]);
+        av_free(static_cast<void*>(planes));
+    }
+};
+using SamplePlanesPtr = std::unique_ptr<std::uint8_t*, SamplePlanesDeleter>;

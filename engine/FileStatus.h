@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+// Result of one job file. The values are stored per file in the engine record
+// and read by the window's progress tick.
+enum class FileStatus : std::uint8_t {
+    Pending = 255,
+    Converted = 1,
+    Failed = 2,
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// "HH:MM:SS.mmm": hours, minutes and seconds of at least two digits each and
+// three digits of milliseconds, e.g. 3 723 045 ms -> "01:02:03.045".
+// Negative values show as zero.
+std::string FormatTimeText(std::int64_t milliseconds);
+
+// Reads a time text back into milliseconds, for any number of hour digits.
+// Each part is read as decimal digits up to its first non-digit; a missing
+// part counts as 0.
+std::int64_t ParseTimeText(std::string_view text);
+
+// The list's duration cell for a probed duration in microseconds; an unknown
+// (AV_NOPTS_VALUE) or negative duration shows as zero.
+std::string FormatDurationText(std::int64_t durationMicroseconds);

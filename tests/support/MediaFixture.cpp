@@ -1,0 +1,125 @@
+#include "MediaFixture.h"
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+CommandResult RunCommand(const std::vector<std::string>& args)
+{
+    CommandResult result;
+    int pipeEnds[2] = {-1, -1};
+    if (args.empty() || pipe(pipeEnds) != 0) {
+        return result;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        std::vector<char*> argv;
+        for (const std::string& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::array<char, 4096> buffer{};
+    ssize_t got = 0;
+    while ((got = read(pipeEnds[0], buffer.data(), buffer.size())) > 0) {
+        result.output.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+        result.exitCode = WEXITSTATUS(status);
+    }
+    return result;
+}
+
+std::string MakeFixture(const std::string& folder, const FixtureSpec& spec)
+{
+    const std::string path = folder + "/" + spec.name;
+    const std::string seconds = std::to_string(spec.seconds);
+    std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
+    std::vector<std::string> maps;
+    int input = 0;
+    auto addVideo = [&] {
+        if (spec.videoCodec.empty()) {
+            return;
+        }
+        args.insert(args.end(), {"-f", "lavfi", "-i",
+                                 "testsrc2=size=" + std::to_string(spec.width) + "x" + std::to_string(spec.height) +
+                                     ":rate=" + spec.rate + ":duration=" + seconds});
+        maps.insert(maps.end(), {"-map", std::to_string(input++) + ":v"});
+    };
+    auto addAudio = [&] {
+        if (spec.audioCodec.empty()) {
+            return;
+        }
+        for (int k = 0; k < spec.audioStreams; ++k) {
+            args.insert(args.end(), {"-f", "lavfi", "-i",
+                                     "sine=frequency=" + std::to_string(440 + 110 * k) +
+                                         ":sample_rate=" + std::to_string(spec.sampleRate) + ":duration=" + seconds +
+                                         ",aformat=channel_layouts=" + spec.channelLayout});
+            maps.insert(maps.end(), {"-map", std::to_string(input++) + ":a"});
+        }
+    };
+    if (spec.audioFirst) {
+        addAudio();
+        addVideo();
+    } else {
+        addVideo();
+        addAudio();
+    }
+    args.insert(args.end(), maps.begin(), maps.end());
+    if (!spec.videoCodec.empty()) {
+        args.insert(args.end(), {"-c:v", spec.videoCodec, "-pix_fmt", "yuv420p"});
+    }
+    if (!spec.audioCodec.empty()) {
+        args.insert(args.end(), {"-c:a", spec.audioCodec});
+    }
+    for (const auto& [key, value] : spec.videoTags) {
+        args.insert(args.end(), {"-metadata:s:v:0", key + "=" + value});
+    }
+    args.insert(args.end(), spec.outputArgs.begin(), spec.outputArgs.end());
+    args.push_back(path);
+    const CommandResult made = RunCommand(args);
+    EXPECT_EQ(made.exitCode, 0) << "ffmpeg could not make " << spec.name;
+    return path;
+}
+
+nlohmann::json ProbeJson(const std::string& path, bool countFrames)
+{
+    std::vector<std::string> args = {"ffprobe", "-v", "error", "-print_format", "json", "-show_format",
+                                     "-show_streams"};
+    if (countFrames) {
+        args.push_back("-count_frames");
+    }
+    args.push_back(path);
+    const CommandResult probed = RunCommand(args);
+    EXPECT_EQ(probed.exitCode, 0) << "ffprobe could not read " << path;
+    return nlohmann::json::parse(probed.output, nullptr, false);
+}
+
+std::vector<nlohmann::json> StreamsOfType(const nlohmann::json& probe, const std::string& type)
+{
+    std::vector<nlohmann::json> streams;
+    if (probe.contains("streams")) {
+        for (const auto& stream : probe["streams"]) {
+            if (stream.value("codec_type", "") == type) {
+                streams.push_back(stream);
+            }
+        }
+    }
+    return streams;
+}
+
+double StreamSeconds(const nlohmann::json& stream)
+{
+    return std::stod(stream.value("duration", "0"));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// Test media made by the ffmpeg tool from lavfi sources, and ffprobe's JSON
+// description of any file, for checking our outputs independently of our code.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string output;  // standard output
+};
+
+// Runs a program (searched on PATH) with the given arguments, no shell.
+CommandResult RunCommand(const std::vector<std::string>& args);
+
+struct FixtureSpec {
+    std::string name;                     // file name; the container follows its extension
+    int width = 320;
+    int height = 240;
+    std::string rate = "25";              // video frame rate, e.g. "30000/1001"
+    double seconds = 1.0;
+    std::string videoCodec = "libx264";   // empty: no video stream
+    std::string audioCodec = "aac";       // empty: no audio stream
+    int sampleRate = 48000;
+    std::string channelLayout = "stereo";
+    int audioStreams = 1;
+    bool audioFirst = false;              // audio streams before the video stream
+    std::vector<std::pair<std::string, std::string>> videoTags;  // stream metadata of the video
+    std::vector<std::string> outputArgs;  // extra ffmpeg options placed before the output
+};
+
+// Makes the file in `folder` and returns its path; fails the test (via
+// gtest) when ffmpeg fails.
+std::string MakeFixture(const std::string& folder, const FixtureSpec& spec);
+
+// ffprobe -show_format -show_streams (plus -count_frames when asked).
+nlohmann::json ProbeJson(const std::string& path, bool countFrames = false);
+
+// The streams of ProbeJson of the given codec_type ("video", "audio").
+std::vector<nlohmann::json> StreamsOfType(const nlohmann::json& probe, const std::string& type);
+
+// A stream's duration in seconds (its "duration" field).
+double StreamSeconds(const nlohmann::json& stream);
