@@ -1,0 +1,43 @@
+#pragma once
+
+// The header of CCheckListCtrl: column 0 carries a check box image that checks
+// or unchecks every row with one click. Image indexes follow the list's state
+// image convention: 0 empty, 1 unchecked, 2 checked.
+
+#include <QHeaderView>
+#include <QPixmap>
+#include <array>
+
+class CCheckListCtrl;
+
+class CCheckHeadCtrl : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit CCheckHeadCtrl(CCheckListCtrl& list);
+
+    // Cuts the 48x16 strip into three 16-pixel images; magenta is transparent.
+    void SetImageList(const QPixmap& strip);
+
+    int GetItemImage() const { return image_; }
+    void SetItemImage(int image);
+    bool IsImageShown() const { return imageShown_; }
+    void ShowImage(bool shown);
+
+    // The header's click notification; only after the list made the header
+    // ready. A click on column 0 flips the box and sets every row to match.
+    void OnItemClick(int column);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void ApplyImage();
+
+    CCheckListCtrl& list_;
+    std::array<QPixmap, 3> images_{};
+    int image_ = 0;
+    bool imageShown_ = false;
+    int pressedSection_ = -1;
+    bool resizedSincePress_ = false;
+};

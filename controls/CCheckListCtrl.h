@@ -1,0 +1,60 @@
+#pragma once
+
+// Report-view file list whose rows carry check boxes, with a check box in the
+// header of column 0 that checks or unchecks every row and shows whether all
+// rows are checked.
+//
+// A row's check box is its state image: 1 unchecked, 2 checked, 0 none (a row
+// without a box counts as checked for the header).
+
+#include <QTableWidget>
+
+class CCheckHeadCtrl;
+
+class CCheckListCtrl : public QTableWidget {
+    Q_OBJECT
+public:
+    // Fields of an item-changed notification.
+    static constexpr unsigned kChangedText = 0x1;
+    static constexpr unsigned kChangedState = 0x8;
+
+    explicit CCheckListCtrl(QWidget* parent = nullptr);
+
+    // Once, after the columns exist: shows the unchecked box in the header of
+    // column 0 and activates both handlers. Later calls do nothing.
+    bool InitHeaderCheck();
+    bool IsHeaderReady() const { return headerReady_; }
+    CCheckHeadCtrl& HeaderCtrl() { return *header_; }
+
+    // Inserts a row whose column 0 holds the text and an unchecked box.
+    void InsertItem(int row, const QString& text);
+    void SetItemText(int row, int column, const QString& text);
+    QString GetItemText(int row, int column) const;
+
+    int GetItemStateImage(int row) const;
+    void SetItemStateImage(int row, int image);
+    bool GetCheck(int row) const { return GetItemStateImage(row) != 1; }
+    void SetCheck(int row, bool checked) { SetItemStateImage(row, checked ? 2 : 1); }
+
+    // Removing rows is no state change: the header box keeps its image.
+    void DeleteItem(int row);
+    void DeleteAllItems();
+
+    // First selected row, or -1.
+    int FirstSelectedRow() const;
+
+    // The item-changed notification: with exactly the state field changed,
+    // the header box shows whether every row is checked.
+    void OnItemChanged(unsigned changedFields);
+
+    // Sets every row's box in one batch; the header box is worked out once.
+    void SetAllRowsStateImage(int image);
+
+private:
+    void OnDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+
+    bool headerReady_ = false;
+    bool batchUpdate_ = false;
+    bool removing_ = false;
+    CCheckHeadCtrl* header_ = nullptr;
+};

@@ -1,0 +1,44 @@
+#include "CHyperLink.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "MessageBoxes.h"
+#include "ShellCalls.h"
+
+CHyperLink::CHyperLink(QWidget* parent)
+    : QLabel(parent)
+{
+    QFont linkFont = font();
+    linkFont.setUnderline(true);
+    setFont(linkFont);
+    setCursor(Qt::PointingHandCursor);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, QColor(0, 0, 238));
+    setPalette(colours);
+}
+
+void CHyperLink::SetURL(const QString& url)
+{
+    url_ = url;
+    setToolTip(url);
+}
+
+void CHyperLink::FollowLink()
+{
+    if (Shell().openInShell(url_)) {
+        return;
+    }
+    QApplication::beep();
+    const QString reason = url_.isEmpty() ? QStringLiteral("The link has no address.")
+                                          : QStringLiteral("No program could open the address \"%1\".").arg(url_);
+    ShowMessageBox(this, QStringLiteral("Unable to open the link. %1").arg(reason), MessageIcon::Warning);
+}
+
+void CHyperLink::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        FollowLink();
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// A static text that is a link: always underlined, a hand pointer, its
+// address as tooltip, and a click opens the address in the shell. When that
+// fails it beeps and shows a warning box with the reason.
+
+#include <QLabel>
+
+class CHyperLink : public QLabel {
+    Q_OBJECT
+public:
+    explicit CHyperLink(QWidget* parent = nullptr);
+
+    void SetURL(const QString& url);
+    const QString& GetURL() const { return url_; }
+
+    // Opens the address; what a click does.
+    void FollowLink();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString url_;
+};

@@ -1,0 +1,39 @@
+#include "MessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace {
+
+void ShowRealMessageBox(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon)
+{
+    QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption, text,
+                    QMessageBox::Ok, owner);
+    box.exec();
+}
+
+// UI thread only.
+MessageBoxHandler& CurrentHandler()
+{
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void ShowMessageBox(QWidget* owner, const QString& text, MessageIcon icon)
+{
+    const QString caption =
+        owner != nullptr ? owner->window()->windowTitle() : QApplication::applicationDisplayName();
+    if (CurrentHandler()) {
+        CurrentHandler()(owner, caption, text, icon);
+        return;
+    }
+    ShowRealMessageBox(owner, caption, text, icon);
+}
+
+void SetMessageBoxHandler(MessageBoxHandler handler)
+{
+    CurrentHandler() = std::move(handler);
+}

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <vector>
+
+#include "CCheckHeadCtrl.h"
+#include "CCheckListCtrl.h"
+#include "TestApplication.h"
+
+namespace {
+
+class CheckListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        list.setColumnCount(3);
+        list.setHorizontalHeaderLabels({"Source", "Format", "Duration"});
+        list.resize(400, 200);
+        list.show();
+    }
+
+    // Rows with the given state images (0 none, 1 unchecked, 2 checked).
+    void AddRows(const std::vector<int>& images)
+    {
+        for (int image : images) {
+            const int row = list.rowCount();
+            list.InsertItem(row, QStringLiteral("row %1").arg(row));
+            list.SetItemText(row, 1, QStringLiteral("avi"));
+            list.SetItemStateImage(row, image);
+        }
+    }
+
+    std::vector<int> RowImages() const
+    {
+        std::vector<int> images;
+        for (int row = 0; row < list.rowCount(); ++row) {
+            images.push_back(list.GetItemStateImage(row));
+        }
+        return images;
+    }
+
+    int HeaderImage() { return list.HeaderCtrl().GetItemImage(); }
+
+    void ClickHeaderSection(int column)
+    {
+        QHeaderView* header = list.horizontalHeader();
+        const QPoint point(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                           header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    }
+
+    QApplication& application = TestApplication();
+    CCheckListCtrl list;
+};
+
+} // namespace
+
+TEST_F(CheckListTest, HeaderShowsUncheckedBoxAfterInitWhateverTheRows)
+{
+    AddRows({2, 2});
+    EXPECT_FALSE(list.HeaderCtrl().IsImageShown());
+    EXPECT_TRUE(list.InitHeaderCheck());
+    EXPECT_TRUE(list.HeaderCtrl().IsImageShown());
+    EXPECT_EQ(HeaderImage(), 1);
+    EXPECT_FALSE(list.model()->headerData(0, Qt::Horizontal, Qt::DecorationRole).isNull());
+    EXPECT_EQ(list.horizontalHeaderItem(0)->text(), "Source");
+    // A second call changes nothing.
+    list.HeaderCtrl().SetItemImage(2);
+    EXPECT_TRUE(list.InitHeaderCheck());
+    EXPECT_EQ(HeaderImage(), 2);
+}
+
+TEST_F(CheckListTest, RowChangesBeforeInitLeaveHeaderAlone)
+{
+    AddRows({1, 2});
+    list.SetCheck(0, true);
+    EXPECT_EQ(HeaderImage(), 0);
+    ClickHeaderSection(0);
+    EXPECT_EQ(RowImages(), (std::vector<int>{2, 2}));
+}
+
+struct HeaderClickCase {
+    const char* name;
+    std::vector<int> rows;
+    int headerBefore;
+    int headerAfter;
+    std::vector<int> rowsAfter;
+};
+
+TEST_F(CheckListTest, HeaderClickOnFirstColumnSetsEveryRow)
+{
+    const HeaderClickCase cases[] = {
+        {"empty list flips the box", {}, 1, 2, {}},
+        {"empty list flips back", {}, 2, 1, {}},
+        {"unchecked box checks all", {1, 2, 0, 1}, 1, 2, {2, 2, 2, 2}},
+        {"checked box unchecks all", {2, 2, 2}, 2, 1, {1, 1, 1}},
+        {"empty image counts as not checked", {2, 1}, 0, 1, {1, 1}},
+    };
+    list.InitHeaderCheck();
+    for (const HeaderClickCase& c : cases) {
+        list.DeleteAllItems();
+        AddRows(c.rows);
+        list.HeaderCtrl().SetItemImage(c.headerBefore);
+        ClickHeaderSection(0);
+        EXPECT_EQ(HeaderImage(), c.headerAfter) << c.name;
+        EXPECT_EQ(RowImages(), c.rowsAfter) << c.name;
+    }
+}
+
+TEST_F(CheckListTest, ClickOnOtherColumnDoesNothingAndSelectsNoColumn)
+{
+    list.InitHeaderCheck();
+    AddRows({1, 2});
+    list.HeaderCtrl().SetItemImage(1);
+    QSignalSpy clicks(list.horizontalHeader(), &QHeaderView::sectionClicked);
+    ClickHeaderSection(1);
+    ClickHeaderSection(2);
+    EXPECT_EQ(HeaderImage(), 1);
+    EXPECT_EQ(RowImages(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(list.selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST_F(CheckListTest, RowChangesFollowEveryRowsCheckState)
+{
+    list.InitHeaderCheck();
+    AddRows({2, 2, 2});
+    list.SetCheck(1, false);
+    EXPECT_EQ(HeaderImage(), 1);
+    list.SetCheck(1, true);
+    EXPECT_EQ(HeaderImage(), 2);
+    // A row without a box counts as checked.
+    list.SetItemStateImage(2, 0);
+    list.SetCheck(0, true);
+    EXPECT_EQ(HeaderImage(), 2);
+}
+
+TEST_F(CheckListTest, RemovingTheOnlyUncheckedRowKeepsTheBoxUntilTheNextStateChange)
+{
+    list.InitHeaderCheck();
+    AddRows({2, 1, 2});
+    list.SetCheck(0, true);
+    ASSERT_EQ(HeaderImage(), 1);
+    list.selectRow(1);
+    list.DeleteItem(1);
+    EXPECT_EQ(HeaderImage(), 1);
+    list.selectRow(0);
+    EXPECT_EQ(HeaderImage(), 2);
+}
+
+TEST_F(CheckListTest, OnlyAPureStateChangeUpdatesTheBox)
+{
+    AddRows({2, 2});
+    list.InitHeaderCheck();
+    EXPECT_EQ(HeaderImage(), 1);
+    list.OnItemChanged(CCheckListCtrl::kChangedState | CCheckListCtrl::kChangedText);
+    EXPECT_EQ(HeaderImage(), 1);
+    // Changing a cell's text is no state change either.
+    list.SetItemText(0, 1, QStringLiteral("mkv"));
+    EXPECT_EQ(HeaderImage(), 1);
+    list.OnItemChanged(CCheckListCtrl::kChangedState);
+    EXPECT_EQ(HeaderImage(), 2);
+}
+
+TEST_F(CheckListTest, SpaceOnFocusedRowTogglesItsBox)
+{
+    list.InitHeaderCheck();
+    AddRows({2, 2});
+    list.setFocus();
+    list.setCurrentCell(1, 0);
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_EQ(RowImages(), (std::vector<int>{2, 1}));
+    EXPECT_EQ(HeaderImage(), 1);
+}

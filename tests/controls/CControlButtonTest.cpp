@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "BitmapResources.h"
+#include "CControlButton.h"
+#include "TestApplication.h"
+
+namespace {
+
+// Whether the button shows the picture: every opaque pixel of the picture
+// that the button covers is on screen as it is in the picture.
+bool Shows(CControlButton& button, const QPixmap& picture)
+{
+    const QImage shown = button.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage expected = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    int compared = 0;
+    for (int y = 0; y < std::min(shown.height(), expected.height()); ++y) {
+        for (int x = 0; x < std::min(shown.width(), expected.width()); ++x) {
+            const QRgb want = expected.pixel(x, y);
+            if (qAlpha(want) != 255) {
+                continue;
+            }
+            if (shown.pixel(x, y) != want) {
+                return false;
+            }
+            ++compared;
+        }
+    }
+    return compared > 0;
+}
+
+void MoveOver(CControlButton& button)
+{
+    const QPointF point(10, 10);
+    QMouseEvent move(QEvent::MouseMove, point, button.mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&button, &move);
+}
+
+void Leave(CControlButton& button)
+{
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&button, &leave);
+}
+
+class ControlButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        button.setText(QStringLiteral("添加文件"));
+        button.LoadStateBitmaps(336, 178, 178);
+        button.resize(110, 46);
+        button.show();
+        normal = LoadBitmapResource(178);
+        hover = LoadBitmapResource(336);
+    }
+
+    QApplication& application = TestApplication();
+    CControlButton button;
+    QPixmap normal;
+    QPixmap hover;
+};
+
+} // namespace
+
+TEST_F(ControlButtonTest, PicturesHaveTheirTableSizes)
+{
+    struct Size {
+        int id;
+        int width;
+        int height;
+    };
+    const Size sizes[] = {{336, 115, 52}, {178, 115, 52}, {340, 115, 52}, {331, 115, 52}, {341, 115, 52},
+                          {214, 115, 52}, {338, 90, 93},  {295, 90, 93},  {339, 96, 35},  {268, 96, 35},
+                          {337, 65, 35},  {335, 65, 35},  {292, 48, 16}};
+    for (const Size& size : sizes) {
+        EXPECT_EQ(LoadBitmapResource(size.id).size(), QSize(size.width, size.height)) << size.id;
+    }
+    EXPECT_FALSE(LoadIconResource(266).isNull());
+}
+
+TEST_F(ControlButtonTest, PictureFollowsPointerAndPress)
+{
+    ASSERT_FALSE(Shows(button, hover));
+    EXPECT_TRUE(Shows(button, normal));
+
+    MoveOver(button);
+    EXPECT_TRUE(button.IsTracking());
+    EXPECT_FALSE(button.IsHovering());
+    QTest::qWait(20);
+    EXPECT_TRUE(button.IsHovering());
+    EXPECT_TRUE(Shows(button, hover));
+
+    // Held down: the pressed picture (here the normal one) over the hover one.
+    button.setDown(true);
+    EXPECT_TRUE(Shows(button, normal));
+    button.setDown(false);
+    EXPECT_TRUE(Shows(button, hover));
+
+    Leave(button);
+    EXPECT_FALSE(button.IsTracking());
+    EXPECT_FALSE(button.IsHovering());
+    EXPECT_TRUE(Shows(button, normal));
+}
+
+TEST_F(ControlButtonTest, MovesAfterHoverDoNotRearmTracking)
+{
+    MoveOver(button);
+    QTest::qWait(20);
+    ASSERT_TRUE(button.IsHovering());
+    MoveOver(button);
+    EXPECT_TRUE(button.IsHovering());
+    EXPECT_TRUE(button.IsTracking());
+}
+
+TEST_F(ControlButtonTest, DisabledButtonLooksNormalAndIgnoresClicks)
+{
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+    button.setEnabled(false);
+    EXPECT_TRUE(Shows(button, normal));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(ControlButtonTest, MissingPicturesLeaveSlotsEmpty)
+{
+    button.LoadStateBitmaps(1, 2, 3);
+    EXPECT_FALSE(Shows(button, normal));
+}
