@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+using namespace std::string_literals;
+
 namespace {
 
 void WriteBytes(const std::string& path, const std::string& bytes)
@@ -158,8 +160,8 @@ TEST(PrivateProfile, ReadsAndKeepsEachEncoding)
         std::string prefix;  // what a rewrite must start with
     };
     const Case cases[] = {
-        {"utf16le", std::string("\xFF\xFE[\0T\0]\0\n\0k\0=\0\xC6\x89\x91\x98\n\0", 22), std::string("\xFF\xFE[\0", 4)},
-        {"utf16be", std::string("\xFE\xFF\0[\0T\0]\0\n\0k\0=\x89\xC6\x98\x91\0\n", 22), std::string("\xFE\xFF\0[", 4)},
+        {"utf16le", "\xFF\xFE[\0T\0]\0\n\0k\0=\0\xC6\x89\x91\x98\n\0"s, "\xFF\xFE[\0"s},
+        {"utf16be", "\xFE\xFF\0[\0T\0]\0\n\0k\0=\x89\xC6\x98\x91\0\n"s, "\xFE\xFF\0["s},
         {"utf8bom", "\xEF\xBB\xBF[T]\nk=\xE8\xA7\x86\xE9\xA2\x91\n", "\xEF\xBB\xBF[T]"},
         {"gb18030", "[T]\nk=\xCA\xD3\xC6\xB5\n", "[T]\nk=\xCA\xD3\xC6\xB5\n"},
     };
