@@ -1,11 +1,8 @@
-#include <QApplication>
-#include <QDialog>
+#include "CVireoConverterApp.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    QDialog mainDialog;
-    mainDialog.setWindowTitle(QStringLiteral("Reelsmith"));
-    mainDialog.exec();
-    return 0;
+    CVireoConverterApp application(argc, argv);
+    application.InitInstance();
+    return application.ExitInstance();
 }

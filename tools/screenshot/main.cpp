@@ -1,0 +1,135 @@
+// Pictures for the documentation: the main window with a few rows, and every
+// button in its normal, hover and pressed look.
+//   screenshot <output folder>
+// Runs on any Qt platform (scripts/screenshot uses offscreen). Uses the
+// shipped English language file from beside the program, with a settings
+// file of its own so the user's choices are not touched.
+
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include "CCheckListCtrl.h"
+#include "CControlButton.h"
+#include "CVireoConverterApp.h"
+#include "CVireoConverterDlg.h"
+#include "MainWindowIds.h"
+#include "ProgramFolder.h"
+
+namespace {
+
+struct SampleRow {
+    const char* path;
+    const char* format;
+    const char* duration;
+    const char* size;
+    const char* bitRate;
+    const char* frameRate;
+    bool checked;
+};
+
+constexpr SampleRow kRows[] = {
+    {"/home/anna/Videos/holiday-2024.avi", "avi", "00:12:41.320", "1920*1080", "8120kbps", "25.00fps", true},
+    {"/home/anna/Videos/interview.mov", "mov", "01:02:03.045", "1280*720", "4200kbps", "29.97fps", true},
+    {"/home/anna/Videos/drone/lake.mkv", "mkv", "00:03:15.000", "3840*2160", "45012kbps", "60.00fps", false},
+    {"/home/anna/Videos/old/tape01.mpg", "mpg", "00:58:00.480", "720*576", "6000kbps", "25.00fps", true},
+};
+
+bool CopyFile(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+// A program folder of our own: the shipped language files and a settings
+// file choosing English with a sample output folder.
+bool PrepareProgramFolder(const QString& shipped, const QString& folder)
+{
+    QDir(folder).mkpath(QStringLiteral("languages"));
+    const QString language = QStringLiteral("languages/english.ini");
+    if (!CopyFile(QDir(shipped).filePath(language), QDir(folder).filePath(language))) {
+        return false;
+    }
+    QFile settings(QDir(folder).filePath(QStringLiteral("setting.ini")));
+    if (!settings.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        return false;
+    }
+    QTextStream(&settings) << "[LANGUAGE]\nfile=english.ini\n[PATH]\nname=/home/anna/Videos/converted\n"
+                              "[JOIN]\nsize=6\nframerate=7\nquality=3\n";
+    return true;
+}
+
+void AddRows(CCheckListCtrl& list)
+{
+    for (const SampleRow& sample : kRows) {
+        const int row = list.rowCount();
+        list.InsertItem(row, QString::fromUtf8(sample.path));
+        const char* cells[] = {sample.format, sample.duration, sample.size, sample.bitRate, sample.frameRate,
+                               "Ready", "100"};
+        for (int column = 1; column <= 7; ++column) {
+            list.SetItemText(row, column, QString::fromUtf8(cells[column - 1]));
+        }
+        list.SetCheck(row, sample.checked);
+    }
+    list.selectRow(1);
+}
+
+bool Save(QWidget& widget, const QString& path)
+{
+    if (!widget.grab().save(path, "PNG")) {
+        QTextStream(stderr) << "cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool SaveButtonStates(CControlButton& button, int id, const QDir& out)
+{
+    const QString prefix = out.filePath(QStringLiteral("button-%1-").arg(id));
+    bool ok = Save(button, prefix + QStringLiteral("normal.png"));
+    const QPointF inside(5, 5);
+    QMouseEvent move(QEvent::MouseMove, inside, button.mapToGlobal(inside), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&button, &move);
+    QTest::qWait(20);
+    ok = Save(button, prefix + QStringLiteral("hover.png")) && ok;
+    button.setDown(true);
+    ok = Save(button, prefix + QStringLiteral("pressed.png")) && ok;
+    button.setDown(false);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&button, &leave);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    CVireoConverterApp application(argc, argv);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: screenshot <output folder>\n";
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    out.mkpath(QStringLiteral("."));
+    QTemporaryDir folder;
+    if (!folder.isValid() || !PrepareProgramFolder(QString::fromStdString(GetProgramFolder()), folder.path())) {
+        QTextStream(stderr) << "cannot prepare a program folder\n";
+        return 1;
+    }
+    OverrideProgramFolder(folder.path().toStdString());
+
+    CVireoConverterDlg window;
+    AddRows(window.FileList());
+    window.show();
+    QTest::qWait(50);
+    bool ok = Save(window, out.filePath(QStringLiteral("main-window.png")));
+    using namespace mainwindowids;
+    for (int id : {kAddFiles, kRemoveSelected, kRemoveAll, kConvert, kBrowse, kOpenFolder}) {
+        ok = SaveButtonStates(*window.control<CControlButton>(id), id, out) && ok;
+    }
+    return ok ? 0 : 1;
+}

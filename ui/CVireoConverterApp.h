@@ -1,0 +1,19 @@
+#pragma once
+
+// The application object: prepares the process for the user interface and
+// runs the main window modally; the program's life is that window's life.
+
+#include <QApplication>
+
+class CVireoConverterApp : public QApplication {
+    Q_OBJECT
+public:
+    CVireoConverterApp(int& argc, char** argv);
+
+    // Runs the main window; always false, as no loop of the application's
+    // own follows.
+    bool InitInstance();
+
+    // The process's exit code.
+    int ExitInstance();
+};

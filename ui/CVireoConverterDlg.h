@@ -1,0 +1,66 @@
+#pragma once
+
+// The main window: the file list, the buttons that fill and empty it, the
+// output parameter panel and the Convert command. Laid out from template 102
+// in dialog units; never resized.
+//
+// Adding files, the job start and its progress live in their own files and
+// reach the window through the slots below.
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+#include "LanguageTexts.h"
+#include "OutputPanel.h"
+#include "TemplateDialog.h"
+
+class CCheckListCtrl;
+class CControlButton;
+
+class CVireoConverterDlg : public TemplateDialog {
+    Q_OBJECT
+public:
+    explicit CVireoConverterDlg(QWidget* parent = nullptr);
+
+    CCheckListCtrl& FileList() const;
+    OutputPanel& Panel() { return panel_; }
+    const MainWindowTexts& Texts() const { return texts_; }
+    bool OpenFolderWhenDone() const { return openFolderWhenDone_; }
+    void SetOpenFolderWhenDone(bool open) { openFolderWhenDone_ = open; }
+
+    // Enter and Esc reach these; the window never closes through them.
+    void accept() override;
+    void reject() override;
+
+public slots:
+    void OnAddFiles();
+    void OnDropFiles(const QStringList& paths);
+    void OnConvert();
+    void OnRemoveSelected();
+    void OnRemoveAll();
+    void OnBrowse();
+    void OnOpenFolder();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void OnInitDialog();
+    void SetUpFileList();
+    void LoadMainWindowTexts();
+    void ApplyToolTips();
+    void LoadButtonPictures();
+    CControlButton& Button(int id) const;
+
+    MainWindowTexts texts_;
+    std::string languageFile_;
+    std::string languagePath_;
+    bool openFolderWhenDone_ = true;
+    OutputPanel panel_;
+};

@@ -1,0 +1,133 @@
+#include "OutputPanel.h"
+
+#include <QComboBox>
+#include <QDir>
+
+#include "FileSystemCalls.h"
+#include "FolderWriteTest.h"
+#include "MainWindowIds.h"
+#include "MessageBoxes.h"
+#include "Settings.h"
+#include "SettingsKeys.h"
+#include "ShellCalls.h"
+#include "TemplateDialog.h"
+
+namespace {
+
+using namespace mainwindowids;
+namespace keys = settingskeys;
+
+template <std::size_t Count>
+void Fill(QComboBox& list, const std::optional<QString>& firstEntry,
+          const std::array<std::string_view, Count>& entries)
+{
+    list.clear();
+    if (firstEntry) {
+        list.addItem(*firstEntry);
+    }
+    for (std::string_view entry : entries) {
+        list.addItem(QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
+    }
+}
+
+void Restore(QComboBox& list, std::string_view key)
+{
+    // QComboBox leaves the list without a selection for any index it does not hold.
+    list.setCurrentIndex(ReadSettingInt(keys::kJoin, key, keys::kJoinDefault));
+}
+
+// The list part of the folder field is kept sorted, duplicates included.
+void InsertSorted(QComboBox& field, const QString& folder)
+{
+    int position = 0;
+    while (position < field.count() && QString::compare(field.itemText(position), folder, Qt::CaseInsensitive) <= 0) {
+        ++position;
+    }
+    field.insertItem(position, folder);
+}
+
+} // namespace
+
+OutputPanel::OutputPanel(TemplateDialog& dialog)
+    : dialog_(dialog)
+{
+}
+
+QComboBox& OutputPanel::List(int id) const
+{
+    return *dialog_.control<QComboBox>(id);
+}
+
+void OutputPanel::FillAndRestore(const QString& sameAsSource)
+{
+    const std::string folder = ReadSettingText(keys::kPath, keys::kPathName, "");
+    List(kOutputFolder).setEditText(QDir::toNativeSeparators(QString::fromStdString(folder)));
+
+    QComboBox& format = List(kFormatList);
+    format.addItem(QString::fromUtf8(kVideoFormatEntry.data(), static_cast<qsizetype>(kVideoFormatEntry.size())));
+    Restore(format, keys::kJoinFormat);
+
+    // Same-as-source heads the size, frame-rate and quality lists.
+    const std::optional<QString> entry = sameAsSource;
+    Fill(List(kSizeList), entry, kFrameSizeEntries);
+    Restore(List(kSizeList), keys::kJoinSize);
+    Fill(List(kFrameRateList), entry, kFrameRateEntries);
+    Restore(List(kFrameRateList), keys::kJoinFramerate);
+    Fill(List(kQualityList), entry, kVideoQualityEntries);
+    Restore(List(kQualityList), keys::kJoinQuality);
+    Fill(List(kSampleRateList), std::nullopt, kSampleRateEntries);
+    Restore(List(kSampleRateList), keys::kJoinSamplerate);
+    Fill(List(kAudioQualityList), std::nullopt, kAudioQualityEntries);
+    Restore(List(kAudioQualityList), keys::kJoinAudioquality);
+}
+
+void OutputPanel::Save() const
+{
+    WriteSettingInt(keys::kJoin, keys::kJoinQuality, List(kQualityList).currentIndex());
+    WriteSettingInt(keys::kJoin, keys::kJoinSize, List(kSizeList).currentIndex());
+    WriteSettingInt(keys::kJoin, keys::kJoinFramerate, List(kFrameRateList).currentIndex());
+    WriteSettingInt(keys::kJoin, keys::kJoinAudioquality, List(kAudioQualityList).currentIndex());
+    WriteSettingInt(keys::kJoin, keys::kJoinSamplerate, List(kSampleRateList).currentIndex());
+}
+
+void OutputPanel::ChooseFolder()
+{
+    const QString chosen = Shell().pickFolder(nullptr, QStringLiteral("Please select output folder:"));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const std::string path = QDir::fromNativeSeparators(chosen).toStdString();
+    if (!FileSystem().exists(path)) {
+        ShowMessageBox(&dialog_,
+                       QStringLiteral("Invalid directory! please click browse button to save as other directory!"));
+    }
+    if (!CanCreateFileIn(path)) {
+        ShowMessageBox(&dialog_, QStringLiteral("No write right\uFF0Cplease save as other directory!"));
+        return;
+    }
+    const QString folder = QDir::toNativeSeparators(chosen);
+    InsertSorted(List(kOutputFolder), folder);
+    WriteSettingText(keys::kPath, keys::kPathName, folder.toStdString());
+    List(kOutputFolder).setEditText(folder);
+}
+
+void OutputPanel::OpenFolder() const
+{
+    Shell().openInShell(OutputFolderText());
+}
+
+QString OutputPanel::OutputFolderText() const
+{
+    return List(kOutputFolder).currentText();
+}
+
+std::optional<FrameSize> OutputPanel::FrameSizeChoice() const
+{
+    const QComboBox& sizes = List(kSizeList);
+    const QString text = sizes.currentIndex() == 0 ? QStringLiteral("0*0") : sizes.currentText();
+    std::optional<FrameSize> size = ParseFrameSize(text.toStdString());
+    if (!size) {
+        ShowMessageBox(&dialog_, QStringLiteral("转化失败!"));
+    }
+    return size;
+}

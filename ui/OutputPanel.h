@@ -1,0 +1,45 @@
+#pragma once
+
+// The output parameter panel of the main window: the six lists, the output
+// folder field, Browse and Open folder. It holds texts only; a job reads
+// them when it starts.
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+#include "PanelChoices.h"
+
+class QComboBox;
+class TemplateDialog;
+
+class OutputPanel {
+public:
+    explicit OutputPanel(TemplateDialog& dialog);
+
+    // Start-up: fills the lists and restores their positions from JOIN and
+    // the folder from PATH/name. A stored position that addresses no entry
+    // leaves that list without a selection.
+    void FillAndRestore(const QString& sameAsSource);
+
+    // Window close: writes the list positions to JOIN (-1 for no selection).
+    void Save() const;
+
+    // Button 1076.
+    void ChooseFolder();
+    // Button 1286.
+    void OpenFolder() const;
+
+    // The folder the next job writes to, as the field shows it.
+    QString OutputFolderText() const;
+
+    // The size choice, "0*0" for same as source. A list without a selection
+    // shows the conversion-failed message and gives nothing.
+    std::optional<FrameSize> FrameSizeChoice() const;
+
+private:
+    QComboBox& List(int id) const;
+
+    TemplateDialog& dialog_;
+};
