@@ -2,6 +2,7 @@
 
 class QApplication;
 
-// The one QApplication of a test program, made on first use. Tests run with
-// QT_QPA_PLATFORM=offscreen.
+// The test program's QApplication. The program's own main() makes it before
+// any test runs and destroys it before the process's exit handlers, which
+// Qt's test input devices need.
 QApplication& TestApplication();

@@ -1,0 +1,97 @@
+#include "MainWindowFixture.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CCheckListCtrl.h"
+#include "MessageBoxes.h"
+#include "ProgramFolder.h"
+#include "ShellCalls.h"
+#include "FileSystemCalls.h"
+#include "TestApplication.h"
+
+MainWindowFixture::MainWindowFixture()
+    : application_(TestApplication())
+{
+}
+
+void MainWindowFixture::SetUp()
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(fs::path(folder_.path()) / "languages");
+    fs::copy_file(fs::path(REELSMITH_SOURCE_DIR) / "languages" / "english.ini",
+                  fs::path(folder_.path()) / "languages" / "english.ini");
+    OverrideProgramFolder(folder_.path());
+    SetMessageBoxHandler([this](QWidget*, const QString& caption, const QString& text, MessageIcon) {
+        messages_.push_back({caption, text});
+    });
+    Shell().openInShell = [this](const QString& target) {
+        opened_.push_back(target);
+        return true;
+    };
+    Shell().pickFolder = [this](QWidget*, const QString& title) {
+        pickerTitles_.push_back(title);
+        return pickedFolder_;
+    };
+    Shell().pickOpenFiles = [](QWidget*, const QString&) { return QStringList(); };
+}
+
+void MainWindowFixture::TearDown()
+{
+    window_.reset();
+    SetMessageBoxHandler({});
+    ResetShellCalls();
+    ResetFileSystemCalls();
+    OverrideProgramFolder("");
+}
+
+void MainWindowFixture::WriteSettings(const std::string& text)
+{
+    std::ofstream(folder_.file("setting.ini")) << text;
+}
+
+std::string MainWindowFixture::SettingsFileText() const
+{
+    std::ifstream file(folder_.file("setting.ini"));
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+CVireoConverterDlg& MainWindowFixture::OpenWindow()
+{
+    window_ = std::make_unique<CVireoConverterDlg>();
+    window_->show();
+    return *window_;
+}
+
+void MainWindowFixture::AddRows(int count)
+{
+    CCheckListCtrl& list = window_->FileList();
+    for (int i = 0; i < count; ++i) {
+        const int row = list.rowCount();
+        list.InsertItem(row, QStringLiteral("path%1").arg(row));
+        list.SetCheck(row, true);
+    }
+}
+
+QStringList MainWindowFixture::RowPaths() const
+{
+    QStringList paths;
+    const CCheckListCtrl& list = window_->FileList();
+    for (int row = 0; row < list.rowCount(); ++row) {
+        paths.push_back(list.GetItemText(row, 0));
+    }
+    return paths;
+}
+
+void MainWindowFixture::ClickButton(int id)
+{
+    auto* button = window_->control<QAbstractButton>(id);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}

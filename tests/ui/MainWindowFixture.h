@@ -1,0 +1,50 @@
+#pragma once
+
+// A main window over a program folder of its own (the shipped English
+// language file and a settings file the test writes), with message boxes and
+// shell calls recorded instead of shown.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CVireoConverterDlg.h"
+#include "TempDir.h"
+
+struct RecordedMessage {
+    QString caption;
+    QString text;
+};
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes setting.ini; call before OpenWindow.
+    void WriteSettings(const std::string& text);
+    std::string SettingsFileText() const;
+    CVireoConverterDlg& OpenWindow();
+
+    // Adds rows path0, path1, ... with checked boxes.
+    void AddRows(int count);
+    QStringList RowPaths() const;
+    void ClickButton(int id);
+
+    QApplication& application_;
+    TempDir folder_;
+    std::unique_ptr<CVireoConverterDlg> window_;
+    std::vector<RecordedMessage> messages_;
+    QStringList opened_;
+    QString pickedFolder_;
+    QStringList pickerTitles_;
+
+public:
+    MainWindowFixture();
+};

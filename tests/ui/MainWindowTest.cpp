@@ -1,0 +1,150 @@
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
+#include "CCheckHeadCtrl.h"
+#include "CCheckListCtrl.h"
+#include "CHyperLink.h"
+#include "MainWindowFixture.h"
+#include "MainWindowIds.h"
+
+using namespace mainwindowids;
+
+TEST_F(MainWindowFixture, StartsWithTheLanguageTextsAndTheTemplate)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    CVireoConverterDlg& window = OpenWindow();
+    EXPECT_EQ(window.windowTitle(), "Reelsmith 1.0");
+    EXPECT_EQ(window.size(), window.minimumSize());
+    EXPECT_EQ(window.size(), window.maximumSize());
+
+    const CCheckListCtrl& list = window.FileList();
+    const QStringList titles = {"Source file", "Video format", "Duration", "Frame size",
+                                "Video Quality", "Frame rate",   "Status",   "profile"};
+    const int widths[] = {155, 60, 90, 75, 70, 65, 40, 0};
+    ASSERT_EQ(list.columnCount(), 8);
+    for (int column = 0; column < 8; ++column) {
+        EXPECT_EQ(list.horizontalHeaderItem(column)->text(), titles[column]);
+        EXPECT_EQ(list.columnWidth(column), widths[column]) << column;
+    }
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(187, 222, 251));
+    EXPECT_EQ(list.palette().color(QPalette::Base), QColor(241, 250, 233));
+    EXPECT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 1);
+
+    auto* link = window.control<CHyperLink>(kHelpLink);
+    EXPECT_EQ(link->text(), "How to use Reelsmith");
+    EXPECT_TRUE(link->GetURL().endsWith("help.html"));
+
+    const std::pair<int, QString> tips[] = {{kAddFiles, "Add video files"},
+                                            {kRemoveSelected, "Remove the selected file"},
+                                            {kRemoveAll, "Remove All Files"},
+                                            {kConvert, "Convert the checked files"},
+                                            {kFileList, "Drag and Drop Files Here"},
+                                            {kBrowse, ""}};
+    for (const auto& [id, tip] : tips) {
+        EXPECT_EQ(window.controlById(id)->toolTip(), tip) << id;
+    }
+    EXPECT_TRUE(window.OpenFolderWhenDone());
+}
+
+TEST_F(MainWindowFixture, WithoutSettingsTextsAreEmptyButFixedTitlesStay)
+{
+    CVireoConverterDlg& window = OpenWindow();
+    EXPECT_EQ(window.windowTitle(), " ");
+    EXPECT_EQ(window.FileList().horizontalHeaderItem(0)->text(), "");
+    EXPECT_EQ(window.FileList().horizontalHeaderItem(4)->text(), "Video Quality");
+    EXPECT_EQ(window.FileList().horizontalHeaderItem(7)->text(), "profile");
+}
+
+TEST_F(MainWindowFixture, EnterAndEscapeLeaveTheWindowOpen)
+{
+    CVireoConverterDlg& window = OpenWindow();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(&window, key);
+        EXPECT_TRUE(window.isVisible()) << key;
+    }
+    EXPECT_EQ(SettingsFileText(), "");
+}
+
+TEST_F(MainWindowFixture, CloseWritesTheListPositionsAndEnds)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[DIR]\nopen=yes\n");
+    CVireoConverterDlg& window = OpenWindow();
+    EXPECT_FALSE(window.OpenFolderWhenDone());
+    window.control<QComboBox>(kSizeList)->setCurrentText("1280*720");
+    window.control<QComboBox>(kFrameRateList)->setCurrentText("25.0 fps");
+    window.control<QComboBox>(kSampleRateList)->setCurrentIndex(-1);
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), 0);
+    const std::string settings = SettingsFileText();
+    EXPECT_NE(settings.find("size=6"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("framerate=7"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("quality=0"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("audioquality=0"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("samplerate=-1"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("format="), std::string::npos) << settings;
+}
+
+struct RemoveCase {
+    const char* name;
+    int rows;
+    std::vector<int> selected;
+    QStringList remaining;
+    int selectedAfter;  // -1: no selection
+};
+
+TEST_F(MainWindowFixture, RemoveSelectedTakesOnlyTheFirstSelectedRow)
+{
+    const RemoveCase cases[] = {
+        {"three selected", 5, {1, 2, 3}, {"path0", "path2", "path3", "path4"}, 1},
+        {"last row", 3, {2}, {"path0", "path1"}, 1},
+        {"only row", 1, {0}, {}, -1},
+        {"nothing selected", 2, {}, {"path0", "path1"}, -1},
+    };
+    CVireoConverterDlg& window = OpenWindow();
+    CCheckListCtrl& list = window.FileList();
+    for (const RemoveCase& c : cases) {
+        list.DeleteAllItems();
+        AddRows(c.rows);
+        list.clearSelection();
+        for (int row : c.selected) {
+            list.selectionModel()->select(list.model()->index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        ClickButton(kRemoveSelected);
+        EXPECT_EQ(RowPaths(), c.remaining) << c.name;
+        const QModelIndexList selected = list.selectionModel()->selectedRows();
+        if (c.selectedAfter < 0) {
+            EXPECT_TRUE(selected.isEmpty()) << c.name;
+        } else {
+            ASSERT_EQ(selected.size(), 1) << c.name;
+            EXPECT_EQ(selected[0].row(), c.selectedAfter) << c.name;
+        }
+    }
+}
+
+TEST_F(MainWindowFixture, RemoveAllEmptiesTheListAndKeepsTheHeaderBox)
+{
+    CVireoConverterDlg& window = OpenWindow();
+    AddRows(3);
+    ASSERT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 2);
+    ClickButton(kRemoveAll);
+    EXPECT_EQ(window.FileList().rowCount(), 0);
+    EXPECT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 2);
+}
+
+TEST_F(MainWindowFixture, DeleteInTheFolderFieldRemovesTheRowNotText)
+{
+    CVireoConverterDlg& window = OpenWindow();
+    AddRows(2);
+    window.FileList().selectRow(0);
+    auto* field = window.control<QComboBox>(kOutputFolder);
+    field->setEditText("/videos/out");
+    field->lineEdit()->setFocus();
+    field->lineEdit()->setCursorPosition(0);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Delete);
+    EXPECT_EQ(field->currentText(), "/videos/out");
+    EXPECT_EQ(RowPaths(), QStringList{"path1"});
+}

@@ -1,0 +1,171 @@
+#include <QComboBox>
+
+#include <filesystem>
+#include <fstream>
+
+#include "FileSystemCalls.h"
+#include "MainWindowFixture.h"
+#include "MainWindowIds.h"
+
+using namespace mainwindowids;
+
+namespace {
+
+QStringList Entries(const QComboBox& list)
+{
+    QStringList entries;
+    for (int i = 0; i < list.count(); ++i) {
+        entries.push_back(list.itemText(i));
+    }
+    return entries;
+}
+
+} // namespace
+
+TEST_F(MainWindowFixture, ListsHoldTheirEntriesAndFirstStartSelectsTheFirst)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    CVireoConverterDlg& window = OpenWindow();
+    struct Expected {
+        int id;
+        int count;
+        QString first;
+        QString last;
+    };
+    const Expected lists[] = {
+        {kFormatList, 1, "MP4 - (H264 AAC) AVC(*.mp4)", "MP4 - (H264 AAC) AVC(*.mp4)"},
+        {kQualityList, 20, "Same as source", "100000 kbps"},
+        {kSizeList, 14, "Same as source", "1080*1920"},
+        {kFrameRateList, 12, "Same as source", "60.0 fps"},
+        {kAudioQualityList, 7, "64 kbps", "320 kbps"},
+        {kSampleRateList, 4, "44100 Hz", "32000 Hz"},
+    };
+    for (const Expected& e : lists) {
+        const QStringList entries = Entries(*window.control<QComboBox>(e.id));
+        ASSERT_EQ(entries.size(), e.count) << e.id;
+        EXPECT_EQ(entries.front(), e.first) << e.id;
+        EXPECT_EQ(entries.back(), e.last) << e.id;
+        EXPECT_EQ(window.control<QComboBox>(e.id)->currentIndex(), 0) << e.id;
+    }
+    EXPECT_EQ(Entries(*window.control<QComboBox>(kSampleRateList)),
+              (QStringList{"44100 Hz", "48000 Hz", "22050 Hz", "32000 Hz"}));
+    EXPECT_EQ(window.Panel().OutputFolderText(), "");
+}
+
+TEST_F(MainWindowFixture, RestoresPositionsAndFolderFromSettings)
+{
+    WriteSettings("[PATH]\nname=/data/out\n[JOIN]\nformat=3\nsize=13\nframerate=11\nquality=19\n"
+                  "samplerate=-1\naudioquality=6\n");
+    CVireoConverterDlg& window = OpenWindow();
+    struct Position {
+        int id;
+        int index;
+        QString text;
+    };
+    const Position positions[] = {
+        {kFormatList, -1, ""},           {kSizeList, 13, "1080*1920"},       {kFrameRateList, 11, "60.0 fps"},
+        {kQualityList, 19, "100000 kbps"}, {kSampleRateList, -1, ""},        {kAudioQualityList, 6, "320 kbps"},
+    };
+    for (const Position& p : positions) {
+        EXPECT_EQ(window.control<QComboBox>(p.id)->currentIndex(), p.index) << p.id;
+        EXPECT_EQ(window.control<QComboBox>(p.id)->currentText(), p.text) << p.id;
+    }
+    EXPECT_EQ(window.Panel().OutputFolderText(), "/data/out");
+}
+
+TEST_F(MainWindowFixture, SizeOutOfRangeLeavesNoSelectionAndIsSavedAsMinusOne)
+{
+    WriteSettings("[JOIN]\nsize=14\n");
+    CVireoConverterDlg& window = OpenWindow();
+    EXPECT_EQ(window.control<QComboBox>(kSizeList)->currentIndex(), -1);
+    EXPECT_FALSE(window.Panel().FrameSizeChoice());
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "转化失败!");
+    window.close();
+    EXPECT_NE(SettingsFileText().find("size=-1"), std::string::npos);
+}
+
+TEST_F(MainWindowFixture, FrameSizeChoiceOfSameAsSourceAndOfASize)
+{
+    CVireoConverterDlg& window = OpenWindow();
+    const auto same = window.Panel().FrameSizeChoice();
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->width, 0);
+    window.control<QComboBox>(kSizeList)->setCurrentIndex(6);
+    const auto size = window.Panel().FrameSizeChoice();
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 1280);
+    EXPECT_EQ(size->height, 720);
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(MainWindowFixture, BrowseAcceptsAWritableFolderAndLeavesAForeignProbeFileAlone)
+{
+    CVireoConverterDlg& window = OpenWindow();
+    const std::string target = folder_.file("out");
+    std::filesystem::create_directory(target);
+    const std::string foreign = target + "/jlewhqlhqwenqfwk.mp4";
+    std::ofstream(foreign) << "user data";
+    pickedFolder_ = QString::fromStdString(target);
+
+    ClickButton(kBrowse);
+    ClickButton(kBrowse);
+    EXPECT_EQ(pickerTitles_, (QStringList{"Please select output folder:", "Please select output folder:"}));
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(window.Panel().OutputFolderText(), pickedFolder_);
+    auto* field = window.control<QComboBox>(kOutputFolder);
+    EXPECT_EQ(field->count(), 2);
+    EXPECT_NE(SettingsFileText().find("name=" + target), std::string::npos);
+    std::ifstream kept(foreign);
+    std::string content;
+    std::getline(kept, content);
+    EXPECT_EQ(content, "user data");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target), {}), 1);
+}
+
+TEST_F(MainWindowFixture, BrowseRefusesMissingAndUnwritableFolders)
+{
+    struct Case {
+        const char* name;
+        QString folder;
+        bool failCreate;
+        QStringList messages;
+    };
+    const QString noWrite = QStringLiteral("No write right\uFF0Cplease save as other directory!");
+    const Case cases[] = {
+        {"missing", QString::fromStdString(folder_.file("nowhere")), false,
+         {"Invalid directory! please click browse button to save as other directory!", noWrite}},
+        {"read-only place", "/proc", false, {noWrite}},
+        {"create refused", QString::fromStdString(folder_.path()), true, {noWrite}},
+    };
+    WriteSettings("[PATH]\nname=/previous\n");
+    CVireoConverterDlg& window = OpenWindow();
+    for (const Case& c : cases) {
+        messages_.clear();
+        ResetFileSystemCalls();
+        if (c.failCreate) {
+            FileSystem().createExclusive = [](const std::string&) { return CreateResult::Failed; };
+        }
+        pickedFolder_ = c.folder;
+        ClickButton(kBrowse);
+        QStringList texts;
+        for (const RecordedMessage& m : messages_) {
+            texts.push_back(m.text);
+            EXPECT_EQ(m.caption, window.windowTitle());
+        }
+        EXPECT_EQ(texts, c.messages) << c.name;
+        EXPECT_EQ(window.Panel().OutputFolderText(), "/previous") << c.name;
+        EXPECT_EQ(SettingsFileText(), "[PATH]\nname=/previous\n") << c.name;
+    }
+}
+
+TEST_F(MainWindowFixture, CancelledPickerAndOpenFolder)
+{
+    WriteSettings("[PATH]\nname=/data/out\n");
+    OpenWindow();
+    pickedFolder_.clear();
+    ClickButton(kBrowse);
+    EXPECT_TRUE(messages_.empty());
+    ClickButton(kOpenFolder);
+    EXPECT_EQ(opened_, QStringList{"/data/out"});
+}

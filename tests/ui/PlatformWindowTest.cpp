@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+#include <filesystem>
+#include <fstream>
+
+#include "DialogUnits.h"
+#include "FileSystemCalls.h"
+#include "FolderWriteTest.h"
+#include "TempDir.h"
+#include "TemplateDialog.h"
+#include "TestApplication.h"
+
+TEST(DialogUnits, ConvertWithTheDialogFontsBaseUnits)
+{
+    const DialogBaseUnits units{7, 14};
+    EXPECT_EQ(DialogUnitsToPixels(QRect(323, 26, 63, 26), units), QRect(565, 45, 110, 46));
+    EXPECT_EQ(DialogUnitsToPixels(QSize(388, 267), units), QSize(679, 467));
+    EXPECT_EQ(DialogUnitsToPixels(QRect(0, 0, 4, 8), DialogBaseUnits{6, 13}), QRect(0, 0, 6, 13));
+}
+
+TEST(DialogUnits, MissingFaceFallsBackAtTheSamePointSize)
+{
+    TestApplication();
+    const QFont font = DialogFont(QStringLiteral("No Such Face Anywhere"), 9);
+    EXPECT_EQ(font.pointSize(), 9);
+    const DialogBaseUnits units = MeasureDialogBaseUnits(font);
+    EXPECT_GT(units.averageCharWidth, 0);
+    EXPECT_GT(units.charHeight, units.averageCharWidth);
+}
+
+TEST(TemplateDialog, PlacesControlsAndFindsThemById)
+{
+    TestApplication();
+    TemplateDialog dialog(QStringLiteral("MS Shell Dlg"), 9, QSize(100, 50));
+    auto* label = new QLabel(&dialog);
+    dialog.placeControl(1180, label, QRect(8, 8, 40, 8));
+    EXPECT_EQ(dialog.controlById(1180), label);
+    EXPECT_EQ(dialog.control<QLabel>(1180), label);
+    EXPECT_EQ(dialog.controlById(1181), nullptr);
+    EXPECT_EQ(TemplateDialog::controlId(label), 1180);
+    EXPECT_EQ(label->geometry(), DialogUnitsToPixels(QRect(8, 8, 40, 8), dialog.baseUnits()));
+    EXPECT_EQ(dialog.size(), DialogUnitsToPixels(QSize(100, 50), dialog.baseUnits()));
+}
+
+TEST(FolderWriteTest, NeverDeletesAFileItDidNotCreate)
+{
+    TempDir folder;
+    std::ofstream(folder.file("jlewhqlhqwenqfwk.mp4")) << "keep";
+    EXPECT_TRUE(CanCreateFileIn(folder.path()));
+    EXPECT_EQ(std::filesystem::file_size(folder.file("jlewhqlhqwenqfwk.mp4")), 4u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    EXPECT_FALSE(CanCreateFileIn(folder.file("missing")));
+    EXPECT_FALSE(CanCreateFileIn("/proc"));
+}
+
+TEST(FileSystemCalls, FreeSpaceOfTheFoldersVolume)
+{
+    TempDir folder;
+    EXPECT_GT(FileSystem().freeSpace(folder.path()), 0u);
+    EXPECT_EQ(FileSystem().freeSpace(folder.file("missing")), 0u);
+    EXPECT_TRUE(FileSystem().exists(folder.path()));
+    EXPECT_FALSE(FileSystem().exists(""));
+}
