@@ -30,8 +30,8 @@ namespace {
 
 using namespace mainwindowids;
 
-const QColor kDialogColour(187, 222, 251);
-const QColor kListColour(241, 250, 233);
+constexpr QRgb kDialogColour = qRgb(187, 222, 251);
+constexpr QRgb kListColour = qRgb(241, 250, 233);
 
 struct Column {
     int width;
@@ -81,7 +81,7 @@ void CVireoConverterDlg::OnInitDialog()
 {
     languageFile_ = ReadSettingText(settingskeys::kLanguage, settingskeys::kLanguageFile, "");
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, kDialogColour);
+    colours.setColor(QPalette::Window, QColor(kDialogColour));
     setPalette(colours);
     setAutoFillBackground(true);
     openFolderWhenDone_ = IsFlagOn(ReadSettingText(settingskeys::kDir, settingskeys::kDirOpen,
@@ -93,7 +93,7 @@ void CVireoConverterDlg::OnInitDialog()
     LoadMainWindowTexts();
     LoadButtonPictures();
     QPalette listColours = FileList().palette();
-    listColours.setColor(QPalette::Base, kListColour);
+    listColours.setColor(QPalette::Base, QColor(kListColour));
     FileList().setPalette(listColours);
     panel_.FillAndRestore(sameAsSource);
 }
@@ -221,11 +221,17 @@ bool CVireoConverterDlg::eventFilter(QObject* watched, QEvent* event)
     return TemplateDialog::eventFilter(watched, event);
 }
 
+bool CVireoConverterDlg::IsWindowDragPoint(const QPoint& point) const
+{
+    return rect().contains(point) && childAt(point) == nullptr;
+}
+
 void CVireoConverterDlg::mousePressEvent(QMouseEvent* event)
 {
-    // Presses on free parts of the client area (labels and the group box
-    // pass theirs on) drag the window.
-    if (event->button() == Qt::LeftButton && windowHandle() != nullptr) {
+    // Presses that a control passed on (an empty part of the list, say) do
+    // not move the window.
+    if (event->button() == Qt::LeftButton && IsWindowDragPoint(event->position().toPoint()) &&
+        windowHandle() != nullptr) {
         windowHandle()->startSystemMove();
     }
     TemplateDialog::mousePressEvent(event);

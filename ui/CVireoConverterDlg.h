@@ -30,6 +30,10 @@ public:
     bool OpenFolderWhenDone() const { return openFolderWhenDone_; }
     void SetOpenFolderWhenDone(bool open) { openFolderWhenDone_ = open; }
 
+    // A left press here moves the window: a free point of the client area,
+    // or a static text or group box, which take no clicks.
+    bool IsWindowDragPoint(const QPoint& point) const;
+
     // Enter and Esc reach these; the window never closes through them.
     void accept() override;
     void reject() override;

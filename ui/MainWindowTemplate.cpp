@@ -25,6 +25,8 @@ void AddLabel(TemplateDialog& dialog, int id, const QString& text, QRect dialogU
 {
     auto* label = new QLabel(text, &dialog);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Static texts take no clicks, so a press on them drags the window.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     dialog.placeControl(id, label, dialogUnits);
 }
 
@@ -43,6 +45,7 @@ void BuildMainWindowTemplate(TemplateDialog& dialog)
 {
     // The group box comes first so that the panel's controls lie above it.
     auto* group = new QGroupBox(QStringLiteral("Set Video Parameters"), &dialog);
+    group->setAttribute(Qt::WA_TransparentForMouseEvents);
     dialog.placeControl(kPanelGroup, group, QRect(6, 145, 314, 94));
 
     dialog.placeControl(kFileList, new CCheckListCtrl(&dialog), QRect(6, 0, 316, 138));

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QDir>
 
+#include <array>
+
 #include "FileSystemCalls.h"
 #include "FolderWriteTest.h"
 #include "MainWindowIds.h"

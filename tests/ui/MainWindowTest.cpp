@@ -148,3 +148,18 @@ TEST_F(MainWindowFixture, DeleteInTheFolderFieldRemovesTheRowNotText)
     EXPECT_EQ(field->currentText(), "/videos/out");
     EXPECT_EQ(RowPaths(), QStringList{"path1"});
 }
+
+TEST_F(MainWindowFixture, FreeAreaLabelsAndGroupBoxDragTheWindowControlsDoNot)
+{
+    CVireoConverterDlg& window = OpenWindow();
+    const QRect group = window.controlById(kPanelGroup)->geometry();
+    const QPoint dragging[] = {QPoint(window.width() - 5, window.height() - 5),
+                               window.controlById(kOutputLabel)->geometry().center(),
+                               QPoint(group.left() + 3, group.bottom() - 3)};
+    for (const QPoint& point : dragging) {
+        EXPECT_TRUE(window.IsWindowDragPoint(point)) << point.x() << "," << point.y();
+    }
+    for (int id : {kFileList, kConvert, kSizeList, kOutputFolder, kHelpLink}) {
+        EXPECT_FALSE(window.IsWindowDragPoint(window.controlById(id)->geometry().center())) << id;
+    }
+}
