@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "CLabel.h"
+#include "TestApplication.h"
+
+TEST(CLabel, FlashingTogglesTheBackgroundUntilSwitchedOff)
+{
+    TestApplication();
+    CLabel label;
+    label.setText(QStringLiteral("clip.avi   40% done"));
+    label.FlashBackground(true);
+    EXPECT_TRUE(label.IsFlashing());
+    EXPECT_TRUE(QTest::qWaitFor([&label] { return label.autoFillBackground(); }, 2000));
+    label.FlashBackground(false);
+    EXPECT_FALSE(label.IsFlashing());
+    EXPECT_FALSE(label.autoFillBackground());
+    EXPECT_EQ(label.text(), "clip.avi   40% done");
+}
