@@ -12,7 +12,13 @@ std::string LanguageFilePath(std::string_view fileName);
 
 std::string ReadLanguageText(const std::string& languagePath, std::string_view section, std::string_view key);
 
-// The main window's text store: every text it needs after start-up.
+// The help address as the link opens it: an address with a scheme (or an
+// absolute path) unchanged, anything else a file:// address of that name in
+// the program folder. Empty stays empty.
+std::string ResolveHelpAddress(std::string_view url);
+
+// The main window's text store: every text it needs after start-up; `url`
+// arrives resolved by ResolveHelpAddress.
 struct MainWindowTexts {
     // APPLICATION
     std::string name, version, url;
@@ -22,11 +28,15 @@ struct MainWindowTexts {
     std::string qxtjsp, mlbcz, wj, wx, wjwc, wjwczg, wj1, wc, sb, hbsb;
     // HINT
     std::string tjspwj, hbcygwj, sc;
+
+    bool operator==(const MainWindowTexts&) const = default;
 };
 MainWindowTexts ReadMainWindowTexts(const std::string& languagePath);
 
 // What the progress dialog reads each time it opens.
 struct ProgressDialogTexts {
     std::string name, dqwj, tz, zgwj;
+
+    bool operator==(const ProgressDialogTexts&) const = default;
 };
 ProgressDialogTexts ReadProgressDialogTexts(const std::string& languagePath);

@@ -1,30 +1,20 @@
 #pragma once
 
-// Fills the engine record with a job the way the job starters do, and runs it
-// to its end on the worker thread.
+// Test jobs: the shared job filler's settings with small defaults, and a job
+// run to its end on the worker thread.
 
 #include <string>
 #include <vector>
 
 #include "AVConvertContext.h"
+#include "JobFiller.h"
 
-struct JobSettings {
-    int outWidth = 320;  // 0 x 0 with keepSourceSize: same as source
-    int outHeight = 240;
-    bool keepSourceSize = false;
-    double frameRate = 25.0;  // 0: same as source
-    int videoBitRate = 400000;
-    int audioBitRate = 96000;
-    int sampleRate = 44100;
-};
+// 320x240, 25 fps, 400 kbps video; 96 kbps 44100 Hz stereo audio.
+JobSettings SmallJobSettings();
 
-struct JobFile {
-    std::string in;
-    std::string out;
-    double seconds = 1.0;
-};
+// FillJob after waiting for any earlier worker. Fails the test when the job
+// is refused.
+AVConvertContext& FillTestJob(const std::vector<JobFile>& files, const JobSettings& settings = SmallJobSettings());
 
-AVConvertContext& FillJob(const std::vector<JobFile>& files, const JobSettings& settings = {});
-
-// FillJob, then StartTranscodeWorker and WaitForTranscodeWorker.
-AVConvertContext& RunJob(const std::vector<JobFile>& files, const JobSettings& settings = {});
+// FillTestJob, then StartTranscodeWorker and WaitForTranscodeWorker.
+AVConvertContext& RunJob(const std::vector<JobFile>& files, const JobSettings& settings = SmallJobSettings());

@@ -58,8 +58,8 @@ TEST(TranscodeWorker, UnreadableSecondFileEndsTheJob)
     const std::string broken = dir.file("b.mp4");
     RunCommand({"sh", "-c", "echo not a video > '" + broken + "'"});
 
-    AVConvertContext& context = RunJob({{first, dir.file("a-out.mp4")}, {broken, dir.file("b-out.mp4")},
-                                        {third, dir.file("c-out.mp4")}});
+    AVConvertContext& context = RunJob({{first, dir.file("a-out.mp4"), 1.0}, {broken, dir.file("b-out.mp4"), 1.0},
+                                        {third, dir.file("c-out.mp4"), 1.0}});
     EXPECT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
     EXPECT_EQ(GetFileStatus(context, 1), FileStatus::Failed);
     EXPECT_EQ(GetFileStatus(context, 2), FileStatus::Pending);
@@ -82,7 +82,7 @@ TEST(TranscodeWorker, StopDuringSecondFileFinishesItAndEnds)
     const std::string pipePath = dir.file("pipe.ts");
     ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
 
-    AVConvertContext& context = FillJob({{first, dir.file("a-out.mp4"), 0.5}, {pipePath, dir.file("b-out.mp4"), 3.0},
+    AVConvertContext& context = FillTestJob({{first, dir.file("a-out.mp4"), 0.5}, {pipePath, dir.file("b-out.mp4"), 3.0},
                                          {first, dir.file("c-out.mp4"), 0.5}});
     StartTranscodeWorker(context);
     {
@@ -141,9 +141,9 @@ TEST(TranscodeWorker, FrameRatesKeepLengthAndSync)
             sources[c.sourceRate] = MakeFixture(dir.path(), spec);
         }
         const std::string out = dir.file("out" + std::to_string(n++) + ".mp4");
-        JobSettings settings;
-        settings.frameRate = c.outRate;
-        AVConvertContext& context = RunJob({{sources[c.sourceRate], out}}, settings);
+        JobSettings settings = SmallJobSettings();
+        settings.outFrameRate = c.outRate;
+        AVConvertContext& context = RunJob({{sources[c.sourceRate], out, 1.0}}, settings);
         ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
 
         const nlohmann::json probe = ProbeJson(out, true);
@@ -174,11 +174,11 @@ TEST(TranscodeWorker, OddSourceSizeIsPaddedBelow)
     // The test source only makes even sizes; 4:2:0 cannot hold an odd one.
     spec.outputArgs = {"-vf", "scale=319:239", "-pix_fmt", "yuv444p"};
     const std::string source = MakeFixture(dir.path(), spec);
-    JobSettings settings;
+    JobSettings settings = SmallJobSettings();
     settings.outWidth = 0;
     settings.outHeight = 0;
     settings.keepSourceSize = true;
-    AVConvertContext& context = RunJob({{source, dir.file("odd.mp4")}}, settings);
+    AVConvertContext& context = RunJob({{source, dir.file("odd.mp4"), 1.0}}, settings);
     ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
 
     const auto video = StreamsOfType(ProbeJson(dir.file("odd.mp4")), "video");
@@ -211,7 +211,7 @@ TEST(TranscodeWorker, ResamplerOnlyWhenTheAudioDiffers)
         spec.channelLayout = c.layout;
         spec.seconds = 0.5;
         const std::string source = MakeFixture(dir.path(), spec);
-        AVConvertContext& context = FillJob({{source, dir.file("out-" + spec.name)}});
+        AVConvertContext& context = FillTestJob({{source, dir.file("out-" + spec.name), 0.5}});
         TranscodeFile file;
         ASSERT_EQ(SetUpTranscodeFile(context, file, 0), SetupOutcome::Ready);
         EXPECT_EQ(context.resampler != nullptr, c.resampled);
@@ -226,7 +226,7 @@ TEST(TranscodeWorker, SurroundBecomesStereo)
     spec.name = "surround.mkv";
     spec.channelLayout = "5.1";
     const std::string source = MakeFixture(dir.path(), spec);
-    AVConvertContext& context = RunJob({{source, dir.file("stereo.mp4")}});
+    AVConvertContext& context = RunJob({{source, dir.file("stereo.mp4"), 1.0}});
     ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
     const auto audio = StreamsOfType(ProbeJson(dir.file("stereo.mp4")), "audio");
     ASSERT_EQ(audio.size(), 1u);
@@ -244,7 +244,7 @@ TEST(TranscodeWorker, AudioAudioVideoGivesVideoInTheThirdStream)
     spec.audioFirst = true;
     const std::string source = MakeFixture(dir.path(), spec);
 
-    AVConvertContext& context = FillJob({{source, dir.file("aav-setup.mp4")}});
+    AVConvertContext& context = FillTestJob({{source, dir.file("aav-setup.mp4"), 1.0}});
     TranscodeFile file;
     ASSERT_EQ(SetUpTranscodeFile(context, file, 0), SetupOutcome::Ready);
     EXPECT_EQ(file.out_format->nb_streams, 3u);
@@ -255,7 +255,7 @@ TEST(TranscodeWorker, AudioAudioVideoGivesVideoInTheThirdStream)
     ReleaseTranscodeFile(context, file);
 
     // The second audio stream gets no packets, and MP4 leaves out empty tracks.
-    RunJob({{source, dir.file("aav.mp4")}});
+    RunJob({{source, dir.file("aav.mp4"), 1.0}});
     ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
     const nlohmann::json probe = ProbeJson(dir.file("aav.mp4"), true);
     const auto video = StreamsOfType(probe, "video");

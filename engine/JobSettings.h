@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The panel's choices as texts, and the numbers a job takes from them.
+struct PanelTexts {
+    std::string videoQuality;
+    bool videoQualityIsSource = false;  // the same-as-source entry is chosen
+    std::string frameSize;
+    bool frameSizeIsSource = false;
+    std::string frameRate;
+    std::string audioQuality;
+    std::string sampleRate;
+};
+
+struct JobSettings {
+    int videoBitRate = 0;   // bit/s; 0: the source's
+    int outWidth = 0;       // 0 x 0 with keepSourceSize: the source's size
+    int outHeight = 0;
+    bool keepSourceSize = false;
+    double outFrameRate = 0.0;  // 0: the source's
+    int audioBitRate = 0;
+    int sampleRate = 0;
+    int channels = 2;
+};
+
+// Nothing when the frame size text cannot be read (a size list without a
+// selection); the caller reports it and starts no job.
+std::optional<JobSettings> ParsePanelTexts(const PanelTexts& texts);

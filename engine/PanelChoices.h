@@ -1,0 +1,48 @@
+#pragma once
+
+// The output panel's list entries and the rules that turn its texts into job
+// numbers. The window and the CLI both use them, so a text means the same in
+// both. The same-as-source entry is a language text and heads the quality,
+// size and frame-rate lists; it is not part of these tables.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+inline constexpr std::string_view kVideoFormatEntry = "MP4 - (H264 AAC) AVC(*.mp4)";
+
+inline constexpr std::array<std::string_view, 19> kVideoQualityEntries = {
+    "500 kbps",   "1000 kbps",  "2000 kbps",  "3000 kbps",  "4000 kbps",  "5000 kbps",  "6000 kbps",
+    "8000 kbps",  "12000 kbps", "16000 kbps", "20000 kbps", "30000 kbps", "40000 kbps", "50000 kbps",
+    "60000 kbps", "70000 kbps", "80000 kbps", "90000 kbps", "100000 kbps"};
+
+inline constexpr std::array<std::string_view, 13> kFrameSizeEntries = {
+    "640*480",   "720*480",   "720*576", "960*540", "1024*768", "1280*720",  "1920*1080",
+    "2880*1440", "3840*2160", "480*720", "540*960", "720*1280", "1080*1920"};
+
+inline constexpr std::array<std::string_view, 11> kFrameRateEntries = {
+    "8.0 fps",  "10.0 fps", "15.0 fps", "20.0 fps", "23.975 fps", "24.0 fps",
+    "25.0 fps", "29.97 fps", "30.0 fps", "50.0 fps", "60.0 fps"};
+
+inline constexpr std::array<std::string_view, 7> kAudioQualityEntries = {
+    "64 kbps", "96 kbps", "128 kbps", "160 kbps", "192 kbps", "256 kbps", "320 kbps"};
+
+inline constexpr std::array<std::string_view, 4> kSampleRateEntries = {"44100 Hz", "48000 Hz", "22050 Hz",
+                                                                       "32000 Hz"};
+
+// "2000 kbps" -> 2000000 (bit/s, the number may have a fraction), "48000 Hz"
+// -> 48000; any other text -> 0.
+int ParseRateText(std::string_view text);
+
+struct FrameSize {
+    int width = 0;
+    int height = 0;
+};
+
+// "1280*720" -> 1280 x 720. Empty text before or after the first "*" fails;
+// the caller shows the message.
+std::optional<FrameSize> ParseFrameSize(std::string_view text);
+
+// The output frame rate of a frame-rate entry; 0 (same as source) for any
+// other text.
+double FrameRateForText(std::string_view text);

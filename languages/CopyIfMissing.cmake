@@ -1,0 +1,4 @@
+# cmake -DSOURCE=<file> -DTARGET=<file> -P CopyIfMissing.cmake
+if(NOT EXISTS "${TARGET}")
+  configure_file("${SOURCE}" "${TARGET}" COPYONLY)
+endif()

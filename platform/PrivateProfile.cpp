@@ -1,0 +1,180 @@
+#include "PrivateProfile.h"
+
+#include "FileDescriptor.h"
+#include "IniDocument.h"
+#include "TextEncoding.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// The classic functions read into a buffer of this many UTF-16 characters,
+// the last of which holds the terminator.
+constexpr std::size_t kValueBufferChars = 1000;
+
+enum class ReadResult { Read, Missing, Failed };
+
+// The whole file; Missing when there is no readable file at the path (a
+// folder included), Failed when one exists but cannot be read.
+ReadResult ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) {
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    }
+    char buffer[65536] = {};
+    while (true) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count == 0) {
+            return ReadResult::Read;
+        }
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno == EISDIR ? ReadResult::Missing : ReadResult::Failed;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+struct LoadedProfile {
+    TextEncoding encoding = TextEncoding::Utf8;
+    IniDocument document{""};
+};
+
+std::optional<LoadedProfile> LoadProfile(const std::string& path)
+{
+    std::string bytes;
+    const ReadResult result = ReadWholeFile(path, bytes);
+    if (result == ReadResult::Missing) {
+        return LoadedProfile{};
+    }
+    if (result == ReadResult::Failed) {
+        return std::nullopt;
+    }
+    std::optional<DecodedText> decoded = DecodeText(bytes);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    return LoadedProfile{decoded->encoding, IniDocument(decoded->utf8)};
+}
+
+// Cuts after kValueBufferChars - 1 UTF-16 units, never inside a character.
+std::string CutToBuffer(const std::string& utf8)
+{
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::size_t unitsOfChar = length == 4 ? 2 : 1;
+        if (units + unitsOfChar > kValueBufferChars - 1) {
+            return utf8.substr(0, i);
+        }
+        units += unitsOfChar;
+        i += length;
+    }
+    return utf8;
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+// A temporary file beside the target, renamed over it once complete, so a
+// crash or a full disk leaves either the old file or the new one.
+bool ReplaceFile(const std::string& path, const std::string& bytes)
+{
+    std::string pattern = path + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    FileDescriptor file(::mkstemp(name.data()));
+    if (!file.valid()) {
+        return false;
+    }
+    const std::string tempPath = name.data();
+    struct stat old = {};
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const bool written = ::fchmod(file.get(), mode) == 0 && WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0;
+    if (!file.Close() || !written || std::rename(tempPath.c_str(), path.c_str()) != 0) {
+        std::remove(tempPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                    const std::string& path)
+{
+    const std::optional<LoadedProfile> profile = LoadProfile(path);
+    std::optional<std::string> value;
+    if (profile) {
+        value = profile->document.Find(section, key);
+    }
+    if (!value || value->empty()) {
+        return CutToBuffer(std::string(defaultValue));
+    }
+    return CutToBuffer(*value);
+}
+
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue, const std::string& path)
+{
+    const std::string text = GetPrivateProfileString(section, key, "", path);
+    std::size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos) {
+        return defaultValue;
+    }
+    const bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+') {
+        ++i;
+    }
+    if (i == text.size()) {
+        return defaultValue;
+    }
+    long long magnitude = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return defaultValue;
+        }
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > 2147483648LL) {
+            return defaultValue;
+        }
+    }
+    const long long value = negative ? -magnitude : magnitude;
+    return value > 2147483647LL ? defaultValue : static_cast<int>(value);
+}
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               const std::string& path)
+{
+    // A file that exists but cannot be read or decoded is left alone rather
+    // than replaced by one holding only this key.
+    std::optional<LoadedProfile> profile = LoadProfile(path);
+    if (!profile) {
+        return false;
+    }
+    profile->document.Set(section, key, value);
+    const std::optional<std::string> bytes = EncodeText(profile->document.Text(), profile->encoding);
+    return bytes && ReplaceFile(path, *bytes);
+}

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "LanguageKeys.h"
+#include "LanguageTexts.h"
+#include "PrivateProfile.h"
+#include "ProgramFolder.h"
+#include "Settings.h"
+#include "SettingsKeys.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+// The build's program folder, where the shipped files are copied.
+const std::string kBinFolder = REELSMITH_BIN_DIR;
+
+TEST(LanguageFiles, ShippedFilesCarryEveryKey)
+{
+    for (const char* file : {"english.ini", "chinese.ini"}) {
+        const std::string path = kBinFolder + "/languages/" + file;
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        for (const languagekeys::LanguageKey& k : languagekeys::kAllLanguageKeys) {
+            EXPECT_NE(GetPrivateProfileString(k.section, k.key, "", path), "") << file << " " << k.section << "/" << k.key;
+        }
+    }
+}
+
+TEST(LanguageFiles, ChineseFileIsUtf16AndReadsIntact)
+{
+    const std::string path = kBinFolder + "/languages/chinese.ini";
+    std::ifstream in(path, std::ios::binary);
+    char mark[2] = {};
+    in.read(mark, 2);
+    EXPECT_EQ(std::string(mark, 2), "\xFF\xFE");
+    const ProgressDialogTexts texts = ReadProgressDialogTexts(path);
+    EXPECT_EQ(texts.name, "Reelsmith");
+    EXPECT_EQ(texts.tz, "停止");
+    EXPECT_EQ(texts.dqwj, "当前文件：");
+}
+
+TEST(LanguageFiles, ProgramStartsWithEnglishOutOfTheBox)
+{
+    // Reads only; nothing here writes the build's setting.ini.
+    OverrideProgramFolder(kBinFolder);
+    const std::string languagePath = LanguageFilePath(ReadSettingText(settingskeys::kLanguage, settingskeys::kLanguageFile, ""));
+    const MainWindowTexts texts = ReadMainWindowTexts(languagePath);
+    OverrideProgramFolder("");
+    EXPECT_EQ(languagePath, kBinFolder + "/languages/english.ini");
+    EXPECT_EQ(texts.name, "Reelsmith");
+    EXPECT_EQ(texts.wc, "Converted");
+    EXPECT_EQ(texts.wj, "Cannot open ");  // quotes keep the blank the message needs
+    EXPECT_EQ(texts.url, "file://" + kBinFolder + "/help.html");
+    EXPECT_TRUE(std::filesystem::exists(kBinFolder + "/help.html"));
+}
+
+TEST(LanguageFiles, RelativeHelpAddressIsInTheProgramFolder)
+{
+    OverrideProgramFolder("/opt/reelsmith/bin");
+    struct Case {
+        const char* url;
+        const char* resolved;
+    };
+    const Case cases[] = {
+        {"help.html", "file:///opt/reelsmith/bin/help.html"},
+        {"docs/help.html", "file:///opt/reelsmith/bin/docs/help.html"},
+        {"https://example.org/help", "https://example.org/help"},
+        {"file:///usr/share/doc/help.html", "file:///usr/share/doc/help.html"},
+        {"/usr/share/doc/help.html", "/usr/share/doc/help.html"},
+        {"C:\\help.html", "C:\\help.html"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ResolveHelpAddress(c.url), c.resolved) << c.url;
+    }
+    OverrideProgramFolder("");
+}
