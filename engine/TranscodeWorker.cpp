@@ -1,5 +1,6 @@
 #include "TranscodeWorker.h"
 
+#include <atomic>
 #include <thread>
 
 #include "TranscodePacketLoop.h"
@@ -9,10 +10,15 @@ namespace {
 
 // The one worker thread of the engine, beside the one record. Never
 // destroyed, like the record, so it cannot end the process while joinable.
-std::thread& WorkerThread()
+struct WorkerThreadOwner {
+    std::thread thread;
+    std::atomic<bool> running{false};
+};
+
+WorkerThreadOwner& Worker()
 {
-    static std::thread* const thread = new std::thread();
-    return *thread;
+    static WorkerThreadOwner* const owner = new WorkerThreadOwner();
+    return *owner;
 }
 
 void FinishFile(AVConvertContext& context, TranscodeFile& file, int index)
@@ -57,13 +63,23 @@ void TranscodeWorker(AVConvertContext& context)
 void StartTranscodeWorker(AVConvertContext& context)
 {
     WaitForTranscodeWorker();
-    WorkerThread() = std::thread([&context] { TranscodeWorker(context); });
+    WorkerThreadOwner& worker = Worker();
+    worker.running.store(true);
+    worker.thread = std::thread([&context, &worker] {
+        TranscodeWorker(context);
+        worker.running.store(false);
+    });
 }
 
 void WaitForTranscodeWorker()
 {
-    std::thread& thread = WorkerThread();
+    std::thread& thread = Worker().thread;
     if (thread.joinable()) {
         thread.join();
     }
+}
+
+bool IsTranscodeWorkerRunning()
+{
+    return Worker().running.load();
 }

@@ -12,6 +12,11 @@ void StartTranscodeWorker(AVConvertContext& context);
 // probing and before leaving the program. From the thread that starts jobs.
 void WaitForTranscodeWorker();
 
+// True from StartTranscodeWorker until the worker thread's procedure has
+// returned (it may still need joining). Lets a polling caller see a job that
+// ended early on a failure, where current_index stays at the failed file.
+bool IsTranscodeWorkerRunning();
+
 // The thread procedure: converts files 0..file_count-1 one after the other,
 // reporting through current_index, progress_percent and file_status.
 void TranscodeWorker(AVConvertContext& context);
