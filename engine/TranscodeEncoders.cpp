@@ -6,7 +6,6 @@
 #include "EncoderTimeBase.h"
 
 extern "C" {
-#include <libavutil/cpu.h>
 #include <libavutil/dict.h>
 }
 
@@ -143,7 +142,10 @@ int OpenEncoder(AVCodecContext& encoder, const AVCodec& codec, const AVFormatCon
     if ((output.oformat->flags & AVFMT_GLOBALHEADER) != 0) {
         encoder.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
-    encoder.thread_count = av_cpu_count();
+    // Automatic: x264 then runs more frame threads than cores plus its
+    // look-ahead thread, which keeps both cores busy while this thread
+    // decodes and scales; exactly av_cpu_count() threads left them idle.
+    encoder.thread_count = 0;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "preset", "veryfast", 0);
     int result = avcodec_open2(&encoder, &codec, &options);
