@@ -44,6 +44,7 @@ struct TranscodeFile {
     std::int32_t scaler_height = 0;
     std::int32_t scaler_format = -1;
     bool borders_painted = false;          // the output frame's buffer already has its black borders
+    FramePtr scale_view;                   // header over the fit rectangle of the output frame
 
     // Audio: capacity in samples of the record's resample_buffer, and the
     // frame that carries one encoder frame of samples from the fifo.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "DisplayMatrix.h"
+#include "FitScaler.h"
 #include "LetterboxFit.h"
 #include "TranscodeEncoders.h"
 
@@ -44,9 +45,9 @@ void ReadRotation(TranscodeFile& file, const AVStream& stream)
         if (tag == nullptr) {
             // The tag's clockwise degrees, for the output's "rotate" entry.
             const double counterClockwise = av_display_rotation_get(matrix.data());
-            file.rotation = counterClockwise == counterClockwise
-                                ? static_cast<std::int32_t>(std::lround(-counterClockwise + 360.0)) % 360
-                                : 0;
+            file.rotation = std::isnan(counterClockwise)
+                                ? 0
+                                : static_cast<std::int32_t>(std::lround(-counterClockwise + 360.0)) % 360;
         }
     }
 }
@@ -224,8 +225,7 @@ void PrepareScaler(AVConvertContext& context, TranscodeFile& file)
     context.fit_height = fit.height;
     context.fit_x = fit.x;
     context.fit_y = fit.y;
-    context.scaler.reset(sws_getContext(decoder.width, decoder.height, decoder.pix_fmt, fit.width, fit.height,
-                                        AV_PIX_FMT_YUV420P, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr));
+    context.scaler = MakeFitScaler(decoder.width, decoder.height, decoder.pix_fmt, fit.width, fit.height);
     file.scaler_width = decoder.width;
     file.scaler_height = decoder.height;
     file.scaler_format = decoder.pix_fmt;

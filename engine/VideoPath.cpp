@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "EncoderOutput.h"
+#include "FitScaler.h"
 #include "LetterboxFit.h"
 
 namespace {
@@ -69,9 +70,8 @@ void RefitIfNeeded(AVConvertContext& context, TranscodeFile& file, const AVFrame
     context.fit_height = fit.height;
     context.fit_x = fit.x;
     context.fit_y = fit.y;
-    context.scaler.reset(sws_getContext(picture.width, picture.height, static_cast<AVPixelFormat>(picture.format),
-                                        fit.width, fit.height, AV_PIX_FMT_YUV420P, SWS_FAST_BILINEAR, nullptr,
-                                        nullptr, nullptr));
+    context.scaler = MakeFitScaler(picture.width, picture.height, static_cast<AVPixelFormat>(picture.format),
+                                   fit.width, fit.height);
     file.scaler_width = picture.width;
     file.scaler_height = picture.height;
     file.scaler_format = picture.format;
@@ -106,12 +106,13 @@ AVFrame* MakeOutputPicture(AVConvertContext& context, TranscodeFile& file, const
         PaintBorders(out, context);
         file.borders_painted = true;
     }
-    std::uint8_t* destination[4] = {
-        out.data[0] + static_cast<std::ptrdiff_t>(context.fit_y) * out.linesize[0] + context.fit_x,
-        out.data[1] + static_cast<std::ptrdiff_t>(context.fit_y / 2) * out.linesize[1] + context.fit_x / 2,
-        out.data[2] + static_cast<std::ptrdiff_t>(context.fit_y / 2) * out.linesize[2] + context.fit_x / 2,
-        nullptr};
-    sws_scale(context.scaler.get(), held.data, held.linesize, 0, held.height, destination, out.linesize);
+    if (!file.scale_view) {
+        file.scale_view.reset(av_frame_alloc());
+    }
+    if (!file.scale_view || ScaleIntoFit(*context.scaler, held, out, context.fit_x, context.fit_y,
+                                         context.fit_width, context.fit_height, *file.scale_view) < 0) {
+        return nullptr;
+    }
     return &out;
 }
 
