@@ -10,8 +10,9 @@
 
 namespace {
 
-// Runs the CLI with stderr on a pipe; once `marker` appears there, sends it
-// SIGINT as Ctrl+C would. Returns the exit code.
+// Runs the CLI with stderr on a pipe; once `marker` followed by a non-zero
+// digit (a progress line past 0 %) appears there, sends it SIGINT as Ctrl+C
+// would. Returns the exit code.
 int RunAndInterrupt(const std::vector<std::string>& args, const std::string& marker)
 {
     int pipeEnds[2] = {-1, -1};
@@ -38,7 +39,11 @@ int RunAndInterrupt(const std::vector<std::string>& args, const std::string& mar
     ssize_t got = 0;
     while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
         seen.append(buffer, static_cast<std::size_t>(got));
-        if (!sent && seen.find(marker) != std::string::npos) {
+        bool pastZero = false;
+        for (char digit = '1'; digit <= '9'; ++digit) {
+            pastZero = pastZero || seen.find(marker + digit) != std::string::npos;
+        }
+        if (!sent && pastZero) {
             kill(child, SIGINT);
             sent = true;
         }
@@ -113,7 +118,7 @@ TEST(ConvertCommand, CtrlCStopsWithAPlayableOutput)
     const std::string clip = MakeFixture(dir.path(), spec);
     std::filesystem::create_directories(dir.file("out"));
     const int exitCode =
-        RunAndInterrupt({REELSMITH_CLI, "convert", "-o", dir.file("out"), "--size", "1920*1080", clip}, "1/1 ");
+        RunAndInterrupt({REELSMITH_CLI, "convert", "-o", dir.file("out"), "--size", "1920*1080", clip}, "1/1 long.mp4 ");
     EXPECT_EQ(exitCode, 130);
     const nlohmann::json probe = ProbeJson(dir.file("out/long.mp4"), true);
     const auto video = StreamsOfType(probe, "video");
