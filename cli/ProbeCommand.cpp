@@ -7,6 +7,7 @@
 #include "JsonText.h"
 #include "MediaProbe.h"
 #include "MediaRowTexts.h"
+#include "TranscodeWorker.h"
 
 extern "C" {
 #include <libavutil/error.h>
@@ -28,6 +29,7 @@ std::string DescribeProbeError(int code)
 
 int RunProbeCommand(const std::vector<std::string>& files, bool json)
 {
+    WaitForTranscodeWorker();  // the probe writes the record a worker reads
     AVConvertContext& context = GetAVConvertContext();
     bool allProbed = true;
     if (json) {

@@ -1,4 +1,5 @@
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,15 +7,22 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include "ConvertCommand.h"
 #include "ProbeCommand.h"
 
 namespace {
 
 const char* const kUsage =
     "usage: reelsmith-cli probe [--json] [-v] FILE...\n"
-    "  probe   print what the file list shows for each file:\n"
-    "          path, format, duration, size, video quality, frame rate, profile\n"
-    "  -v      also print FFmpeg's description of each file\n";
+    "       reelsmith-cli convert -o DIR [--quality T] [--size T] [--rate T]\n"
+    "                     [--audio-quality T] [--sample-rate T] [-v] FILE...\n"
+    "  probe    print what the file list shows for each file:\n"
+    "           path, format, duration, size, video quality, frame rate, profile\n"
+    "  convert  convert each file to DIR/<name>.mp4 (H.264 + AAC); each T is a\n"
+    "           text of the output panel's lists, e.g. \"2000 kbps\", \"1280*720\",\n"
+    "           \"25.0 fps\", \"128 kbps\", \"44100 Hz\", or same (as the source);\n"
+    "           defaults: same, same, same, \"64 kbps\", \"44100 Hz\"\n"
+    "  -v       also print FFmpeg's description of each file\n";
 
 int Usage()
 {
@@ -31,6 +39,17 @@ int main(int argc, char* argv[])
         return Usage();
     }
     const std::string& command = args[0];
+    if (command == "convert") {
+        std::string error;
+        const std::optional<ConvertOptions> options =
+            ParseConvertArguments(std::vector<std::string>(args.begin() + 1, args.end()), error);
+        if (!options) {
+            std::cerr << "reelsmith-cli: " << error << "\n";
+            return Usage();
+        }
+        av_log_set_level(options->verbose ? AV_LOG_INFO : AV_LOG_ERROR);
+        return RunConvertCommand(*options);
+    }
     bool json = false;
     bool verbose = false;
     std::vector<std::string> files;

@@ -1,0 +1,237 @@
+#include "ConvertCommand.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+#include "AVConvertContext.h"
+#include "JobFiller.h"
+#include "JobSettings.h"
+#include "MediaProbe.h"
+#include "OutputNamer.h"
+#include "PanelChoices.h"
+#include "ProbeCommand.h"
+#include "ProgressLine.h"
+#include "TranscodeWorker.h"
+
+namespace {
+
+constexpr std::string_view kSameAsSource = "same";
+
+template <std::size_t N>
+bool IsListText(const std::array<std::string_view, N>& entries, std::string_view text, bool allowSame)
+{
+    return (allowSame && text == kSameAsSource) || std::find(entries.begin(), entries.end(), text) != entries.end();
+}
+
+template <std::size_t N>
+std::string ListOf(const std::array<std::string_view, N>& entries, bool allowSame)
+{
+    std::string list = allowSame ? "same" : "";
+    for (const std::string_view entry : entries) {
+        list += (list.empty() ? "\"" : ", \"") + std::string(entry) + "\"";
+    }
+    return list;
+}
+
+// Ctrl+C asks the worker to stop; the file in work still gets its trailer. A
+// second Ctrl+C ends the program at once.
+void OnInterrupt(int)
+{
+    GetAVConvertContext().stop_requested.store(true);
+    std::signal(SIGINT, SIG_DFL);
+}
+
+// The folder exists and a file can be made in it (the window's write test).
+bool IsWritableFolder(const std::string& folder)
+{
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(folder, ignored)) {
+        return false;
+    }
+    const std::string probe = folder + "/jlewhqlhqwenqfwk.mp4";
+    if (std::filesystem::exists(probe, ignored)) {
+        return ::access(folder.c_str(), W_OK) == 0;
+    }
+    bool made = false;
+    {
+        std::ofstream test(probe, std::ios::binary);
+        made = test.good();
+    }
+    std::filesystem::remove(probe, ignored);
+    return made;
+}
+
+std::string BaseName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::string>& args, std::string& error)
+{
+    ConvertOptions options;
+    options.audioQuality = std::string(kAudioQualityEntries.front());
+    options.sampleRate = std::string(kSampleRateEntries.front());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string* target = nullptr;
+        if (arg == "-o") {
+            target = &options.outputFolder;
+        } else if (arg == "--quality") {
+            target = &options.videoQuality;
+        } else if (arg == "--size") {
+            target = &options.frameSize;
+        } else if (arg == "--rate") {
+            target = &options.frameRate;
+        } else if (arg == "--audio-quality") {
+            target = &options.audioQuality;
+        } else if (arg == "--sample-rate") {
+            target = &options.sampleRate;
+        } else if (arg == "-v" || arg == "--verbose") {
+            options.verbose = true;
+            continue;
+        } else if (arg == "--") {
+            options.files.insert(options.files.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        } else if (!arg.empty() && arg[0] == '-') {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        } else {
+            options.files.push_back(arg);
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return std::nullopt;
+        }
+        *target = args[++i];
+    }
+    if (options.outputFolder.empty()) {
+        error = "no output folder (-o DIR)";
+    } else if (options.files.empty()) {
+        error = "no input files";
+    } else if (!IsListText(kVideoQualityEntries, options.videoQuality, true)) {
+        error = "--quality takes one of: " + ListOf(kVideoQualityEntries, true);
+    } else if (!IsListText(kFrameSizeEntries, options.frameSize, true)) {
+        error = "--size takes one of: " + ListOf(kFrameSizeEntries, true);
+    } else if (!IsListText(kFrameRateEntries, options.frameRate, true)) {
+        error = "--rate takes one of: " + ListOf(kFrameRateEntries, true);
+    } else if (!IsListText(kAudioQualityEntries, options.audioQuality, false)) {
+        error = "--audio-quality takes one of: " + ListOf(kAudioQualityEntries, false);
+    } else if (!IsListText(kSampleRateEntries, options.sampleRate, false)) {
+        error = "--sample-rate takes one of: " + ListOf(kSampleRateEntries, false);
+    }
+    if (!error.empty()) {
+        return std::nullopt;
+    }
+    return options;
+}
+
+int RunConvertCommand(const ConvertOptions& options)
+{
+    if (!IsWritableFolder(options.outputFolder)) {
+        std::cerr << "reelsmith-cli: output folder " << options.outputFolder
+                  << " does not exist or cannot be written\n";
+        return 2;
+    }
+    PanelTexts texts;
+    texts.videoQuality = options.videoQuality;
+    texts.videoQualityIsSource = options.videoQuality == kSameAsSource;
+    texts.frameSize = options.frameSize;
+    texts.frameSizeIsSource = options.frameSize == kSameAsSource;
+    texts.frameRate = options.frameRate;
+    texts.audioQuality = options.audioQuality;
+    texts.sampleRate = options.sampleRate;
+    const std::optional<JobSettings> settings = ParsePanelTexts(texts);
+    if (!settings) {
+        std::cerr << "reelsmith-cli: cannot read the frame size " << options.frameSize << "\n";
+        return 2;
+    }
+
+    WaitForTranscodeWorker();
+    AVConvertContext& context = GetAVConvertContext();
+    OutputNamer namer(options.outputFolder);
+    std::vector<JobFile> job;
+    bool allUsable = true;
+    for (const std::string& file : options.files) {
+        context.probe_path = file;
+        const int probed = ProbeMediaFile(context);
+        if (probed < 0) {
+            std::cerr << "reelsmith-cli: " << file << ": " << DescribeProbeError(probed) << ", skipped\n";
+            allUsable = false;
+            continue;
+        }
+        const std::optional<std::string> out = namer.NameFor(file);
+        if (!out) {
+            std::cerr << "reelsmith-cli: " << file << ": its name has no extension, skipped\n";
+            allUsable = false;
+            continue;
+        }
+        // The duration as the list row shows it: whole milliseconds.
+        const double seconds =
+            context.duration_us == AV_NOPTS_VALUE || context.duration_us < 0
+                ? 0.0
+                : static_cast<double>(context.duration_us / 1000) / 1000.0;
+        job.push_back(JobFile{file, *out, seconds});
+    }
+    if (job.empty()) {
+        std::cerr << "reelsmith-cli: nothing to convert\n";
+        return 1;
+    }
+    if (!FillJob(context, job, *settings)) {
+        std::cerr << "reelsmith-cli: a job holds at most " << kMaxJobFiles << " files\n";
+        return 1;
+    }
+
+    const auto previousHandler = std::signal(SIGINT, OnInterrupt);
+    StartTranscodeWorker(context);
+    ProgressLine progress(::isatty(STDERR_FILENO) != 0);
+    const int count = context.file_count;
+    for (;;) {
+        const int index = context.current_index.load();
+        if (index >= 0 && index < count) {
+            progress.Show(index + 1, count, BaseName(job[static_cast<std::size_t>(index)].inPath),
+                          context.progress_percent.load());
+        }
+        // The worker ends after the last file, at a stop, or at a failure
+        // that ends the job.
+        if (!IsTranscodeWorkerRunning()) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    WaitForTranscodeWorker();
+    progress.Finish();
+    std::signal(SIGINT, previousHandler == SIG_ERR ? SIG_DFL : previousHandler);
+
+    bool allConverted = true;
+    for (int i = 0; i < count; ++i) {
+        const JobFile& file = job[static_cast<std::size_t>(i)];
+        switch (GetFileStatus(context, i)) {
+        case FileStatus::Converted:
+            std::cerr << "converted: " << file.inPath << " -> " << file.outPath << "\n";
+            break;
+        case FileStatus::Failed:
+            std::cerr << "failed: " << file.inPath << "\n";
+            allConverted = false;
+            break;
+        default:
+            std::cerr << "not converted: " << file.inPath << "\n";
+            allConverted = false;
+            break;
+        }
+    }
+    if (context.stop_requested.load()) {
+        return 130;
+    }
+    return allConverted && allUsable ? 0 : 1;
+}

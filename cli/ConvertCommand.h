@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// reelsmith-cli convert -o DIR [--quality T] [--size T] [--rate T]
+//                       [--audio-quality T] [--sample-rate T] FILE...
+// Each T is one of the output panel's list texts ("2000 kbps", "1280*720",
+// "25.0 fps", "128 kbps", "44100 Hz"), or "same" for the same-as-source
+// entry; an option left out takes its list's first entry.
+struct ConvertOptions {
+    std::string outputFolder;
+    std::string videoQuality = "same";
+    std::string frameSize = "same";
+    std::string frameRate = "same";
+    std::string audioQuality;
+    std::string sampleRate;
+    std::vector<std::string> files;
+    bool verbose = false;
+};
+
+// Reads the words after "convert". Nothing, with `error` set, when they are
+// not a valid command line.
+std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::string>& args, std::string& error);
+
+// Probes every file (refused ones are reported and skipped), names the
+// outputs, runs the job with progress on stderr and Ctrl+C as a stop. Returns
+// 0 when every file was converted, 1 when any was refused or failed, 2 when
+// the output folder is unusable, 130 after a stop.
+int RunConvertCommand(const ConvertOptions& options);

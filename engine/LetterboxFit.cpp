@@ -1,0 +1,39 @@
+#include "LetterboxFit.h"
+
+#include <algorithm>
+
+namespace {
+
+std::int32_t ClearLowBit(std::int64_t value)
+{
+    return static_cast<std::int32_t>(value & ~std::int64_t{1});
+}
+
+} // namespace
+
+LetterboxFit ComputeLetterboxFit(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t outWidth,
+                                 std::int32_t outHeight)
+{
+    LetterboxFit fit;
+    if (sourceWidth <= 0 || sourceHeight <= 0) {
+        fit.width = outWidth & ~1;
+        fit.height = outHeight & ~1;
+        return fit;
+    }
+    const std::int64_t a = std::int64_t{sourceWidth} * outHeight;
+    const std::int64_t b = std::int64_t{sourceHeight} * outWidth;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    if (b < a) {
+        width = outWidth;
+        height = b / sourceWidth;
+    } else {
+        height = outHeight;
+        width = a / sourceHeight;
+    }
+    fit.width = ClearLowBit(std::min<std::int64_t>(outWidth, width));
+    fit.height = ClearLowBit(std::min<std::int64_t>(outHeight, height));
+    fit.x = ClearLowBit((outWidth - fit.width) / 2);
+    fit.y = ClearLowBit((outHeight - fit.height) / 2);
+    return fit;
+}

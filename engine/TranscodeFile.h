@@ -1,0 +1,53 @@
+#pragma once
+
+// Worker state of the file in work. It belongs to the worker thread, is made
+// fresh for each file and released when the file ends.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "FfmpegOwners.h"
+#include "StreamContext.h"
+
+struct TranscodeFile {
+    InputFormatPtr in_format;
+    OutputFormatPtr out_format;
+    std::vector<StreamContext> stream_table;  // one entry per input stream
+    std::int32_t rotation = 0;                // degrees, clockwise as the "rotate" tag counts them
+    bool has_display_matrix = false;
+    std::array<std::int32_t, 9> display_matrix{};  // the input video's display matrix, given to the output
+    std::int32_t in_video_index = -1;
+    std::int32_t in_audio_index = -1;
+    std::int32_t out_video_index = -1;
+    std::int32_t out_audio_index = -1;
+    bool header_written = false;
+    bool failed = false;
+
+    PacketPtr packet;      // read from the input
+    PacketPtr out_packet;  // received from an encoder
+
+    // Video frames go onto the output rate's grid: slot n lasts one tick of
+    // the encoder's time base. Each decoded frame is held until the next one
+    // shows where it ends, then fills the slots up to there (none when it was
+    // too short: dropped; several when long: repeated).
+    std::int64_t frame_counter = 0;        // next free slot
+    std::int32_t video_packet_counter = 0;  // last encoded video dts, stand-in for out-of-range ones
+    FramePtr held_frame;                   // decoded frame waiting for its slots
+    double held_position = 0.0;            // its start, in slots
+    bool has_held_frame = false;
+    std::int64_t start_timestamp = 0;      // input time of slot 0, in the video stream's time base
+    bool has_start = false;
+    // What the current scaler was made for, so that a change of picture
+    // mid-stream makes a new one.
+    std::int32_t scaler_width = 0;
+    std::int32_t scaler_height = 0;
+    std::int32_t scaler_format = -1;
+    bool borders_painted = false;          // the output frame's buffer already has its black borders
+    FramePtr scale_view;                   // header over the fit rectangle of the output frame
+
+    // Audio: capacity in samples of the record's resample_buffer, and the
+    // frame that carries one encoder frame of samples from the fifo.
+    int resample_capacity = 0;
+    FramePtr audio_frame;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <cstdint>
+
+// Percentage of the current file: the later of the last video and audio
+// output times against the file's length, truncated and kept within 0..100
+// (a length of 0 gives 0).
+std::int32_t ComputeProgressPercent(double videoOutSeconds, double audioOutSeconds, double lengthSeconds);

@@ -1,0 +1,311 @@
+#include "TranscodeSetup.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "DisplayMatrix.h"
+#include "FitScaler.h"
+#include "LetterboxFit.h"
+#include "TranscodeEncoders.h"
+
+extern "C" {
+#include <libavutil/display.h>
+}
+
+namespace {
+
+bool IsSkippedStream(const AVStream& stream, unsigned streamCount)
+{
+    const AVCodecParameters& parameters = *stream.codecpar;
+    if (parameters.codec_id == AV_CODEC_ID_PNG || parameters.codec_id == AV_CODEC_ID_DVD_NAV) {
+        return true;
+    }
+    if (parameters.codec_type == AVMEDIA_TYPE_SUBTITLE || parameters.codec_type == AVMEDIA_TYPE_DATA) {
+        return true;
+    }
+    // An MJPEG stream among three or more is an attached cover picture.
+    return parameters.codec_id == AV_CODEC_ID_MJPEG && streamCount >= 3;
+}
+
+void ReadRotation(TranscodeFile& file, const AVStream& stream)
+{
+    const AVDictionaryEntry* tag = av_dict_get(stream.metadata, "rotate", nullptr, 0);
+    if (tag != nullptr) {
+        file.rotation = static_cast<std::int32_t>(std::atol(tag->value));
+        file.display_matrix = MatrixForRotateTag(file.rotation);
+        file.has_display_matrix = true;
+    }
+    std::array<std::int32_t, 9> matrix{};
+    if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO && ReadDisplayMatrix(stream, matrix)) {
+        file.display_matrix = matrix;
+        file.has_display_matrix = true;
+        if (tag == nullptr) {
+            // The tag's clockwise degrees, for the output's "rotate" entry.
+            const double counterClockwise = av_display_rotation_get(matrix.data());
+            file.rotation = std::isnan(counterClockwise)
+                                ? 0
+                                : static_cast<std::int32_t>(std::lround(-counterClockwise + 360.0)) % 360;
+        }
+    }
+}
+
+// Steps 3-6: input and decoders. False ends the job.
+bool OpenInput(TranscodeFile& file, const std::string& path)
+{
+    AVFormatContext* rawInput = nullptr;
+    if (avformat_open_input(&rawInput, path.c_str(), nullptr, nullptr) < 0) {
+        return false;
+    }
+    file.in_format.reset(rawInput);
+    if (avformat_find_stream_info(rawInput, nullptr) < 0) {
+        return false;
+    }
+    const unsigned streamCount = rawInput->nb_streams;
+    file.stream_table.resize(streamCount);
+    for (unsigned j = 0; j < streamCount; ++j) {
+        AVStream& stream = *rawInput->streams[j];
+        if (IsSkippedStream(stream, streamCount)) {
+            continue;
+        }
+        const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+        if (codec == nullptr) {
+            continue;
+        }
+        CodecContextPtr decoder(avcodec_alloc_context3(codec));
+        if (!decoder || avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0) {
+            return false;
+        }
+        // Timestamps stay in the stream's time base; frames are placed by them.
+        decoder->pkt_timebase = stream.time_base;
+        const AVMediaType type = decoder->codec_type;
+        if (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) {
+            if (type == AVMEDIA_TYPE_VIDEO) {
+                decoder->framerate = av_guess_frame_rate(rawInput, &stream, nullptr);
+            }
+            ReadRotation(file, stream);
+            // Automatic threading: the decoders are drained at the end, so
+            // the frames frame-threading holds back are not lost.
+            decoder->thread_count = 0;
+            if (avcodec_open2(decoder.get(), codec, nullptr) < 0) {
+                return false;
+            }
+            if (type == AVMEDIA_TYPE_VIDEO) {
+                file.in_video_index = static_cast<std::int32_t>(j);
+            } else if (file.in_audio_index < 0) {
+                file.in_audio_index = static_cast<std::int32_t>(j);
+            }
+        }
+        file.stream_table[j].decoder = std::move(decoder);
+    }
+    return true;
+}
+
+enum class StreamOutcome { Done, FileFailed, EndJob };
+
+StreamOutcome AddOutputStream(AVConvertContext& context, TranscodeFile& file, unsigned j)
+{
+    AVFormatContext& output = *file.out_format;
+    AVStream& inStream = *file.in_format->streams[j];
+    StreamContext& entry = file.stream_table[j];
+    AVStream* outStream = avformat_new_stream(&output, nullptr);
+    if (outStream == nullptr) {
+        return StreamOutcome::FileFailed;
+    }
+    const std::int32_t outIndex = outStream->index;
+    const AVMediaType type = entry.decoder->codec_type;
+    if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) {
+        if (avcodec_parameters_copy(outStream->codecpar, inStream.codecpar) < 0) {
+            return StreamOutcome::EndJob;
+        }
+        outStream->time_base = inStream.time_base;
+        return StreamOutcome::Done;
+    }
+    const bool video = type == AVMEDIA_TYPE_VIDEO;
+    const AVCodec* codec = avcodec_find_encoder(
+        static_cast<AVCodecID>(video ? context.video_codec_id : context.audio_codec_id));
+    if (video && file.out_video_index < 0) {
+        file.out_video_index = outIndex;
+    } else if (!video && file.out_audio_index < 0) {
+        file.out_audio_index = outIndex;
+    }
+    if (video && file.rotation != 0) {
+        av_dict_set(&outStream->metadata, "rotate", std::to_string(file.rotation).c_str(), 0);
+    }
+    if (codec == nullptr) {
+        return StreamOutcome::FileFailed;
+    }
+    CodecContextPtr encoder(avcodec_alloc_context3(codec));
+    if (!encoder) {
+        return StreamOutcome::FileFailed;
+    }
+    if (video) {
+        ConfigureVideoEncoder(context, *encoder, *entry.decoder, *codec, inStream, *outStream);
+    } else {
+        ConfigureAudioEncoder(context, *encoder, *codec);
+    }
+    if (OpenEncoder(*encoder, *codec, output, *outStream) < 0) {
+        return StreamOutcome::EndJob;
+    }
+    if (video && file.has_display_matrix) {
+        WriteDisplayMatrix(*outStream, file.display_matrix);
+    }
+    if (!video) {
+        entry.fifo.reset(av_audio_fifo_alloc(encoder->sample_fmt, encoder->ch_layout.nb_channels,
+                                             encoder->frame_size > 0 ? encoder->frame_size : 1024));
+        entry.next_audio_pts = 0;
+    }
+    entry.encoder = std::move(encoder);
+    return StreamOutcome::Done;
+}
+
+void PrepareResampler(AVConvertContext& context, const TranscodeFile& file)
+{
+    if (file.in_audio_index < 0) {
+        return;
+    }
+    const StreamContext& entry = file.stream_table[static_cast<std::size_t>(file.in_audio_index)];
+    if (!entry.decoder || !entry.encoder) {
+        return;
+    }
+    const AVCodecContext& decoder = *entry.decoder;
+    const AVCodecContext& encoder = *entry.encoder;
+    if (decoder.sample_rate == encoder.sample_rate &&
+        decoder.ch_layout.nb_channels == encoder.ch_layout.nb_channels && decoder.sample_fmt == encoder.sample_fmt) {
+        return;
+    }
+    AVChannelLayout inLayout{};
+    if (decoder.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+        av_channel_layout_default(&inLayout, decoder.ch_layout.nb_channels);
+    } else {
+        av_channel_layout_copy(&inLayout, &decoder.ch_layout);
+    }
+    AVChannelLayout outLayout{};
+    av_channel_layout_copy(&outLayout, &encoder.ch_layout);
+    SwrContext* resampler = nullptr;
+    const int made = swr_alloc_set_opts2(&resampler, &outLayout, encoder.sample_fmt, encoder.sample_rate,
+                                         &inLayout, decoder.sample_fmt, decoder.sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&inLayout);
+    av_channel_layout_uninit(&outLayout);
+    SwrContextPtr owned(resampler);
+    // A resampler that cannot start is no error: the audio then goes on
+    // unconverted, or is dropped when its channel count differs.
+    if (made < 0 || swr_init(resampler) < 0) {
+        return;
+    }
+    context.resampler = std::move(owned);
+}
+
+void PrepareScaler(AVConvertContext& context, TranscodeFile& file)
+{
+    if (file.in_video_index < 0) {
+        return;
+    }
+    StreamContext& entry = file.stream_table[static_cast<std::size_t>(file.in_video_index)];
+    if (!entry.decoder || !entry.encoder) {
+        return;
+    }
+    AVCodecContext& decoder = *entry.decoder;
+    if (decoder.pix_fmt == AV_PIX_FMT_NONE) {
+        decoder.pix_fmt = AV_PIX_FMT_YUV420P;
+    }
+    const AVCodecParameters& parameters = *file.in_format->streams[file.in_video_index]->codecpar;
+    if (context.out_width == 0 || context.out_height == 0) {
+        return;
+    }
+    if (context.out_width == parameters.width && context.out_height == parameters.height &&
+        decoder.pix_fmt == entry.encoder->pix_fmt) {
+        return;
+    }
+    const LetterboxFit fit = ComputeLetterboxFit(decoder.width, decoder.height, context.out_width,
+                                                 context.out_height);
+    context.fit_width = fit.width;
+    context.fit_height = fit.height;
+    context.fit_x = fit.x;
+    context.fit_y = fit.y;
+    context.scaler = MakeFitScaler(decoder.width, decoder.height, decoder.pix_fmt, fit.width, fit.height);
+    file.scaler_width = decoder.width;
+    file.scaler_height = decoder.height;
+    file.scaler_format = decoder.pix_fmt;
+}
+
+SetupOutcome Fail(AVConvertContext& context, TranscodeFile& file, int index, SetupOutcome outcome)
+{
+    SetFileStatus(context, index, FileStatus::Failed);
+    ReleaseTranscodeFile(context, file);
+    return outcome;
+}
+
+} // namespace
+
+void ReleaseTranscodeFile(AVConvertContext& context, TranscodeFile& file)
+{
+    context.scaler.reset();
+    context.resampler.reset();
+    context.decoded_frame.reset();
+    context.scaled_frame.reset();
+    context.resample_buffer.reset();
+    file = TranscodeFile{};
+}
+
+SetupOutcome SetUpTranscodeFile(AVConvertContext& context, TranscodeFile& file, int index)
+{
+    context.progress_percent.store(0);
+    context.audio_out_seconds = 0.0;
+    context.video_out_seconds = 0.0;
+    ReleaseTranscodeFile(context, file);
+    if (context.stop_requested.load()) {
+        return SetupOutcome::Stopped;
+    }
+
+    const std::size_t slot = static_cast<std::size_t>(index);
+    if (!OpenInput(file, context.in_paths[slot])) {
+        return Fail(context, file, index, SetupOutcome::EndJob);
+    }
+    av_dump_format(file.in_format.get(), 0, context.in_paths[slot].c_str(), 0);
+
+    AVFormatContext* rawOutput = nullptr;
+    if (avformat_alloc_output_context2(&rawOutput, nullptr, nullptr, context.out_paths[slot].c_str()) < 0 ||
+        rawOutput == nullptr) {
+        return Fail(context, file, index, SetupOutcome::NextFile);
+    }
+    file.out_format.reset(rawOutput);
+
+    for (unsigned j = 0; j < file.stream_table.size(); ++j) {
+        if (!file.stream_table[j].decoder) {
+            continue;
+        }
+        const StreamOutcome added = AddOutputStream(context, file, j);
+        if (added == StreamOutcome::EndJob) {
+            return Fail(context, file, index, SetupOutcome::EndJob);
+        }
+        if (added == StreamOutcome::FileFailed) {
+            SetFileStatus(context, index, FileStatus::Failed);
+            file.failed = true;
+        }
+    }
+    av_dump_format(rawOutput, 0, context.out_paths[slot].c_str(), 1);
+
+    if ((rawOutput->oformat->flags & AVFMT_NOFILE) == 0 &&
+        avio_open(&rawOutput->pb, context.out_paths[slot].c_str(), AVIO_FLAG_WRITE) < 0) {
+        return Fail(context, file, index, SetupOutcome::EndJob);
+    }
+    if (avformat_write_header(rawOutput, nullptr) < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return Fail(context, file, index, SetupOutcome::NextFile);
+    }
+    file.header_written = true;
+
+    PrepareResampler(context, file);
+    PrepareScaler(context, file);
+    context.decoded_frame.reset(av_frame_alloc());
+    context.scaled_frame.reset(av_frame_alloc());
+    file.packet.reset(av_packet_alloc());
+    file.out_packet.reset(av_packet_alloc());
+    if (!context.decoded_frame || !context.scaled_frame || !file.packet || !file.out_packet) {
+        return Fail(context, file, index, SetupOutcome::EndJob);
+    }
+    return SetupOutcome::Ready;
+}

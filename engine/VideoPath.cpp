@@ -1,0 +1,209 @@
+#include "VideoPath.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "EncoderOutput.h"
+#include "FitScaler.h"
+#include "LetterboxFit.h"
+
+namespace {
+
+constexpr std::uint8_t kBlackLuma = 16;
+constexpr std::uint8_t kBlackChroma = 128;
+
+void FillRect(std::uint8_t* plane, int linesize, int x, int y, int width, int height, std::uint8_t value)
+{
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    for (int row = y; row < y + height; ++row) {
+        std::memset(plane + static_cast<std::ptrdiff_t>(row) * linesize + x, value, static_cast<std::size_t>(width));
+    }
+}
+
+// Only the area around the picture: the scaler writes the rest.
+void PaintBorders(AVFrame& frame, const AVConvertContext& context)
+{
+    for (int plane = 0; plane < 3; ++plane) {
+        const int shift = plane == 0 ? 0 : 1;
+        const std::uint8_t value = plane == 0 ? kBlackLuma : kBlackChroma;
+        const int width = frame.width >> shift;
+        const int height = frame.height >> shift;
+        const int fitX = context.fit_x >> shift;
+        const int fitY = context.fit_y >> shift;
+        const int fitWidth = context.fit_width >> shift;
+        const int fitHeight = context.fit_height >> shift;
+        std::uint8_t* data = frame.data[plane];
+        const int linesize = frame.linesize[plane];
+        FillRect(data, linesize, 0, 0, width, fitY, value);
+        FillRect(data, linesize, 0, fitY + fitHeight, width, height - fitY - fitHeight, value);
+        FillRect(data, linesize, 0, fitY, fitX, fitHeight, value);
+        FillRect(data, linesize, fitX + fitWidth, fitY, width - fitX - fitWidth, fitHeight, value);
+    }
+}
+
+AVCodecContext* VideoEncoder(TranscodeFile& file)
+{
+    if (file.in_video_index < 0) {
+        return nullptr;
+    }
+    return file.stream_table[static_cast<std::size_t>(file.in_video_index)].encoder.get();
+}
+
+// A picture of another size or format than the scaler was made for (or than
+// the output, when there is no scaler) gets a new fit and scaler.
+void RefitIfNeeded(AVConvertContext& context, TranscodeFile& file, const AVFrame& picture,
+                   const AVCodecContext& encoder)
+{
+    if (context.scaler) {
+        if (picture.width == file.scaler_width && picture.height == file.scaler_height &&
+            picture.format == file.scaler_format) {
+            return;
+        }
+    } else if (picture.width == encoder.width && picture.height == encoder.height &&
+               picture.format == encoder.pix_fmt) {
+        return;
+    }
+    const LetterboxFit fit = ComputeLetterboxFit(picture.width, picture.height, encoder.width, encoder.height);
+    context.fit_width = fit.width;
+    context.fit_height = fit.height;
+    context.fit_x = fit.x;
+    context.fit_y = fit.y;
+    context.scaler = MakeFitScaler(picture.width, picture.height, static_cast<AVPixelFormat>(picture.format),
+                                   fit.width, fit.height);
+    file.scaler_width = picture.width;
+    file.scaler_height = picture.height;
+    file.scaler_format = picture.format;
+    file.borders_painted = false;
+}
+
+// The frame handed to the encoder: the held picture scaled straight into the
+// output frame at the fit offset, or the held picture itself when it already
+// has the output's size and format.
+AVFrame* MakeOutputPicture(AVConvertContext& context, TranscodeFile& file, const AVCodecContext& encoder)
+{
+    AVFrame& held = *file.held_frame;
+    RefitIfNeeded(context, file, held, encoder);
+    if (!context.scaler) {
+        held.pict_type = AV_PICTURE_TYPE_NONE;  // let the encoder choose its own key frames
+        return &held;
+    }
+    AVFrame& out = *context.scaled_frame;
+    // The encoder copies what it is given, so one buffer serves the whole
+    // file and its borders are painted once.
+    if (out.buf[0] == nullptr || av_frame_is_writable(&out) == 0) {
+        av_frame_unref(&out);
+        out.format = AV_PIX_FMT_YUV420P;
+        out.width = context.out_width;
+        out.height = context.out_height;
+        if (av_frame_get_buffer(&out, 0) < 0) {
+            return nullptr;
+        }
+        file.borders_painted = false;
+    }
+    if (!file.borders_painted) {
+        PaintBorders(out, context);
+        file.borders_painted = true;
+    }
+    if (!file.scale_view) {
+        file.scale_view.reset(av_frame_alloc());
+    }
+    if (!file.scale_view || ScaleIntoFit(*context.scaler, held, out, context.fit_x, context.fit_y,
+                                         context.fit_width, context.fit_height, *file.scale_view) < 0) {
+        return nullptr;
+    }
+    return &out;
+}
+
+// The held frame fills the slots from the next free one up to (not
+// including) untilSlot; none when it was overtaken.
+void EmitHeldFrame(AVConvertContext& context, TranscodeFile& file, std::int64_t untilSlot)
+{
+    AVCodecContext* encoder = VideoEncoder(file);
+    if (encoder == nullptr || !file.has_held_frame || untilSlot <= file.frame_counter) {
+        return;
+    }
+    AVFrame* picture = MakeOutputPicture(context, file, *encoder);
+    if (picture == nullptr) {
+        return;
+    }
+    while (file.frame_counter < untilSlot) {
+        picture->pts = file.frame_counter;
+        ++file.frame_counter;
+        EncodeAndWrite(context, file, *encoder, picture, EncodedStream::Video);
+    }
+}
+
+double SlotSeconds(const TranscodeFile& file)
+{
+    const AVCodecContext* encoder = file.stream_table[static_cast<std::size_t>(file.in_video_index)].encoder.get();
+    return av_q2d(encoder->time_base);
+}
+
+// Length of one source frame in slots, for a frame without a timestamp and
+// for the last frame.
+double SourceFrameSlots(const TranscodeFile& file)
+{
+    const AVCodecContext* decoder = file.stream_table[static_cast<std::size_t>(file.in_video_index)].decoder.get();
+    const double slotSeconds = SlotSeconds(file);
+    if (decoder->framerate.num <= 0 || decoder->framerate.den <= 0 || !(slotSeconds > 0.0)) {
+        return 1.0;
+    }
+    return av_q2d(av_inv_q(decoder->framerate)) / slotSeconds;
+}
+
+} // namespace
+
+void TakeVideoFrame(AVConvertContext& context, TranscodeFile& file, AVFrame& decoded)
+{
+    if (VideoEncoder(file) == nullptr) {
+        av_frame_unref(&decoded);
+        return;
+    }
+    const AVStream& stream = *file.in_format->streams[file.in_video_index];
+    const std::int64_t timestamp = decoded.best_effort_timestamp;
+    if (!file.has_start) {
+        const std::int64_t containerStart = file.in_format->start_time;
+        file.start_timestamp = containerStart != AV_NOPTS_VALUE
+                                   ? av_rescale_q(containerStart, AV_TIME_BASE_Q, stream.time_base)
+                                   : (timestamp != AV_NOPTS_VALUE ? timestamp : 0);
+        file.has_start = true;
+    }
+    double position = 0.0;
+    if (timestamp != AV_NOPTS_VALUE) {
+        position = static_cast<double>(timestamp - file.start_timestamp) * av_q2d(stream.time_base) /
+                   SlotSeconds(file);
+    } else if (file.has_held_frame) {
+        position = file.held_position + SourceFrameSlots(file);
+    }
+    if (file.has_held_frame) {
+        EmitHeldFrame(context, file, std::llround(position));
+    }
+    if (!file.held_frame) {
+        file.held_frame.reset(av_frame_alloc());
+    } else {
+        av_frame_unref(file.held_frame.get());
+    }
+    if (!file.held_frame) {
+        av_frame_unref(&decoded);
+        return;
+    }
+    av_frame_move_ref(file.held_frame.get(), &decoded);
+    file.held_position = position;
+    file.has_held_frame = true;
+}
+
+void FinishVideoFrames(AVConvertContext& context, TranscodeFile& file)
+{
+    if (!file.has_held_frame || VideoEncoder(file) == nullptr) {
+        return;
+    }
+    std::int64_t untilSlot = std::llround(file.held_position + SourceFrameSlots(file));
+    if (untilSlot <= file.frame_counter && file.frame_counter == 0) {
+        untilSlot = 1;  // a video of one short frame still shows it
+    }
+    EmitHeldFrame(context, file, untilSlot);
+    file.held_frame.reset();
+    file.has_held_frame = false;
+}

@@ -1,0 +1,127 @@
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "MediaFixture.h"
+#include "TempDir.h"
+
+namespace {
+
+// Runs the CLI with stderr on a pipe; once `marker` followed by a non-zero
+// digit (a progress line past 0 %) appears there, sends it SIGINT as Ctrl+C
+// would. Returns the exit code.
+int RunAndInterrupt(const std::vector<std::string>& args, const std::string& marker)
+{
+    int pipeEnds[2] = {-1, -1};
+    if (pipe(pipeEnds) != 0) {
+        return -1;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDERR_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        std::vector<char*> argv;
+        for (const std::string& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::string seen;
+    char buffer[256] = {};
+    bool sent = false;
+    ssize_t got = 0;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+        seen.append(buffer, static_cast<std::size_t>(got));
+        bool pastZero = false;
+        for (char digit = '1'; digit <= '9'; ++digit) {
+            pastZero = pastZero || seen.find(marker + digit) != std::string::npos;
+        }
+        if (!sent && pastZero) {
+            kill(child, SIGINT);
+            sent = true;
+        }
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(ConvertCommand, ConvertsNamesUniquelyAndReportsRefusedFiles)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("one"));
+    std::filesystem::create_directories(dir.file("two"));
+    std::filesystem::create_directories(dir.file("out"));
+    FixtureSpec spec;
+    spec.name = "clip.mp4";
+    spec.seconds = 1.0;
+    const std::string first = MakeFixture(dir.file("one"), spec);
+    spec.rate = "50";
+    const std::string second = MakeFixture(dir.file("two"), spec);
+    const std::string refused = dir.file("notes.txt");
+    RunCommand({"sh", "-c", "echo hello > '" + refused + "'"});
+
+    const CommandResult run = RunCommand({REELSMITH_CLI, "convert", "-o", dir.file("out"), "--size", "640*480",
+                                          "--rate", "25.0 fps", "--quality", "1000 kbps", "--sample-rate",
+                                          "48000 Hz", first, refused, second});
+    EXPECT_EQ(run.exitCode, 1);  // one file was refused
+    for (const std::string name : {"clip.mp4", "clip(0).mp4"}) {
+        SCOPED_TRACE(name);
+        const nlohmann::json probe = ProbeJson(dir.file("out/" + name), true);
+        const auto video = StreamsOfType(probe, "video");
+        const auto audio = StreamsOfType(probe, "audio");
+        ASSERT_EQ(video.size(), 1u);
+        ASSERT_EQ(audio.size(), 1u);
+        EXPECT_EQ(video[0].value("width", 0), 640);
+        EXPECT_EQ(video[0].value("height", 0), 480);
+        EXPECT_EQ(video[0].value("nb_read_frames", ""), "25");
+        EXPECT_EQ(audio[0].value("sample_rate", ""), "48000");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out/notes.mp4")));
+
+    const CommandResult good = RunCommand({REELSMITH_CLI, "convert", "-o", dir.file("out"), first});
+    EXPECT_EQ(good.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out/clip(1).mp4")));
+}
+
+TEST(ConvertCommand, RefusesBadFoldersAndTexts)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "clip.mp4";
+    spec.seconds = 0.5;
+    const std::string clip = MakeFixture(dir.path(), spec);
+    EXPECT_EQ(RunCommand({REELSMITH_CLI, "convert", "-o", dir.file("missing"), clip}).exitCode, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+    EXPECT_EQ(RunCommand({REELSMITH_CLI, "convert", "-o", dir.path(), "--rate", "26 fps", clip}).exitCode, 2);
+    EXPECT_EQ(RunCommand({REELSMITH_CLI, "convert", "-o", dir.path(), "--size", "1280x720", clip}).exitCode, 2);
+    EXPECT_EQ(RunCommand({REELSMITH_CLI, "convert", clip}).exitCode, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("clip(0).mp4")));
+}
+
+TEST(ConvertCommand, CtrlCStopsWithAPlayableOutput)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "long.mp4";
+    spec.seconds = 2.0;
+    const std::string clip = MakeFixture(dir.path(), spec);
+    std::filesystem::create_directories(dir.file("out"));
+    const int exitCode =
+        RunAndInterrupt({REELSMITH_CLI, "convert", "-o", dir.file("out"), "--size", "1920*1080", clip}, "1/1 long.mp4 ");
+    EXPECT_EQ(exitCode, 130);
+    const nlohmann::json probe = ProbeJson(dir.file("out/long.mp4"), true);
+    const auto video = StreamsOfType(probe, "video");
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_LT(std::stoi(video[0].value("nb_read_frames", "0")), 50);
+}

@@ -1,0 +1,299 @@
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <thread>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "JobFixture.h"
+#include "MediaFixture.h"
+#include "TempDir.h"
+#include "TranscodeSetup.h"
+#include "TranscodeWorker.h"
+
+namespace {
+
+double Seconds(const nlohmann::json& stream)
+{
+    return StreamSeconds(stream);
+}
+
+int FrameCount(const nlohmann::json& stream)
+{
+    return std::stoi(stream.value("nb_read_frames", "0"));
+}
+
+// One grey 8-bit picture of the output's first frame.
+std::string FirstLumaPicture(const std::string& path)
+{
+    return RunCommand({"ffmpeg", "-v", "error", "-i", path, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "gray",
+                       "-"})
+        .output;
+}
+
+double RowMean(const std::string& picture, int width, int row)
+{
+    double sum = 0.0;
+    for (int x = 0; x < width; ++x) {
+        sum += static_cast<unsigned char>(picture[static_cast<std::size_t>(row * width + x)]);
+    }
+    return sum / width;
+}
+
+} // namespace
+
+TEST(TranscodeWorker, UnreadableSecondFileEndsTheJob)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "a.mp4";
+    const std::string first = MakeFixture(dir.path(), spec);
+    spec.name = "c.mp4";
+    const std::string third = MakeFixture(dir.path(), spec);
+    const std::string broken = dir.file("b.mp4");
+    RunCommand({"sh", "-c", "echo not a video > '" + broken + "'"});
+
+    AVConvertContext& context = RunJob({{first, dir.file("a-out.mp4"), 1.0}, {broken, dir.file("b-out.mp4"), 1.0},
+                                        {third, dir.file("c-out.mp4"), 1.0}});
+    EXPECT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
+    EXPECT_EQ(GetFileStatus(context, 1), FileStatus::Failed);
+    EXPECT_EQ(GetFileStatus(context, 2), FileStatus::Pending);
+    EXPECT_EQ(context.current_index.load(), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("c-out.mp4")));
+}
+
+// The second input comes through a pipe, so the worker is certainly inside
+// it when the stop arrives.
+TEST(TranscodeWorker, StopDuringSecondFileFinishesItAndEnds)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "a.mp4";
+    spec.seconds = 0.5;
+    const std::string first = MakeFixture(dir.path(), spec);
+    spec.name = "b.ts";
+    spec.seconds = 3.0;
+    const std::string secondData = MakeFixture(dir.path(), spec);
+    const std::string pipePath = dir.file("pipe.ts");
+    ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+
+    AVConvertContext& context = FillTestJob({{first, dir.file("a-out.mp4"), 0.5}, {pipePath, dir.file("b-out.mp4"), 3.0},
+                                         {first, dir.file("c-out.mp4"), 0.5}});
+    StartTranscodeWorker(context);
+    {
+        std::ifstream data(secondData, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(data)), std::istreambuf_iterator<char>());
+        std::ofstream pipe(pipePath, std::ios::binary);  // waits for the worker to open it
+        pipe.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
+        pipe.flush();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!(context.current_index.load() == 1 && context.progress_percent.load() > 0) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        context.stop_requested.store(true);
+    }  // closing the pipe ends the input the worker may be waiting on
+    WaitForTranscodeWorker();
+
+    // The stop is seen again at the top of the third file, which is not opened.
+    EXPECT_EQ(context.current_index.load(), 2);
+    EXPECT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
+    EXPECT_EQ(GetFileStatus(context, 1), FileStatus::Pending);
+    EXPECT_EQ(GetFileStatus(context, 2), FileStatus::Pending);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("c-out.mp4")));
+    // The stopped file was flushed and has its trailer: readable to its end.
+    const nlohmann::json partial = ProbeJson(dir.file("b-out.mp4"), true);
+    const auto video = StreamsOfType(partial, "video");
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_GT(FrameCount(video[0]), 0);
+    EXPECT_LT(Seconds(video[0]), 2.0);
+}
+
+// Frames are placed on the output grid by their timestamps: whatever the two
+// rates, the output lasts as long as the source and its video and audio agree.
+TEST(TranscodeWorker, FrameRatesKeepLengthAndSync)
+{
+    struct Case {
+        std::string sourceRate;
+        double outRate;  // 0: same as source
+        double outFps;
+    };
+    const Case cases[] = {
+        {"50", 25.0, 25.0}, {"25", 50.0, 50.0}, {"30000/1001", 25.0, 25.0}, {"25", 0.0, 25.0},
+        {"25", 8.0, 8.0},   {"25", 10.0, 10.0}, {"25", 15.0, 15.0},          {"25", 20.0, 20.0},
+        {"25", 23.975, 24000.0 / 1001.0},       {"25", 24.0, 24.0},          {"25", 29.97, 30000.0 / 1001.0},
+        {"25", 30.0, 30.0}, {"25", 60.0, 60.0},
+    };
+    TempDir dir;
+    std::map<std::string, std::string> sources;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sourceRate + " fps -> " + std::to_string(c.outRate));
+        if (sources.count(c.sourceRate) == 0) {
+            FixtureSpec spec;
+            spec.name = "src" + std::to_string(sources.size()) + ".mp4";
+            spec.rate = c.sourceRate;
+            sources[c.sourceRate] = MakeFixture(dir.path(), spec);
+        }
+        const std::string out = dir.file("out" + std::to_string(n++) + ".mp4");
+        JobSettings settings = SmallJobSettings();
+        settings.outFrameRate = c.outRate;
+        AVConvertContext& context = RunJob({{sources[c.sourceRate], out, 1.0}}, settings);
+        ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
+
+        const nlohmann::json probe = ProbeJson(out, true);
+        const auto video = StreamsOfType(probe, "video");
+        const auto audio = StreamsOfType(probe, "audio");
+        ASSERT_EQ(video.size(), 1u);
+        ASSERT_EQ(audio.size(), 1u);
+        const double frame = 1.0 / c.outFps;
+        EXPECT_NEAR(FrameCount(video[0]), std::lround(c.outFps * 1.0), 1);
+        EXPECT_NEAR(Seconds(video[0]), 1.0, frame);
+        EXPECT_NEAR(Seconds(audio[0]), 1.0, frame);
+        EXPECT_NEAR(Seconds(video[0]), Seconds(audio[0]), frame);
+        if (c.outRate == 0.0) {
+            // Same rate: every source frame arrives, the encoder's last included.
+            EXPECT_EQ(FrameCount(video[0]), 25);
+        }
+    }
+}
+
+TEST(TranscodeWorker, OddSourceSizeIsPaddedBelow)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "odd.mkv";
+    spec.width = 319;
+    spec.height = 239;
+    spec.audioCodec = "";
+    // The test source only makes even sizes; 4:2:0 cannot hold an odd one.
+    spec.outputArgs = {"-vf", "scale=319:239", "-pix_fmt", "yuv444p"};
+    const std::string source = MakeFixture(dir.path(), spec);
+    JobSettings settings = SmallJobSettings();
+    settings.outWidth = 0;
+    settings.outHeight = 0;
+    settings.keepSourceSize = true;
+    AVConvertContext& context = RunJob({{source, dir.file("odd.mp4"), 1.0}}, settings);
+    ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
+
+    const auto video = StreamsOfType(ProbeJson(dir.file("odd.mp4")), "video");
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_EQ(video[0].value("width", 0), 320);
+    EXPECT_EQ(video[0].value("height", 0), 240);
+    EXPECT_EQ(context.fit_width, 320);
+    EXPECT_EQ(context.fit_height, 238);
+    EXPECT_EQ(context.fit_y, 0);
+    const std::string picture = FirstLumaPicture(dir.file("odd.mp4"));
+    ASSERT_EQ(picture.size(), 320u * 240u);
+    EXPECT_GT(RowMean(picture, 320, 0), 40.0);     // the picture starts at the top
+    EXPECT_LT(RowMean(picture, 320, 239), 24.0);  // the last rows are black
+}
+
+TEST(TranscodeWorker, ResamplerOnlyWhenTheAudioDiffers)
+{
+    TempDir dir;
+    struct Case {
+        int sampleRate;
+        std::string layout;
+        bool resampled;
+    };
+    const Case cases[] = {{48000, "stereo", true}, {44100, "stereo", false}, {44100, "mono", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sampleRate) + " " + c.layout);
+        FixtureSpec spec;
+        spec.name = "a" + std::to_string(c.sampleRate) + c.layout + ".mp4";
+        spec.sampleRate = c.sampleRate;
+        spec.channelLayout = c.layout;
+        spec.seconds = 0.5;
+        const std::string source = MakeFixture(dir.path(), spec);
+        AVConvertContext& context = FillTestJob({{source, dir.file("out-" + spec.name), 0.5}});
+        TranscodeFile file;
+        ASSERT_EQ(SetUpTranscodeFile(context, file, 0), SetupOutcome::Ready);
+        EXPECT_EQ(context.resampler != nullptr, c.resampled);
+        ReleaseTranscodeFile(context, file);
+    }
+}
+
+TEST(TranscodeWorker, SurroundBecomesStereo)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "surround.mkv";
+    spec.channelLayout = "5.1";
+    const std::string source = MakeFixture(dir.path(), spec);
+    AVConvertContext& context = RunJob({{source, dir.file("stereo.mp4"), 1.0}});
+    ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
+    const auto audio = StreamsOfType(ProbeJson(dir.file("stereo.mp4")), "audio");
+    ASSERT_EQ(audio.size(), 1u);
+    EXPECT_EQ(audio[0].value("channels", 0), 2);
+    EXPECT_EQ(audio[0].value("sample_rate", ""), "44100");
+    EXPECT_NEAR(Seconds(audio[0]), 1.0, 0.04);
+}
+
+TEST(TranscodeWorker, AudioAudioVideoGivesVideoInTheThirdStream)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "aav.mkv";
+    spec.audioStreams = 2;
+    spec.audioFirst = true;
+    const std::string source = MakeFixture(dir.path(), spec);
+
+    AVConvertContext& context = FillTestJob({{source, dir.file("aav-setup.mp4"), 1.0}});
+    TranscodeFile file;
+    ASSERT_EQ(SetUpTranscodeFile(context, file, 0), SetupOutcome::Ready);
+    EXPECT_EQ(file.out_format->nb_streams, 3u);
+    EXPECT_EQ(file.out_audio_index, 0);
+    EXPECT_EQ(file.out_video_index, 2);
+    EXPECT_EQ(file.in_audio_index, 0);
+    EXPECT_EQ(file.in_video_index, 2);
+    ReleaseTranscodeFile(context, file);
+
+    // The second audio stream gets no packets, and MP4 leaves out empty tracks.
+    RunJob({{source, dir.file("aav.mp4"), 1.0}});
+    ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
+    const nlohmann::json probe = ProbeJson(dir.file("aav.mp4"), true);
+    const auto video = StreamsOfType(probe, "video");
+    const auto audio = StreamsOfType(probe, "audio");
+    ASSERT_EQ(video.size(), 1u);
+    ASSERT_EQ(audio.size(), 1u);
+    EXPECT_NEAR(FrameCount(video[0]), 25, 1);
+    EXPECT_NEAR(Seconds(audio[0]), 1.0, 0.04);
+}
+
+TEST(TranscodeWorker, RotatedInputGivesRotatedOutput)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "plain.mp4";
+    spec.seconds = 0.5;
+    const std::string plain = MakeFixture(dir.path(), spec);
+    // The ffmpeg tool turns a "rotate" tag into a display matrix when it copies.
+    const std::string rotated = dir.file("rotated.mp4");
+    ASSERT_EQ(RunCommand({"ffmpeg", "-v", "error", "-y", "-i", plain, "-c", "copy", "-metadata:s:v:0", "rotate=90",
+                          rotated})
+                  .exitCode,
+              0);
+    AVConvertContext& context =
+        RunJob({{rotated, dir.file("rotated-out.mp4"), 0.5}, {plain, dir.file("plain-out.mp4"), 0.5}});
+    ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
+    ASSERT_EQ(GetFileStatus(context, 1), FileStatus::Converted);
+
+    const auto matrixOf = [](const std::string& path) {
+        const auto video = StreamsOfType(ProbeJson(path), "video");
+        EXPECT_EQ(video.size(), 1u);
+        return video.empty() || !video[0].contains("side_data_list") ? nlohmann::json() : video[0]["side_data_list"];
+    };
+    const nlohmann::json source = matrixOf(rotated);
+    ASSERT_FALSE(source.is_null());
+    EXPECT_EQ(matrixOf(dir.file("rotated-out.mp4")), source);
+    EXPECT_TRUE(matrixOf(dir.file("plain-out.mp4")).is_null());
+    // The pictures themselves are not turned.
+    const auto video = StreamsOfType(ProbeJson(dir.file("rotated-out.mp4")), "video");
+    EXPECT_EQ(video[0].value("width", 0), 320);
+}
