@@ -20,11 +20,7 @@
 #include "MainWindowTemplate.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
-
-#if __has_include("TranscodeWorker.h")
 #include "TranscodeWorker.h"
-#define REELSMITH_HAS_TRANSCODE_WORKER 1
-#endif
 
 namespace {
 
@@ -240,10 +236,8 @@ void CVireoConverterDlg::mousePressEvent(QMouseEvent* event)
 void CVireoConverterDlg::closeEvent(QCloseEvent* event)
 {
     panel_.Save();
-#ifdef REELSMITH_HAS_TRANSCODE_WORKER
     // A job that is still running must end before the program does.
     WaitForTranscodeWorker();
-#endif
     event->accept();
     done(0);
 }
