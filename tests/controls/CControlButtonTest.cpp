@@ -92,8 +92,8 @@ TEST_F(ControlButtonTest, PictureFollowsPointerAndPress)
     MoveOver(button);
     EXPECT_TRUE(button.IsTracking());
     EXPECT_FALSE(button.IsHovering());
-    QTest::qWait(20);
-    EXPECT_TRUE(button.IsHovering());
+    // The hover notice comes from a timer; a loaded machine may be slow to run it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button.IsHovering(); }, 2000));
     EXPECT_TRUE(Shows(button, hover));
 
     // Held down: the pressed picture (here the normal one) over the hover one.
@@ -111,8 +111,7 @@ TEST_F(ControlButtonTest, PictureFollowsPointerAndPress)
 TEST_F(ControlButtonTest, MovesAfterHoverDoNotRearmTracking)
 {
     MoveOver(button);
-    QTest::qWait(20);
-    ASSERT_TRUE(button.IsHovering());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button.IsHovering(); }, 2000));
     MoveOver(button);
     EXPECT_TRUE(button.IsHovering());
     EXPECT_TRUE(button.IsTracking());
