@@ -4,13 +4,13 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
 
 #include "AVConvertContext.h"
+#include "FolderWriteTest.h"
 #include "JobFiller.h"
 #include "JobSettings.h"
 #include "MediaProbe.h"
@@ -48,24 +48,11 @@ void OnInterrupt(int)
     std::signal(SIGINT, SIG_DFL);
 }
 
-// The folder exists and a file can be made in it (the window's write test).
+// The folder exists and a file can be made in it (the window's own checks).
 bool IsWritableFolder(const std::string& folder)
 {
     std::error_code ignored;
-    if (!std::filesystem::is_directory(folder, ignored)) {
-        return false;
-    }
-    const std::string probe = folder + "/jlewhqlhqwenqfwk.mp4";
-    if (std::filesystem::exists(probe, ignored)) {
-        return ::access(folder.c_str(), W_OK) == 0;
-    }
-    bool made = false;
-    {
-        std::ofstream test(probe, std::ios::binary);
-        made = test.good();
-    }
-    std::filesystem::remove(probe, ignored);
-    return made;
+    return std::filesystem::is_directory(folder, ignored) && CanCreateFileIn(folder);
 }
 
 std::string BaseName(const std::string& path)
