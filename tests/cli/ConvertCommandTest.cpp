@@ -1,6 +1,5 @@
 #include <csignal>
 #include <filesystem>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,43 +14,23 @@ namespace {
 // would. Returns the exit code.
 int RunAndInterrupt(const std::vector<std::string>& args, const std::string& marker)
 {
-    int pipeEnds[2] = {-1, -1};
-    if (pipe(pipeEnds) != 0) {
-        return -1;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDERR_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        std::vector<char*> argv;
-        for (const std::string& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
+    const SpawnedCommand command = SpawnCommand(args, STDERR_FILENO);
     std::string seen;
     char buffer[256] = {};
     bool sent = false;
     ssize_t got = 0;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+    while (command.readFd >= 0 && (got = read(command.readFd, buffer, sizeof buffer)) > 0) {
         seen.append(buffer, static_cast<std::size_t>(got));
         bool pastZero = false;
         for (char digit = '1'; digit <= '9'; ++digit) {
             pastZero = pastZero || seen.find(marker + digit) != std::string::npos;
         }
         if (!sent && pastZero) {
-            kill(child, SIGINT);
+            kill(command.pid, SIGINT);
             sent = true;
         }
     }
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return FinishCommand(command);
 }
 
 } // namespace

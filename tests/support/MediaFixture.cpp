@@ -7,16 +7,16 @@
 
 #include <gtest/gtest.h>
 
-CommandResult RunCommand(const std::vector<std::string>& args)
+SpawnedCommand SpawnCommand(const std::vector<std::string>& args, int capturedFd)
 {
-    CommandResult result;
+    SpawnedCommand command;
     int pipeEnds[2] = {-1, -1};
     if (args.empty() || pipe(pipeEnds) != 0) {
-        return result;
+        return command;
     }
     const pid_t child = fork();
     if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
+        dup2(pipeEnds[1], capturedFd);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
         std::vector<char*> argv;
@@ -28,16 +28,33 @@ CommandResult RunCommand(const std::vector<std::string>& args)
         _exit(127);
     }
     close(pipeEnds[1]);
+    command.pid = child;
+    command.readFd = pipeEnds[0];
+    return command;
+}
+
+int FinishCommand(const SpawnedCommand& command)
+{
+    if (command.readFd >= 0) {
+        close(command.readFd);
+    }
+    int status = 0;
+    if (command.pid > 0 && waitpid(command.pid, &status, 0) == command.pid && WIFEXITED(status)) {
+        return WEXITSTATUS(status);
+    }
+    return -1;
+}
+
+CommandResult RunCommand(const std::vector<std::string>& args)
+{
+    CommandResult result;
+    const SpawnedCommand command = SpawnCommand(args, STDOUT_FILENO);
     std::array<char, 4096> buffer{};
     ssize_t got = 0;
-    while ((got = read(pipeEnds[0], buffer.data(), buffer.size())) > 0) {
+    while (command.readFd >= 0 && (got = read(command.readFd, buffer.data(), buffer.size())) > 0) {
         result.output.append(buffer.data(), static_cast<std::size_t>(got));
     }
-    close(pipeEnds[0]);
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        result.exitCode = WEXITSTATUS(status);
-    }
+    result.exitCode = FinishCommand(command);
     return result;
 }
 

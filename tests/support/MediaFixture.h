@@ -17,6 +17,15 @@ struct CommandResult {
 // Runs a program (searched on PATH) with the given arguments, no shell.
 CommandResult RunCommand(const std::vector<std::string>& args);
 
+// A started program whose standard output or error comes through readFd.
+struct SpawnedCommand {
+    int pid = -1;
+    int readFd = -1;
+};
+SpawnedCommand SpawnCommand(const std::vector<std::string>& args, int capturedFd);
+// Closes the pipe, waits, and gives the exit code (-1 when it did not exit).
+int FinishCommand(const SpawnedCommand& command);
+
 struct FixtureSpec {
     std::string name;                     // file name; the container follows its extension
     int width = 320;
