@@ -297,3 +297,39 @@ TEST_F(MainWindowFixture, StopDuringTheSecondFile)
     EXPECT_GT(StreamSeconds(video), 0.0);
     EXPECT_FALSE(std::filesystem::exists(out + "/long(1).mp4"));
 }
+
+// A file the worker cannot open ends the job early; the window ends it too
+// (dialog closed, results in the rows, the failure announced, no folder
+// opened) instead of waiting for the user to close the dialog.
+TEST_F(MainWindowFixture, JobEndedEarlyByAFailureEndsInTheWindow)
+{
+    const std::string out = folder_.path() + "/out";
+    std::filesystem::create_directories(out);
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n");
+    FixtureSpec spec;
+    spec.name = "good.mp4";
+    const std::string good = MakeFixture(folder_.path(), spec);
+
+    CVireoConverterDlg& window = OpenWindow();
+    Drop(window, {good});
+    CCheckListCtrl& list = window.FileList();
+    for (const char* name : {"/gone.mp4", "/later.mp4"}) {
+        const int row = list.rowCount();
+        list.InsertItem(row, QString::fromStdString(folder_.path() + name));
+        list.SetItemText(row, 2, "00:00:01.000");
+        list.SetItemText(row, 6, "Ready");
+        list.SetCheck(row, true);
+    }
+    const ConvertRun run = RunConvert(window, {}, 60000);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_TRUE(run.dialogShown);
+    EXPECT_FALSE(window.ProgressDialog().isVisible());
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "The conversion of the last file failed.");
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ((QStringList{Status(window, 0), Status(window, 1), Status(window, 2)}),
+              (QStringList{"Converted", "Failed", "Ready"}));
+    EXPECT_EQ((std::vector<bool>{list.GetCheck(0), list.GetCheck(1), list.GetCheck(2)}),
+              (std::vector<bool>{false, true, true}));
+    EXPECT_TRUE(std::filesystem::exists(out + "/good.mp4"));
+}
