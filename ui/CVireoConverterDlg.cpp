@@ -12,9 +12,12 @@
 #include <QWindow>
 
 #include "BitmapResources.h"
+#include "CAVConvertDlg.h"
 #include "CCheckListCtrl.h"
 #include "CControlButton.h"
 #include "CHyperLink.h"
+#include "FileAdder.h"
+#include "JobStarter.h"
 #include "LanguageKeys.h"
 #include "MainWindowIds.h"
 #include "MainWindowTemplate.h"
@@ -42,7 +45,10 @@ QString Text(const std::string& text)
 } // namespace
 
 CVireoConverterDlg::CVireoConverterDlg(QWidget* parent)
-    : TemplateDialog(QStringLiteral("MS Shell Dlg"), 9, QSize(388, 267), parent), panel_(*this)
+    : TemplateDialog(QStringLiteral("MS Shell Dlg"), 9, QSize(388, 267), parent),
+      panel_(*this),
+      progressDialog_(std::make_unique<CAVConvertDlg>(this)),
+      jobStarter_(std::make_unique<JobStarter>(*this, *progressDialog_))
 {
     setWindowTitle(QStringLiteral("Reelsmith  "));
     setWindowIcon(LoadIconResource(266));
@@ -62,6 +68,8 @@ CVireoConverterDlg::CVireoConverterDlg(QWidget* parent)
 
     OnInitDialog();
 }
+
+CVireoConverterDlg::~CVireoConverterDlg() = default;
 
 CCheckListCtrl& CVireoConverterDlg::FileList() const
 {
@@ -196,14 +204,25 @@ void CVireoConverterDlg::OnOpenFolder()
     panel_.OpenFolder();
 }
 
-// Adding files through the open-file dialog.
-void CVireoConverterDlg::OnAddFiles() {}
+void CVireoConverterDlg::OnAddFiles()
+{
+    FileAdder(*this).AddThroughDialog();
+}
 
-// Adding dropped files, in the order they arrive.
-void CVireoConverterDlg::OnDropFiles(const QStringList&) {}
+void CVireoConverterDlg::OnDropFiles(const QStringList& paths)
+{
+    FileAdder(*this).AddDropped(paths);
+}
 
-// Starting a job from the checked rows.
-void CVireoConverterDlg::OnConvert() {}
+void CVireoConverterDlg::OnConvert()
+{
+    jobStarter_->Convert();
+}
+
+void CVireoConverterDlg::KillJobTimer()
+{
+    jobStarter_->Tick().KillTimer();
+}
 
 bool CVireoConverterDlg::eventFilter(QObject* watched, QEvent* event)
 {

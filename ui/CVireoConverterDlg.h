@@ -10,25 +10,33 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <string>
 
 #include "LanguageTexts.h"
 #include "OutputPanel.h"
 #include "TemplateDialog.h"
 
+class CAVConvertDlg;
 class CCheckListCtrl;
 class CControlButton;
+class JobStarter;
 
 class CVireoConverterDlg : public TemplateDialog {
     Q_OBJECT
 public:
     explicit CVireoConverterDlg(QWidget* parent = nullptr);
+    ~CVireoConverterDlg() override;
 
     CCheckListCtrl& FileList() const;
     OutputPanel& Panel() { return panel_; }
     const MainWindowTexts& Texts() const { return texts_; }
     bool OpenFolderWhenDone() const { return openFolderWhenDone_; }
     void SetOpenFolderWhenDone(bool open) { openFolderWhenDone_ = open; }
+    CAVConvertDlg& ProgressDialog() const { return *progressDialog_; }
+    JobStarter& Job() const { return *jobStarter_; }
+    // Timer 1 of a running job; the progress dialog stops it.
+    void KillJobTimer();
 
     // A left press here moves the window: a free point of the client area,
     // or a static text or group box, which take no clicks.
@@ -67,4 +75,6 @@ private:
     std::string languagePath_;
     bool openFolderWhenDone_ = true;
     OutputPanel panel_;
+    std::unique_ptr<CAVConvertDlg> progressDialog_;
+    std::unique_ptr<JobStarter> jobStarter_;
 };

@@ -133,3 +133,16 @@ std::optional<FrameSize> OutputPanel::FrameSizeChoice() const
     }
     return size;
 }
+
+PanelTexts OutputPanel::ChoiceTexts() const
+{
+    PanelTexts texts;
+    texts.videoQuality = List(kQualityList).currentText().toStdString();
+    texts.videoQualityIsSource = List(kQualityList).currentIndex() == 0;
+    texts.frameSize = List(kSizeList).currentText().toStdString();
+    texts.frameSizeIsSource = List(kSizeList).currentIndex() == 0;
+    texts.frameRate = List(kFrameRateList).currentText().toStdString();
+    texts.audioQuality = List(kAudioQualityList).currentText().toStdString();
+    texts.sampleRate = List(kSampleRateList).currentText().toStdString();
+    return texts;
+}

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "JobSettings.h"
 #include "PanelChoices.h"
 
 class QComboBox;
@@ -37,6 +38,9 @@ public:
     // The size choice, "0*0" for same as source. A list without a selection
     // shows the conversion-failed message and gives nothing.
     std::optional<FrameSize> FrameSizeChoice() const;
+
+    // The lists' current texts for ParsePanelTexts.
+    PanelTexts ChoiceTexts() const;
 
 private:
     QComboBox& List(int id) const;

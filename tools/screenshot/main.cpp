@@ -1,23 +1,35 @@
-// Pictures for the documentation: the main window with a few rows, and every
-// button in its normal, hover and pressed look.
+// Pictures for the documentation: the main window with a few rows, every
+// button in its normal, hover and pressed look, and a real conversion: the
+// progress dialog while it runs and the list after it (sample clips made by
+// the ffmpeg tool).
 //   screenshot <output folder>
 // Runs on any Qt platform (scripts/screenshot uses offscreen). Uses the
 // shipped English language file from beside the program, with a settings
 // file of its own so the user's choices are not touched.
 
+#include <QComboBox>
+#include <QProgressBar>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 
+#include "AVConvertContext.h"
+#include "CAVConvertDlg.h"
 #include "CCheckListCtrl.h"
+#include "CLabel.h"
 #include "CControlButton.h"
 #include "CVireoConverterApp.h"
 #include "CVireoConverterDlg.h"
 #include "MainWindowIds.h"
+#include "MessageBoxes.h"
 #include "ProgramFolder.h"
+#include "ShellCalls.h"
+#include "TranscodeWorker.h"
 
 namespace {
 
@@ -104,6 +116,65 @@ bool SaveButtonStates(CControlButton& button, int id, const QDir& out)
     return ok;
 }
 
+// A sample clip of test pictures and a tone.
+bool MakeClip(const QString& path, int seconds, const QString& size)
+{
+    const QString length = QString::number(seconds);
+    const QStringList args = {"-v",  "error", "-y", "-f", "lavfi", "-i",
+                              "testsrc2=size=" + size + ":rate=25:duration=" + length, "-f", "lavfi", "-i",
+                              "sine=frequency=440:duration=" + length, "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                              "-c:a", "aac", "-shortest", path};
+    return QProcess::execute(QStringLiteral("ffmpeg"), args) == 0;
+}
+
+// Drops two clips on a fresh window, converts them to 1280*720 and saves the
+// progress dialog halfway through the job and the list after it.
+bool SaveConversion(const QDir& out, const QString& work)
+{
+    QDir(work).mkpath(QStringLiteral("converted"));
+    const QString beach = QDir(work).filePath(QStringLiteral("beach.mp4"));
+    const QString city = QDir(work).filePath(QStringLiteral("city.mkv"));
+    if (!MakeClip(beach, 6, QStringLiteral("640x360")) || !MakeClip(city, 6, QStringLiteral("480x360"))) {
+        QTextStream(stderr) << "cannot make the sample clips with ffmpeg\n";
+        return false;
+    }
+    // Nothing leaves the program: no file manager opens, messages go to stderr.
+    Shell().openInShell = [](const QString&) { return true; };
+    SetMessageBoxHandler([](QWidget*, const QString&, const QString& text, MessageIcon) {
+        QTextStream(stderr) << "message: " << text << "\n";
+    });
+
+    CVireoConverterDlg window;
+    window.control<QComboBox>(mainwindowids::kOutputFolder)->setEditText(QDir(work).filePath("converted"));
+    window.show();
+    window.OnDropFiles({beach, city});
+    bool dialogSaved = false;
+    bool ok = true;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const AVConvertContext& context = GetAVConvertContext();
+        CAVConvertDlg& dialog = window.ProgressDialog();
+        if (!dialogSaved && dialog.isVisible() && context.current_index.load() == 1 &&
+            dialog.FileLine().text().contains(QStringLiteral("city")) &&
+            dialog.JobLine().text().startsWith(QStringLiteral("1 ")) && dialog.FileBar().value() >= 30) {
+            dialogSaved = true;
+            ok = Save(dialog, out.filePath(QStringLiteral("progress-dialog.png")));
+        }
+    });
+    poll.start();
+    window.OnConvert();
+    poll.stop();
+    WaitForTranscodeWorker();
+    window.FileList().clearSelection();
+    QTest::qWait(50);
+    ok = Save(window, out.filePath(QStringLiteral("list-after-job.png"))) && ok;
+    if (!dialogSaved) {
+        QTextStream(stderr) << "the progress dialog was not caught while running\n";
+    }
+    return ok && dialogSaved;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -131,5 +202,6 @@ int main(int argc, char* argv[])
     for (int id : {kAddFiles, kRemoveSelected, kRemoveAll, kConvert, kBrowse, kOpenFolder}) {
         ok = SaveButtonStates(*window.control<CControlButton>(id), id, out) && ok;
     }
+    ok = SaveConversion(out, folder.path()) && ok;
     return ok ? 0 : 1;
 }

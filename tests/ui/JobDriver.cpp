@@ -1,0 +1,35 @@
+#include "JobDriver.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "CAVConvertDlg.h"
+#include "CVireoConverterDlg.h"
+#include "TranscodeWorker.h"
+
+ConvertRun RunConvert(CVireoConverterDlg& window, const std::function<void()>& step, int timeoutMs)
+{
+    ConvertRun run;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        CAVConvertDlg& dialog = window.ProgressDialog();
+        run.dialogShown = run.dialogShown || dialog.isVisible();
+        if (step) {
+            step();
+        }
+        if (clock.elapsed() > timeoutMs && dialog.isVisible()) {
+            run.timedOut = true;
+            dialog.OnStop();
+        }
+    });
+    poll.start();
+    window.OnConvert();
+    poll.stop();
+    // A stopped job's worker finishes its file on its own; outputs are read
+    // only after that.
+    WaitForTranscodeWorker();
+    return run;
+}

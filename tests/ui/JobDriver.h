@@ -1,0 +1,17 @@
+#pragma once
+
+// Runs the Convert command of a window. The progress dialog is modal, so the
+// command returns only when the job is over; `step` is called every 10 ms
+// meanwhile to look at the dialog and act on it. A job that is still running
+// after `timeoutMs` is stopped through the dialog, so no test hangs.
+
+#include <functional>
+
+class CVireoConverterDlg;
+
+struct ConvertRun {
+    bool dialogShown = false;
+    bool timedOut = false;
+};
+
+ConvertRun RunConvert(CVireoConverterDlg& window, const std::function<void()>& step = {}, int timeoutMs = 120000);

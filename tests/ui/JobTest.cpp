@@ -1,0 +1,335 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "AVConvertContext.h"
+#include "CAVConvertDlg.h"
+#include "CCheckListCtrl.h"
+#include "CLabel.h"
+#include "FileSystemCalls.h"
+#include "JobSettings.h"
+#include "JobDriver.h"
+#include "MainWindowFixture.h"
+#include "MainWindowIds.h"
+#include "MediaFixture.h"
+#include "TranscodeWorker.h"
+
+using namespace mainwindowids;
+
+namespace {
+
+void Drop(CVireoConverterDlg& window, const std::vector<std::string>& paths)
+{
+    QList<QUrl> urls;
+    for (const std::string& path : paths) {
+        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+    }
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+}
+
+QString Status(const CVireoConverterDlg& window, int row)
+{
+    return window.FileList().GetItemText(row, 6);
+}
+
+nlohmann::json OnlyStream(const nlohmann::json& probe, const std::string& type)
+{
+    const std::vector<nlohmann::json> streams = StreamsOfType(probe, type);
+    EXPECT_EQ(streams.size(), 1u) << type;
+    return streams.empty() ? nlohmann::json::object() : streams[0];
+}
+
+struct DialogSnapshot {
+    QString caption, fileLine, jobLine;
+};
+
+} // namespace
+
+// Every refused check shows its message (or none) and starts nothing.
+TEST_F(MainWindowFixture, ConvertChecksInOrder)
+{
+    const std::string noSpace = "Not enough disk space, Please click browse button to save as other directory!";
+    struct Case {
+        const char* name;
+        int rows;           // checked rows naming an existing file
+        bool noneChecked;
+        std::string folder;
+        std::function<void(CVireoConverterDlg&)> prepare;
+        QString message;    // empty: none
+    };
+    const std::string out = folder_.path();
+    const std::string existing = folder_.file("setting.ini");
+    const Case cases[] = {
+        {"empty list", 0, false, out, {}, "Please add video files to the list first."},
+        {"nothing checked", 1, true, out, {}, "Please select file first!"},
+        {"root", 1, false, "/", {}, ""},
+        {"missing folder", 1, false, out + "/missing", {}, "The output folder does not exist. Please choose another one."},
+        {"no folder", 1, false, "", {}, "The output folder does not exist. Please choose another one."},
+        {"not writable", 1, false, out,
+         [](CVireoConverterDlg&) {
+             FileSystem().createExclusive = [](const std::string&) { return CreateResult::Failed; };
+         },
+         "Convert failed\uFF0C please click browse button to save as other directory!"},
+        {"no space", 1, false, out,
+         [](CVireoConverterDlg&) { FileSystem().freeSpace = [](const std::string&) { return std::uintmax_t{1}; }; },
+         QString::fromStdString(noSpace)},
+        {"no size", 1, false, out,
+         [](CVireoConverterDlg& window) { window.control<QComboBox>(kSizeList)->setCurrentIndex(-1); },
+         "转化失败!"},
+        {"no extension", 1, false, out,
+         [&](CVireoConverterDlg& window) {
+             CCheckListCtrl& list = window.FileList();
+             list.InsertItem(1, QString::fromStdString(folder_.file("noext")));
+             list.SetCheck(1, true);
+         },
+         ""},
+        {"too many", kMaxJobFiles + 1, false, out, {}, "A job takes at most 9999 files; 10000 are checked. Please uncheck some."},
+    };
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVireoConverterDlg& window = OpenWindow();
+        messages_.clear();
+        ResetFileSystemCalls();
+        CCheckListCtrl& list = window.FileList();
+        list.setUpdatesEnabled(false);
+        for (int row = 0; row < c.rows; ++row) {
+            list.InsertItem(row, QString::fromStdString(existing));
+            list.SetCheck(row, !c.noneChecked);
+        }
+        list.setUpdatesEnabled(true);
+        window.control<QComboBox>(kOutputFolder)->setEditText(QString::fromStdString(c.folder));
+        if (c.prepare) {
+            c.prepare(window);
+        }
+        const ConvertRun run = RunConvert(window, {}, 10000);
+        EXPECT_FALSE(run.dialogShown);
+        EXPECT_FALSE(IsTranscodeWorkerRunning());
+        ASSERT_EQ(messages_.size(), c.message.isEmpty() ? 0u : 1u);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(messages_[0].text, c.message);
+        }
+    }
+}
+
+// Same-as-source choices, and output names: x.mp4 and x(0).mp4 exist, so the
+// file goes to x(1).mp4; the same file checked twice gets x(2).mp4.
+TEST_F(MainWindowFixture, SameAsSourceJobNamesItsOutputsApart)
+{
+    const std::string out = folder_.path() + "/out";
+    std::filesystem::create_directories(out);
+    std::ofstream(out + "/x.mp4") << "taken";
+    std::ofstream(out + "/x(0).mp4") << "taken";
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n");
+    FixtureSpec spec;
+    spec.name = "x.mp4";
+    const std::string source = MakeFixture(folder_.path(), spec);
+
+    CVireoConverterDlg& window = OpenWindow();
+    Drop(window, {source, source});
+    ASSERT_EQ(window.FileList().rowCount(), 2);
+    // What the job takes from the panel (the worker later writes the
+    // source's size into the record).
+    const std::optional<JobSettings> settings = ParsePanelTexts(window.Panel().ChoiceTexts());
+    ASSERT_TRUE(settings.has_value());
+    EXPECT_TRUE(settings->keepSourceSize);
+    EXPECT_EQ(settings->outWidth, 0);
+    EXPECT_EQ(settings->outHeight, 0);
+    EXPECT_EQ(settings->videoBitRate, 0);
+    const ConvertRun run = RunConvert(window);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_TRUE(GetAVConvertContext().keep_source_size);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(opened_, QStringList{QString::fromStdString(out)});
+    for (const char* name : {"/x(1).mp4", "/x(2).mp4"}) {
+        const nlohmann::json video = OnlyStream(ProbeJson(out + name), "video");
+        EXPECT_EQ(video.value("width", 0), 320) << name;
+        EXPECT_EQ(video.value("height", 0), 240) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out + "/x(3).mp4"));
+}
+
+// The whole road through the window: three files dropped, the audio-only one
+// in the middle refused with nothing after it added; the last one dropped
+// again; 1280*720 at 25 fps; the real worker converts while the dialog shows
+// the progress; the rows end converted and unchecked.
+TEST_F(MainWindowFixture, DroppedFilesConvertThroughTheWindow)
+{
+    const std::string out = folder_.path() + "/out";
+    std::filesystem::create_directories(out);
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n");
+    FixtureSpec spec;
+    spec.name = "first.mp4";
+    spec.seconds = 1.0;
+    const std::string first = MakeFixture(folder_.path(), spec);
+    spec.name = "second.mkv";
+    spec.seconds = 2.0;
+    spec.rate = "30";
+    spec.sampleRate = 44100;
+    const std::string second = MakeFixture(folder_.path(), spec);
+    FixtureSpec audioOnly;
+    audioOnly.name = "voice.m4a";
+    audioOnly.videoCodec = "";
+    const std::string voice = MakeFixture(folder_.path(), audioOnly);
+
+    CVireoConverterDlg& window = OpenWindow();
+    Drop(window, {first, voice, second});
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Cannot open voice.m4a as a video file.");
+    ASSERT_EQ(window.FileList().rowCount(), 1);
+    Drop(window, {second});
+    ASSERT_EQ(window.FileList().rowCount(), 2);
+    EXPECT_TRUE(window.FileList().GetItemText(1, 2).startsWith("00:00:02."));
+    EXPECT_EQ(Status(window, 1), "Ready");
+    window.control<QComboBox>(kSizeList)->setCurrentText("1280*720");
+    window.control<QComboBox>(kFrameRateList)->setCurrentText("25.0 fps");
+
+    std::vector<DialogSnapshot> seen;
+    const ConvertRun run = RunConvert(window, [&] {
+        const CAVConvertDlg& dialog = window.ProgressDialog();
+        if (dialog.isVisible() && !dialog.FileLine().text().isEmpty()) {
+            seen.push_back({dialog.windowTitle(), dialog.FileLine().text(), dialog.JobLine().text()});
+        }
+    });
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_TRUE(run.dialogShown);
+    EXPECT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(opened_, QStringList{QString::fromStdString(out)});
+
+    ASSERT_FALSE(seen.empty());
+    const QRegularExpression fileLine(QStringLiteral("^(%1|%2)   \\d{1,3}% done$")
+                                          .arg(QRegularExpression::escape(QString::fromStdString(first)),
+                                               QRegularExpression::escape(QString::fromStdString(second))));
+    for (const DialogSnapshot& snapshot : seen) {
+        EXPECT_EQ(snapshot.caption, "Reelsmith");
+        EXPECT_TRUE(fileLine.match(snapshot.fileLine).hasMatch()) << snapshot.fileLine.toStdString();
+        EXPECT_TRUE(snapshot.jobLine == "0 of 2 files done" || snapshot.jobLine == "1 of 2 files done")
+            << snapshot.jobLine.toStdString();
+    }
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(Status(window, row), "Converted") << row;
+        EXPECT_FALSE(window.FileList().GetCheck(row)) << row;
+    }
+
+    const std::pair<std::string, double> outputs[] = {{out + "/first.mp4", 1.0}, {out + "/second.mp4", 2.0}};
+    for (const auto& [path, seconds] : outputs) {
+        SCOPED_TRACE(path);
+        const nlohmann::json probe = ProbeJson(path);
+        const nlohmann::json video = OnlyStream(probe, "video");
+        EXPECT_EQ(video.value("codec_name", ""), "h264");
+        EXPECT_EQ(video.value("width", 0), 1280);
+        EXPECT_EQ(video.value("height", 0), 720);
+        EXPECT_EQ(video.value("avg_frame_rate", ""), "25/1");
+        EXPECT_NEAR(StreamSeconds(video), seconds, 0.1);
+        const nlohmann::json audio = OnlyStream(probe, "audio");
+        EXPECT_EQ(audio.value("codec_name", ""), "aac");
+        EXPECT_NEAR(StreamSeconds(audio), seconds, 0.1);
+    }
+}
+
+// Stop during the second of three files: the first is converted, the second
+// ends with its trailer but is not counted, the third is never started, and
+// DIR/open keeps its stored value although the box was changed.
+TEST_F(MainWindowFixture, StopDuringTheSecondFile)
+{
+    const std::string out = folder_.path() + "/out";
+    std::filesystem::create_directories(out);
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[DIR]\nopen=1\n[PATH]\nname=" + out + "\n");
+    FixtureSpec spec;
+    spec.name = "long.mp4";
+    spec.seconds = 4.0;
+    const std::string source = MakeFixture(folder_.path(), spec);
+
+    CVireoConverterDlg& window = OpenWindow();
+    Drop(window, {source, source, source});
+    ASSERT_EQ(window.FileList().rowCount(), 3);
+    // The large frame keeps each file busy for a while.
+    window.control<QComboBox>(kSizeList)->setCurrentText("1280*720");
+
+    bool stopped = false;
+    int stoppedAt = -1;
+    const ConvertRun run = RunConvert(window, [&] {
+        CAVConvertDlg& dialog = window.ProgressDialog();
+        const AVConvertContext& context = GetAVConvertContext();
+        // Inside the second file: it has started writing.
+        if (stopped || !dialog.isVisible() || context.current_index.load() < 1 ||
+            context.progress_percent.load() <= 0) {
+            return;
+        }
+        stopped = true;
+        stoppedAt = GetAVConvertContext().current_index.load();
+        QTest::mouseClick(&dialog.OpenFolderBox(), Qt::LeftButton);
+        QTest::mouseClick(&dialog.StopButton(), Qt::LeftButton);
+    });
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_TRUE(stopped);
+    ASSERT_EQ(stoppedAt, 1);
+    EXPECT_FALSE(window.OpenFolderWhenDone());
+    EXPECT_NE(SettingsFileText().find("open=1"), std::string::npos);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(opened_.empty());
+    // The first row shows what the ticks so far reported: converted and
+    // unchecked, or still as added.
+    EXPECT_EQ(window.FileList().GetCheck(0), Status(window, 0) == "Ready");
+    for (int row = 1; row < 3; ++row) {
+        EXPECT_EQ(Status(window, row), "Ready") << row;
+        EXPECT_TRUE(window.FileList().GetCheck(row)) << row;
+    }
+    const AVConvertContext& context = GetAVConvertContext();
+    EXPECT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
+    EXPECT_NE(GetFileStatus(context, 1), FileStatus::Converted);
+    // The stopped file still has its trailer: ffprobe reads its duration.
+    const nlohmann::json video = OnlyStream(ProbeJson(out + "/long(0).mp4"), "video");
+    EXPECT_GT(StreamSeconds(video), 0.0);
+    EXPECT_FALSE(std::filesystem::exists(out + "/long(1).mp4"));
+}
+
+// A file the worker cannot open ends the job early; the window ends it too
+// (dialog closed, results in the rows, the failure announced, no folder
+// opened) instead of waiting for the user to close the dialog.
+TEST_F(MainWindowFixture, JobEndedEarlyByAFailureEndsInTheWindow)
+{
+    const std::string out = folder_.path() + "/out";
+    std::filesystem::create_directories(out);
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n");
+    FixtureSpec spec;
+    spec.name = "good.mp4";
+    const std::string good = MakeFixture(folder_.path(), spec);
+
+    CVireoConverterDlg& window = OpenWindow();
+    Drop(window, {good});
+    CCheckListCtrl& list = window.FileList();
+    for (const char* name : {"/gone.mp4", "/later.mp4"}) {
+        const int row = list.rowCount();
+        list.InsertItem(row, QString::fromStdString(folder_.path() + name));
+        list.SetItemText(row, 2, "00:00:01.000");
+        list.SetItemText(row, 6, "Ready");
+        list.SetCheck(row, true);
+    }
+    const ConvertRun run = RunConvert(window, {}, 60000);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_TRUE(run.dialogShown);
+    EXPECT_FALSE(window.ProgressDialog().isVisible());
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "The conversion of the last file failed.");
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ((QStringList{Status(window, 0), Status(window, 1), Status(window, 2)}),
+              (QStringList{"Converted", "Failed", "Ready"}));
+    EXPECT_EQ((std::vector<bool>{list.GetCheck(0), list.GetCheck(1), list.GetCheck(2)}),
+              (std::vector<bool>{false, true, true}));
+    EXPECT_TRUE(std::filesystem::exists(out + "/good.mp4"));
+}

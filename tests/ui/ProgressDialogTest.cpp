@@ -1,0 +1,174 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "AVConvertContext.h"
+#include "CAVConvertDlg.h"
+#include "CCheckListCtrl.h"
+#include "CLabel.h"
+#include "JobStarter.h"
+#include "MainWindowFixture.h"
+#include "ProgressDialogIds.h"
+#include "TranscodeWorker.h"
+
+using namespace progressdialogids;
+
+namespace {
+
+// Runs the dialog modally and calls `act` once it shows; a dialog still open
+// after five seconds is stopped.
+void RunDialog(CVireoConverterDlg& window, const std::function<void(CAVConvertDlg&)>& act)
+{
+    CAVConvertDlg& dialog = window.ProgressDialog();
+    dialog.SetOwner(&window);
+    QTimer::singleShot(0, &dialog, [&] { act(dialog); });
+    QTimer::singleShot(5000, &dialog, [&] {
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "dialog still open";
+            dialog.OnStop();
+        }
+    });
+    dialog.DoModal();
+}
+
+// A job of three files in the record, as the worker would leave it.
+AVConvertContext& RecordState(int currentIndex, int percent, const std::vector<FileStatus>& statuses)
+{
+    WaitForTranscodeWorker();
+    AVConvertContext& context = GetAVConvertContext();
+    context.display_count = static_cast<int>(statuses.size());
+    context.file_count = context.display_count;
+    context.current_index = currentIndex;
+    context.progress_percent = percent;
+    context.stop_requested = false;
+    for (std::size_t i = 0; i < statuses.size(); ++i) {
+        SetFileStatus(context, static_cast<int>(i), statuses[i]);
+    }
+    return context;
+}
+
+} // namespace
+
+// Stop keeps DIR/open although the box was changed; the box changes the
+// window's flag at once; Escape and Enter leave the dialog open.
+TEST_F(MainWindowFixture, ProgressDialogStopKeepsTheStoredBox)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[DIR]\nopen=0\n");
+    CVireoConverterDlg& window = OpenWindow();
+    EXPECT_FALSE(window.OpenFolderWhenDone());
+    GetAVConvertContext().stop_requested = false;
+    RunDialog(window, [&](CAVConvertDlg& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Reelsmith");
+        EXPECT_EQ(dialog.control<QLabel>(kFileLabel)->text(), "Current file:");
+        EXPECT_EQ(dialog.control<QLabel>(kJobLabel)->text(), "All files:");
+        EXPECT_EQ(dialog.StopButton().text(), "Stop");
+        EXPECT_EQ(dialog.StopButton().toolTip(), "Stop");
+        EXPECT_FALSE(dialog.FileLine().IsFlashing());
+        EXPECT_FALSE(dialog.OpenFolderBox().isChecked());
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(&dialog.StopButton(), key);
+            QTest::keyClick(&dialog, key);
+            EXPECT_TRUE(dialog.isVisible()) << key;
+        }
+        QTest::mouseClick(&dialog.OpenFolderBox(), Qt::LeftButton);
+        EXPECT_TRUE(window.OpenFolderWhenDone());
+        QTest::mouseClick(&dialog.StopButton(), Qt::LeftButton);
+    });
+    EXPECT_FALSE(window.ProgressDialog().isVisible());
+    EXPECT_TRUE(GetAVConvertContext().stop_requested.load());
+    EXPECT_NE(SettingsFileText().find("open=0"), std::string::npos);
+}
+
+TEST_F(MainWindowFixture, ProgressDialogCloseBoxWritesTheBox)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[DIR]\nopen=0\n");
+    CVireoConverterDlg& window = OpenWindow();
+    RunDialog(window, [&](CAVConvertDlg& dialog) {
+        dialog.OpenFolderBox().setChecked(true);
+        dialog.close();
+    });
+    EXPECT_FALSE(window.ProgressDialog().isVisible());
+    EXPECT_NE(SettingsFileText().find("open=1"), std::string::npos);
+}
+
+TEST_F(MainWindowFixture, TickWritesTheLinesBarsAndStatuses)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    CVireoConverterDlg& window = OpenWindow();
+    AddRows(3);
+    ProgressTick& tick = window.Job().Tick();
+    tick.SetWorkerRunningQuery([] { return true; });
+    RecordState(1, 42, {FileStatus::Converted, FileStatus::Pending, FileStatus::Pending});
+    tick.Start({0, 1, 2});
+    tick.KillTimer();
+
+    CAVConvertDlg& dialog = window.ProgressDialog();
+    tick.Tick();
+    EXPECT_EQ(dialog.FileLine().text(), "path1   42% done");
+    EXPECT_EQ(dialog.JobLine().text(), "0 of 3 files done");
+    EXPECT_EQ(dialog.FileBar().value(), 42);
+    EXPECT_EQ(window.FileList().GetItemText(0, 6), "Converted");
+    EXPECT_FALSE(window.FileList().GetCheck(0));
+    EXPECT_TRUE(window.FileList().GetCheck(1));
+
+    tick.Tick();
+    EXPECT_EQ(dialog.JobLine().text(), "1 of 3 files done");
+    EXPECT_EQ(dialog.JobBar().value(), 33);
+    EXPECT_TRUE(messages_.empty());
+}
+
+// The end of a job from the record: a failed last file is announced, an
+// earlier failure is not; a job the worker ended early on a failure ends the
+// same way instead of leaving the dialog open.
+TEST_F(MainWindowFixture, TickEndsTheJob)
+{
+    using S = FileStatus;
+    struct Case {
+        int index;
+        bool workerRunning;
+        std::vector<FileStatus> statuses;
+        QStringList cells;
+        std::vector<bool> checked;
+        bool announced;
+        bool folderOpened;
+    };
+    const Case cases[] = {
+        {3, false, {S::Converted, S::Failed, S::Converted}, {"Converted", "Failed", "Converted"},
+         {false, true, false}, false, true},
+        {3, false, {S::Converted, S::Converted, S::Failed}, {"", "", "Failed"}, {true, true, true}, true, false},
+        {1, false, {S::Converted, S::Failed, S::Pending}, {"Converted", "Failed", ""}, {false, true, true}, true,
+         false},
+        {1, true, {S::Converted, S::Failed, S::Pending}, {"Converted", "Failed", ""}, {false, true, true}, false,
+         false},
+    };
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    for (const Case& c : cases) {
+        CVireoConverterDlg& window = OpenWindow();
+        messages_.clear();
+        opened_.clear();
+        AddRows(3);
+        ProgressTick& tick = window.Job().Tick();
+        tick.SetWorkerRunningQuery([&c] { return c.workerRunning; });
+        RecordState(c.index, 0, c.statuses);
+        tick.Start({0, 1, 2});
+        tick.Tick();
+        QStringList cells;
+        std::vector<bool> checked;
+        for (int row = 0; row < 3; ++row) {
+            cells.push_back(window.FileList().GetItemText(row, 6));
+            checked.push_back(window.FileList().GetCheck(row));
+        }
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(cells, c.cells);
+        EXPECT_EQ(checked, c.checked);
+        EXPECT_EQ(messages_.size(), c.announced ? 1u : 0u);
+        if (c.announced && !messages_.empty()) {
+            EXPECT_EQ(messages_[0].text, "The conversion of the last file failed.");
+        }
+        EXPECT_EQ(opened_.size(), c.folderOpened ? 1u : 0u);
+        EXPECT_EQ(tick.IsTimerActive(), c.workerRunning);
+    }
+}

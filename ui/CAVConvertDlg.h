@@ -1,0 +1,51 @@
+#pragma once
+
+// The dialog shown while a job runs: the current file and the whole job, each
+// with a line of text and a bar, a Stop button and the "Open directory when
+// finished" box. The main window's progress tick writes the lines and bars;
+// the dialog itself only starts up, stops the job and closes.
+
+#include "TemplateDialog.h"
+
+class CLabel;
+class CVireoConverterDlg;
+class QCheckBox;
+class QProgressBar;
+class QPushButton;
+
+class CAVConvertDlg : public TemplateDialog {
+    Q_OBJECT
+public:
+    explicit CAVConvertDlg(QWidget* parent = nullptr);
+
+    // The main window whose timer and open-folder flag the dialog reaches.
+    void SetOwner(CVireoConverterDlg* owner) { owner_ = owner; }
+
+    // Reads the texts and the box from the files, then runs modally.
+    int DoModal();
+
+    // Stop: requests the stop and ends the dialog; the box is not saved.
+    void OnStop();
+    // Close box, and the end of a job: saves the box, then as Stop.
+    void OnClose();
+
+    CLabel& FileLine() const;
+    CLabel& JobLine() const;
+    QProgressBar& FileBar() const;
+    QProgressBar& JobBar() const;
+    QCheckBox& OpenFolderBox() const;
+    QPushButton& StopButton() const;
+
+    // Escape and Enter never close the dialog.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void OnInitDialog();
+    void OnOpenFolderClicked(bool checked);
+
+    CVireoConverterDlg* owner_ = nullptr;
+};

@@ -1,0 +1,149 @@
+#include "JobStarter.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "AVConvertContext.h"
+#include "CAVConvertDlg.h"
+#include "CCheckListCtrl.h"
+#include "CVireoConverterDlg.h"
+#include "FileSystemCalls.h"
+#include "FolderWriteTest.h"
+#include "JobSettings.h"
+#include "MessageBoxes.h"
+#include "OutputNamer.h"
+#include "TimeText.h"
+#include "TranscodeWorker.h"
+
+namespace {
+
+constexpr int kPathColumn = 0;
+constexpr int kDurationColumn = 2;
+
+// Where the Windows program refused the bare root "\" silently, the root "/"
+// is refused here.
+constexpr const char* kRootFolder = "/";
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+JobStarter::JobStarter(CVireoConverterDlg& window, CAVConvertDlg& dialog)
+    : window_(window), dialog_(dialog), tick_(window, dialog)
+{
+}
+
+std::optional<std::vector<int>> JobStarter::CheckedRows() const
+{
+    const CCheckListCtrl& list = window_.FileList();
+    if (list.rowCount() == 0) {
+        ShowMessageBox(&window_, Text(window_.Texts().qxtjsp));
+        return std::nullopt;
+    }
+    std::vector<int> rows;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (list.GetCheck(row)) {
+            rows.push_back(row);
+        }
+    }
+    if (rows.empty()) {
+        ShowMessageBox(&window_, QStringLiteral("Please select file first!"));
+        return std::nullopt;
+    }
+    if (rows.size() > static_cast<std::size_t>(kMaxJobFiles)) {
+        ShowMessageBox(&window_, QStringLiteral("A job takes at most %1 files; %2 are checked. Please uncheck some.")
+                                     .arg(kMaxJobFiles)
+                                     .arg(rows.size()));
+        return std::nullopt;
+    }
+    return rows;
+}
+
+bool JobStarter::CheckFolder(const std::string& folder) const
+{
+    if (!FileSystem().exists(folder)) {
+        ShowMessageBox(&window_, Text(window_.Texts().mlbcz));
+        return false;
+    }
+    if (!CanCreateFileIn(folder)) {
+        ShowMessageBox(&window_,
+                       QStringLiteral("Convert failed\uFF0C please click browse button to save as other directory!"));
+        return false;
+    }
+    std::uintmax_t needed = 0;
+    const CCheckListCtrl& list = window_.FileList();
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (!list.GetCheck(row)) {
+            continue;
+        }
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(list.GetItemText(row, kPathColumn).toStdString(), error);
+        needed += error ? 0 : size;
+    }
+    // The volume of the folder itself, wherever it is mounted.
+    if (FileSystem().freeSpace(folder) < needed) {
+        ShowMessageBox(&window_, QStringLiteral(
+                                     "Not enough disk space, Please click browse button to save as other directory!"));
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<JobFile>> JobStarter::JobFiles(const std::vector<int>& rows,
+                                                         const std::string& folder) const
+{
+    const CCheckListCtrl& list = window_.FileList();
+    OutputNamer namer(folder, [](const std::string& path) { return FileSystem().exists(path); });
+    std::vector<JobFile> files;
+    files.reserve(rows.size());
+    for (int row : rows) {
+        JobFile file;
+        file.inPath = list.GetItemText(row, kPathColumn).toStdString();
+        file.endSeconds =
+            static_cast<double>(ParseTimeText(list.GetItemText(row, kDurationColumn).toStdString())) / 1000.0;
+        const std::optional<std::string> out = namer.NameFor(file.inPath);
+        if (!out) {
+            return std::nullopt;
+        }
+        file.outPath = *out;
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+void JobStarter::Convert()
+{
+    const std::optional<std::vector<int>> rows = CheckedRows();
+    if (!rows) {
+        return;
+    }
+    const std::string folder = window_.Panel().OutputFolderText().toStdString();
+    if (folder == kRootFolder || !CheckFolder(folder)) {
+        return;
+    }
+    // FrameSizeChoice shows the message for a size list without a selection.
+    if (!window_.Panel().FrameSizeChoice()) {
+        return;
+    }
+    const std::optional<JobSettings> settings = ParsePanelTexts(window_.Panel().ChoiceTexts());
+    const std::optional<std::vector<JobFile>> files = JobFiles(*rows, folder);
+    if (!settings || !files) {
+        return;
+    }
+
+    // A stopped job's worker may still be writing its last trailer.
+    WaitForTranscodeWorker();
+    AVConvertContext& context = GetAVConvertContext();
+    if (!FillJob(context, *files, *settings)) {
+        return;
+    }
+    StartTranscodeWorker(context);
+    tick_.Start(*rows);
+    if (!dialog_.isVisible()) {
+        dialog_.SetOwner(&window_);
+        dialog_.DoModal();
+    }
+}

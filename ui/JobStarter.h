@@ -1,0 +1,38 @@
+#pragma once
+
+// Button 1099: checks the list and the output folder, writes the checked rows
+// into the engine record as one job, starts the worker and the progress tick
+// and runs the progress dialog until the job is over or stopped.
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+#include "JobFiller.h"
+#include "ProgressTick.h"
+
+class CAVConvertDlg;
+class CVireoConverterDlg;
+
+class JobStarter {
+public:
+    JobStarter(CVireoConverterDlg& window, CAVConvertDlg& dialog);
+
+    void Convert();
+
+    ProgressTick& Tick() { return tick_; }
+
+private:
+    // Steps before anything is written; the list rows of the job, or nothing
+    // after the check's message.
+    std::optional<std::vector<int>> CheckedRows() const;
+    bool CheckFolder(const std::string& folder) const;
+    // The job's files with unique output names; nothing when a file name has
+    // no extension.
+    std::optional<std::vector<JobFile>> JobFiles(const std::vector<int>& rows, const std::string& folder) const;
+
+    CVireoConverterDlg& window_;
+    CAVConvertDlg& dialog_;
+    ProgressTick tick_;
+};

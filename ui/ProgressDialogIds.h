@@ -1,0 +1,17 @@
+#pragma once
+
+// Control ids of the progress dialog's template 129.
+namespace progressdialogids {
+
+inline constexpr int kTemplate = 129;
+
+inline constexpr int kFileLabel = 1158;
+inline constexpr int kFileLine = 1018;
+inline constexpr int kFileBar = 1011;
+inline constexpr int kJobLabel = 1159;
+inline constexpr int kJobLine = 1019;
+inline constexpr int kJobBar = 1012;
+inline constexpr int kOpenFolderBox = 1148;
+inline constexpr int kStop = 1000;
+
+} // namespace progressdialogids

@@ -1,0 +1,142 @@
+#include "ProgressTick.h"
+
+#include <QProgressBar>
+
+#include "AVConvertContext.h"
+#include "CAVConvertDlg.h"
+#include "CCheckListCtrl.h"
+#include "CLabel.h"
+#include "CVireoConverterDlg.h"
+#include "MessageBoxes.h"
+#include "ShellCalls.h"
+#include "TranscodeWorker.h"
+
+namespace {
+
+constexpr int kStatusColumn = 6;
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+ProgressTick::ProgressTick(CVireoConverterDlg& window, CAVConvertDlg& dialog)
+    : window_(window), dialog_(dialog), workerRunning_(IsTranscodeWorkerRunning)
+{
+    timer_.setInterval(kPeriodMilliseconds);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+}
+
+void ProgressTick::Start(std::vector<int> jobRows)
+{
+    jobRows_ = std::move(jobRows);
+    done_ = 0;
+    timer_.start();
+}
+
+void ProgressTick::KillTimer()
+{
+    timer_.stop();
+}
+
+QString ProgressTick::StatusText(int jobIndex) const
+{
+    return window_.FileList().GetItemText(jobRows_[static_cast<std::size_t>(jobIndex)], kStatusColumn);
+}
+
+void ProgressTick::SetStatus(int jobIndex, const std::string& text)
+{
+    window_.FileList().SetItemText(jobRows_[static_cast<std::size_t>(jobIndex)], kStatusColumn, Text(text));
+}
+
+void ProgressTick::Tick()
+{
+    AVConvertContext& context = GetAVConvertContext();
+    const MainWindowTexts& texts = window_.Texts();
+    CCheckListCtrl& list = window_.FileList();
+    // Asked before the index is read: once the worker has ended, the index
+    // read after it is final.
+    const bool workerEnded = !workerRunning_();
+    const int index = context.current_index.load();
+    const int percent = context.progress_percent.load();
+    const int total = context.display_count;
+
+    const bool inJob = index >= 0 && index < context.file_count && index < static_cast<int>(jobRows_.size());
+    const QString currentFile = inJob ? list.GetItemText(jobRows_[static_cast<std::size_t>(index)], 0) : QString();
+    if (percent >= 0 && index < total) {
+        dialog_.FileLine().setText(currentFile + QStringLiteral("   ") + QString::number(percent) +
+                                   QStringLiteral("% ") + Text(texts.wjwc));
+    }
+    dialog_.JobLine().setText(QString::number(done_) + QLatin1Char(' ') + Text(texts.wjwczg) + QLatin1Char(' ') +
+                              QString::number(total) + QLatin1Char(' ') + Text(texts.wj1));
+    dialog_.JobBar().setValue(total > 0 ? done_ * 100 / total : 0);
+    if (percent >= 0 && percent <= 100) {
+        dialog_.FileBar().setValue(percent);
+    }
+
+    if (context.stop_requested.load()) {
+        KillTimer();
+        dialog_.OnClose();
+    }
+
+    if (index > 0 && index - 1 < static_cast<int>(jobRows_.size())) {
+        const int previous = index - 1;
+        const FileStatus status = GetFileStatus(context, previous);
+        if (status == FileStatus::Failed) {
+            SetStatus(previous, texts.sb);
+        } else if (status == FileStatus::Converted) {
+            done_ = index;
+            SetStatus(previous, texts.wc);
+            list.SetCheck(jobRows_[static_cast<std::size_t>(previous)], false);
+        }
+    }
+
+    if (index == total) {
+        EndJob(true);
+        return;
+    }
+    // A failure that ends the job early leaves the index short of the total;
+    // without this the dialog would wait for the user to close it.
+    if (workerEnded && !context.stop_requested.load()) {
+        EndJob(false);
+        return;
+    }
+    if (index >= 0 && index < total && GetFileStatus(context, index) == FileStatus::Failed &&
+        StatusText(index) != Text(texts.sb)) {
+        SetStatus(index, texts.sb);
+    }
+}
+
+void ProgressTick::EndJob(bool finished)
+{
+    AVConvertContext& context = GetAVConvertContext();
+    const MainWindowTexts& texts = window_.Texts();
+    const int total = context.display_count;
+    KillTimer();
+    dialog_.OnClose();
+    if (finished && GetFileStatus(context, total - 1) == FileStatus::Failed) {
+        ShowMessageBox(&window_, Text(texts.hbsb));
+        return;
+    }
+    for (int i = 0; i < total && i < static_cast<int>(jobRows_.size()); ++i) {
+        const FileStatus status = GetFileStatus(context, i);
+        if (StatusText(i) == Text(texts.wc)) {
+            continue;
+        }
+        if (status == FileStatus::Converted) {
+            SetStatus(i, texts.wc);
+            window_.FileList().SetCheck(jobRows_[static_cast<std::size_t>(i)], false);
+        } else if (status == FileStatus::Failed) {
+            SetStatus(i, texts.sb);
+        }
+    }
+    if (!finished) {
+        ShowMessageBox(&window_, Text(texts.hbsb));
+        return;
+    }
+    if (window_.OpenFolderWhenDone()) {
+        Shell().openInShell(window_.Panel().OutputFolderText());
+    }
+}
