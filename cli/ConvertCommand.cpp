@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 
 #include "AVConvertContext.h"
@@ -194,7 +193,7 @@ int RunConvertCommand(const ConvertOptions& options)
         if (!IsTranscodeWorkerRunning()) {
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        WaitForTranscodeWorkerEnd(std::chrono::milliseconds(100));
     }
     WaitForTranscodeWorker();
     progress.Finish();

@@ -1,6 +1,8 @@
 #include "TranscodeWorker.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "TranscodePacketLoop.h"
@@ -13,6 +15,8 @@ namespace {
 struct WorkerThreadOwner {
     std::thread thread;
     std::atomic<bool> running{false};
+    std::mutex end_mutex;  // with `ended`: tells waiters the procedure has returned
+    std::condition_variable ended;
 };
 
 WorkerThreadOwner& Worker()
@@ -67,7 +71,11 @@ void StartTranscodeWorker(AVConvertContext& context)
     worker.running.store(true);
     worker.thread = std::thread([&context, &worker] {
         TranscodeWorker(context);
-        worker.running.store(false);
+        {
+            const std::lock_guard lock(worker.end_mutex);
+            worker.running.store(false);
+        }
+        worker.ended.notify_all();
     });
 }
 
@@ -82,4 +90,11 @@ void WaitForTranscodeWorker()
 bool IsTranscodeWorkerRunning()
 {
     return Worker().running.load();
+}
+
+bool WaitForTranscodeWorkerEnd(std::chrono::milliseconds limit)
+{
+    WorkerThreadOwner& worker = Worker();
+    std::unique_lock lock(worker.end_mutex);
+    return worker.ended.wait_for(lock, limit, [&worker] { return !worker.running.load(); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "AVConvertContext.h"
 
 // Starts the worker thread on the job in the record (filled beforehand:
@@ -16,6 +18,11 @@ void WaitForTranscodeWorker();
 // returned (it may still need joining). Lets a polling caller see a job that
 // ended early on a failure, where current_index stays at the failed file.
 bool IsTranscodeWorkerRunning();
+
+// Waits at most `limit` for the worker thread's procedure to return; true
+// when it has (or no worker runs). Lets a polling caller notice the end of a
+// job at once instead of at its next poll.
+bool WaitForTranscodeWorkerEnd(std::chrono::milliseconds limit);
 
 // The thread procedure: converts files 0..file_count-1 one after the other,
 // reporting through current_index, progress_percent and file_status.
