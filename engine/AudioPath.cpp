@@ -1,7 +1,9 @@
 #include "AudioPath.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "AudioPlacement.h"
 #include "EncoderOutput.h"
 
 extern "C" {
@@ -10,6 +12,9 @@ extern "C" {
 
 namespace {
 
+// Timestamp jitter left alone, in seconds: well under a video frame.
+constexpr double kAudioToleranceSeconds = 0.03;
+
 StreamContext* AudioEntry(TranscodeFile& file)
 {
     if (file.in_audio_index < 0) {
@@ -17,6 +22,54 @@ StreamContext* AudioEntry(TranscodeFile& file)
     }
     StreamContext& entry = file.stream_table[static_cast<std::size_t>(file.in_audio_index)];
     return entry.encoder && entry.fifo ? &entry : nullptr;
+}
+
+int EncoderFrameSize(const AVCodecContext& encoder)
+{
+    return encoder.frame_size > 0 ? encoder.frame_size : 1024;
+}
+
+AudioSourceFormat FormatOf(const AVChannelLayout& layout, int sampleFormat, int sampleRate)
+{
+    AudioSourceFormat format;
+    format.channels = layout.nb_channels;
+    format.order = layout.order;
+    format.mask = layout.order == AV_CHANNEL_ORDER_NATIVE ? layout.u.mask : 0;
+    format.sampleRate = sampleRate;
+    format.sampleFormat = sampleFormat;
+    return format;
+}
+
+bool IsEncoderFormat(const AudioSourceFormat& format, const AVCodecContext& encoder)
+{
+    return format.sampleRate == encoder.sample_rate && format.channels == encoder.ch_layout.nb_channels &&
+           format.sampleFormat == encoder.sample_fmt;
+}
+
+SwrContextPtr MakeResampler(const AVChannelLayout& layout, int sampleFormat, int sampleRate,
+                            const AVCodecContext& encoder)
+{
+    AVChannelLayout inLayout{};
+    if (layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+        av_channel_layout_default(&inLayout, layout.nb_channels);
+    } else if (av_channel_layout_copy(&inLayout, &layout) < 0) {
+        return nullptr;
+    }
+    AVChannelLayout outLayout{};
+    if (av_channel_layout_copy(&outLayout, &encoder.ch_layout) < 0) {
+        av_channel_layout_uninit(&inLayout);
+        return nullptr;
+    }
+    SwrContext* resampler = nullptr;
+    const int made = swr_alloc_set_opts2(&resampler, &outLayout, encoder.sample_fmt, encoder.sample_rate, &inLayout,
+                                         static_cast<AVSampleFormat>(sampleFormat), sampleRate, 0, nullptr);
+    av_channel_layout_uninit(&inLayout);
+    av_channel_layout_uninit(&outLayout);
+    SwrContextPtr owned(resampler);
+    if (made < 0 || swr_init(resampler) < 0) {
+        owned.reset();
+    }
+    return owned;
 }
 
 bool EnsureResampleBuffer(AVConvertContext& context, TranscodeFile& file, const AVCodecContext& encoder,
@@ -63,11 +116,29 @@ bool ResampleIntoFifo(AVConvertContext& context, TranscodeFile& file, StreamCont
     return true;
 }
 
+// Moves what the resampler still holds into the fifo.
+bool DrainResampler(AVConvertContext& context, TranscodeFile& file, StreamContext& entry)
+{
+    if (!context.resampler) {
+        return true;
+    }
+    for (int round = 0; round < 16; ++round) {
+        const int before = av_audio_fifo_size(entry.fifo.get());
+        if (!ResampleIntoFifo(context, file, entry, nullptr, 0)) {
+            return false;
+        }
+        if (av_audio_fifo_size(entry.fifo.get()) == before) {
+            break;
+        }
+    }
+    return true;
+}
+
 // Sends whole encoder frames from the fifo; with `last`, also what is left.
 bool SendFifoFrames(AVConvertContext& context, TranscodeFile& file, StreamContext& entry, bool last)
 {
     AVCodecContext& encoder = *entry.encoder;
-    const int frameSize = encoder.frame_size > 0 ? encoder.frame_size : 1024;
+    const int frameSize = EncoderFrameSize(encoder);
     for (;;) {
         const int queued = av_audio_fifo_size(entry.fifo.get());
         if (queued <= 0 || (queued < frameSize && !last)) {
@@ -102,26 +173,134 @@ bool SendFifoFrames(AVConvertContext& context, TranscodeFile& file, StreamContex
     }
 }
 
+// Fills a hole with silence in the encoder's format, sending whole frames
+// as it goes so a long hole never piles up in memory. The resampler's
+// remaining samples go first; a new one is made for the next frame.
+bool WriteSilence(AVConvertContext& context, TranscodeFile& file, StreamContext& entry, std::int64_t samples)
+{
+    if (!DrainResampler(context, file, entry)) {
+        return false;
+    }
+    context.resampler.reset();
+    file.has_audio_source = false;
+    const AVCodecContext& encoder = *entry.encoder;
+    const int chunk = EncoderFrameSize(encoder);
+    std::uint8_t** planes = nullptr;
+    if (av_samples_alloc_array_and_samples(&planes, nullptr, encoder.ch_layout.nb_channels, chunk,
+                                           encoder.sample_fmt, 0) < 0) {
+        return false;
+    }
+    const SamplePlanesPtr silence(planes);
+    av_samples_set_silence(planes, 0, chunk, encoder.ch_layout.nb_channels, encoder.sample_fmt);
+    while (samples > 0 && !context.stop_requested.load()) {
+        const int count = static_cast<int>(std::min<std::int64_t>(samples, chunk));
+        if (av_audio_fifo_write(entry.fifo.get(), reinterpret_cast<void**>(planes), count) < count ||
+            !SendFifoFrames(context, file, entry, false)) {
+            return false;
+        }
+        samples -= count;
+    }
+    return true;
+}
+
+// Where the frame's timestamp puts it against where the audio has got to.
+AudioPlacement PlaceFrame(AVConvertContext& context, TranscodeFile& file, const StreamContext& entry,
+                          const AVFrame& decoded)
+{
+    const std::int64_t timestamp = decoded.best_effort_timestamp;
+    if (timestamp == AV_NOPTS_VALUE) {
+        return AudioPlacement{};
+    }
+    const AVStream& stream = *file.in_format->streams[file.in_audio_index];
+    if (!file.has_audio_start) {
+        // The same origin as the video's, so a late start stays late.
+        const std::int64_t containerStart = file.in_format->start_time;
+        file.audio_start_timestamp = containerStart != AV_NOPTS_VALUE
+                                         ? av_rescale_q(containerStart, AV_TIME_BASE_Q, stream.time_base)
+                                         : timestamp;
+        file.has_audio_start = true;
+    }
+    const int rate = entry.encoder->sample_rate;
+    const std::int64_t actual =
+        av_rescale_q(timestamp - file.audio_start_timestamp, stream.time_base, AVRational{1, rate}) +
+        file.audio_shift_samples;
+    std::int64_t expected = entry.next_audio_pts + av_audio_fifo_size(entry.fifo.get());
+    if (context.resampler) {
+        expected += swr_get_delay(context.resampler.get(), rate);
+    }
+    const auto tolerance = static_cast<std::int64_t>(kAudioToleranceSeconds * rate);
+    const std::int64_t limit = av_rescale(file.max_gap_us, rate, AV_TIME_BASE);
+    const AudioPlacement placement = PlaceAudioFrame(expected, actual, tolerance, limit);
+    file.audio_shift_samples += placement.shift;
+    return placement;
+}
+
 } // namespace
+
+void UseAudioSource(AVConvertContext& context, TranscodeFile& file, const AVChannelLayout& layout, int sampleFormat,
+                    int sampleRate)
+{
+    context.resampler.reset();
+    file.has_audio_source = false;
+    const StreamContext* entry = AudioEntry(file);
+    if (entry == nullptr || layout.nb_channels <= 0 || sampleRate <= 0 || sampleFormat < 0) {
+        return;
+    }
+    file.audio_source = FormatOf(layout, sampleFormat, sampleRate);
+    file.has_audio_source = true;
+    if (!IsEncoderFormat(file.audio_source, *entry->encoder)) {
+        // Without a resampler such frames are left out; their time is then
+        // filled with silence, so the audio keeps its place.
+        context.resampler = MakeResampler(layout, sampleFormat, sampleRate, *entry->encoder);
+    }
+}
 
 bool TakeAudioFrame(AVConvertContext& context, TranscodeFile& file, const AVFrame& decoded)
 {
     StreamContext* entry = AudioEntry(file);
-    if (entry == nullptr) {
+    if (entry == nullptr || decoded.nb_samples <= 0) {
         return true;
     }
+    const AudioSourceFormat format = FormatOf(decoded.ch_layout, decoded.format, decoded.sample_rate);
+    if (!file.has_audio_source || !(format == file.audio_source)) {
+        if (!DrainResampler(context, file, *entry)) {
+            return false;
+        }
+        UseAudioSource(context, file, decoded.ch_layout, decoded.format, decoded.sample_rate);
+    }
+    const AudioPlacement placement = PlaceFrame(context, file, *entry, decoded);
+    if (placement.silenceSamples > 0) {
+        if (!WriteSilence(context, file, *entry, placement.silenceSamples)) {
+            return false;
+        }
+        UseAudioSource(context, file, decoded.ch_layout, decoded.format, decoded.sample_rate);
+    }
+    // An overlap is cut from the frame's start, counted in its own samples.
+    const std::int64_t skipped = av_rescale_rnd(placement.dropSamples, decoded.sample_rate,
+                                                entry->encoder->sample_rate, AV_ROUND_UP);
+    if (skipped >= decoded.nb_samples) {
+        return true;
+    }
+    const int offset = static_cast<int>(skipped);
+    const int samples = decoded.nb_samples - offset;
+    const auto sampleFormat = static_cast<AVSampleFormat>(decoded.format);
+    const bool planar = av_sample_fmt_is_planar(sampleFormat) != 0;
+    const int planes = planar ? decoded.ch_layout.nb_channels : 1;
+    const int stride = av_get_bytes_per_sample(sampleFormat) * (planar ? 1 : decoded.ch_layout.nb_channels);
+    std::vector<const std::uint8_t*> input(static_cast<std::size_t>(planes));
+    for (int plane = 0; plane < planes; ++plane) {
+        input[static_cast<std::size_t>(plane)] = decoded.extended_data[plane] + static_cast<std::ptrdiff_t>(offset) * stride;
+    }
     if (context.resampler) {
-        if (!ResampleIntoFifo(context, file, *entry, decoded.extended_data, decoded.nb_samples)) {
+        if (!ResampleIntoFifo(context, file, *entry, input.data(), samples)) {
             return false;
         }
     } else {
-        // Unconverted samples fit the fifo only in the encoder's own layout.
-        if (decoded.ch_layout.nb_channels != entry->encoder->ch_layout.nb_channels ||
-            decoded.format != entry->encoder->sample_fmt) {
+        if (!IsEncoderFormat(format, *entry->encoder)) {
             return true;
         }
-        if (av_audio_fifo_write(entry->fifo.get(), reinterpret_cast<void**>(decoded.extended_data),
-                                decoded.nb_samples) < decoded.nb_samples) {
+        auto* data = const_cast<std::uint8_t**>(input.data());
+        if (av_audio_fifo_write(entry->fifo.get(), reinterpret_cast<void**>(data), samples) < samples) {
             return false;
         }
     }
@@ -134,17 +313,8 @@ bool FinishAudioFrames(AVConvertContext& context, TranscodeFile& file)
     if (entry == nullptr) {
         return true;
     }
-    if (context.resampler) {
-        // Collect what the resampler still holds until it gives no more.
-        for (int round = 0; round < 16; ++round) {
-            const int before = av_audio_fifo_size(entry->fifo.get());
-            if (!ResampleIntoFifo(context, file, *entry, nullptr, 0)) {
-                return false;
-            }
-            if (av_audio_fifo_size(entry->fifo.get()) == before) {
-                break;
-            }
-        }
+    if (!DrainResampler(context, file, *entry)) {
+        return false;
     }
     return SendFifoFrames(context, file, *entry, true);
 }

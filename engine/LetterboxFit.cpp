@@ -31,8 +31,9 @@ LetterboxFit ComputeLetterboxFit(std::int32_t sourceWidth, std::int32_t sourceHe
         height = outHeight;
         width = a / sourceHeight;
     }
-    fit.width = ClearLowBit(std::min<std::int64_t>(outWidth, width));
-    fit.height = ClearLowBit(std::min<std::int64_t>(outHeight, height));
+    // A thin strip still gets a visible 2x2 picture rather than none.
+    fit.width = std::max(2, ClearLowBit(std::min<std::int64_t>(outWidth, width)));
+    fit.height = std::max(2, ClearLowBit(std::min<std::int64_t>(outHeight, height)));
     fit.x = ClearLowBit((outWidth - fit.width) / 2);
     fit.y = ClearLowBit((outHeight - fit.height) / 2);
     return fit;

@@ -3,6 +3,8 @@
 #include <memory>
 #include <new>
 
+#include "LocalFileUrl.h"
+
 namespace {
 
 // Streams no job ever decodes: pictures and DVD navigation data.
@@ -25,8 +27,18 @@ void RecordVideoFields(AVConvertContext& context, const AVStream& stream, const 
 
 int ProbeMediaFile(AVConvertContext& context)
 {
+    // Each file's facts start empty: a file without them must not show the
+    // previous file's.
+    context.duration_us = AV_NOPTS_VALUE;
+    context.video_profile = 0;
+    context.video_bit_rate = 0;
+    context.src_width = 0;
+    context.src_height = 0;
+    context.src_frame_rate_num = 0;
+    context.src_frame_rate_den = 0;
+
     AVFormatContext* rawInput = nullptr;
-    if (avformat_open_input(&rawInput, context.probe_path.c_str(), nullptr, nullptr) < 0) {
+    if (avformat_open_input(&rawInput, LocalFileUrl(context.probe_path).c_str(), nullptr, nullptr) < 0) {
         return kProbeNotUsable;
     }
     const InputFormatPtr input(rawInput);
@@ -45,18 +57,12 @@ int ProbeMediaFile(AVConvertContext& context)
     for (unsigned i = 0; i < streamCount; ++i) {
         const AVStream& stream = *input->streams[i];
         const AVCodecParameters& parameters = *stream.codecpar;
-        if (IsIgnoredCodec(parameters.codec_id) || parameters.codec_type == AVMEDIA_TYPE_SUBTITLE) {
+        // Cover art is a picture attached to the file, not its video.
+        if (IsIgnoredCodec(parameters.codec_id) || parameters.codec_type == AVMEDIA_TYPE_SUBTITLE ||
+            (stream.disposition & AV_DISPOSITION_ATTACHED_PIC) != 0) {
             continue;
         }
-        // Counted before the decoder tests: a video stream without a decoder
-        // still makes the file a video file.
-        if (parameters.codec_type == AVMEDIA_TYPE_VIDEO) {
-            videoIndex = static_cast<int>(i);
-        }
-        // An MJPEG stream among three or more is an attached cover picture.
-        if (parameters.codec_id == AV_CODEC_ID_MJPEG && streamCount >= 3) {
-            continue;
-        }
+        // A video stream nothing can decode would give an output without it.
         const AVCodec* decoder = avcodec_find_decoder(parameters.codec_id);
         if (decoder == nullptr) {
             continue;
@@ -82,6 +88,7 @@ int ProbeMediaFile(AVConvertContext& context)
         }
         slots[i] = std::move(decoderContext);
         if (slots[i]->codec_type == AVMEDIA_TYPE_VIDEO) {
+            videoIndex = static_cast<int>(i);
             RecordVideoFields(context, stream, *slots[i]);
         }
         context.duration_us = input->duration;

@@ -113,8 +113,10 @@ void ConfigureVideoEncoder(AVConvertContext& context, AVCodecContext& encoder, A
         encoder.time_base = *timeBase;
     }
 
+    // Above 100 fps the source's own average rate is the grid; a chosen
+    // rate always stands.
     const AVRational average = inStream.avg_frame_rate;
-    if (decoder.time_base.den != 0 && decoder.framerate.den != 0 &&
+    if (context.out_frame_rate == 0.0 && decoder.time_base.den != 0 && decoder.framerate.den != 0 &&
         decoder.framerate.num / decoder.framerate.den > 100 && average.num != 0 && average.den != 0) {
         outStream.time_base = av_inv_q(average);
         encoder.time_base = av_inv_q(average);

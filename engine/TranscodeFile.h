@@ -9,6 +9,17 @@
 
 #include "FfmpegOwners.h"
 #include "StreamContext.h"
+#include "TimestampContinuity.h"
+
+// The audio a resampler was made for; compared with every decoded frame.
+struct AudioSourceFormat {
+    int channels = 0;
+    int order = 0;             // AVChannelOrder
+    std::uint64_t mask = 0;    // channel mask of a native-order layout
+    int sampleRate = 0;
+    int sampleFormat = -1;     // AVSampleFormat
+    bool operator==(const AudioSourceFormat&) const = default;
+};
 
 struct TranscodeFile {
     InputFormatPtr in_format;
@@ -24,6 +35,12 @@ struct TranscodeFile {
     bool header_written = false;
     bool failed = false;
 
+    // Timestamp jumps longer than this are breaks in the clock, not content
+    // (the input's length, at least 10 s); and the input's timeline made
+    // continuous across them.
+    std::int64_t max_gap_us = 0;
+    TimestampContinuity continuity{0, 0};
+
     PacketPtr packet;      // read from the input
     PacketPtr out_packet;  // received from an encoder
 
@@ -38,6 +55,7 @@ struct TranscodeFile {
     bool has_held_frame = false;
     std::int64_t start_timestamp = 0;      // input time of slot 0, in the video stream's time base
     bool has_start = false;
+    double video_shift_slots = 0.0;        // added to positions after a jump the packets did not show
     // What the current scaler was made for, so that a change of picture
     // mid-stream makes a new one.
     std::int32_t scaler_width = 0;
@@ -50,4 +68,14 @@ struct TranscodeFile {
     // frame that carries one encoder frame of samples from the fifo.
     int resample_capacity = 0;
     FramePtr audio_frame;
+    // What the record's resampler was made for (or, without one, the audio
+    // last seen in the encoder's own format); a frame of any other format
+    // gets a new resampler.
+    AudioSourceFormat audio_source;
+    bool has_audio_source = false;
+    // Audio placement: input time of output sample 0, in the audio stream's
+    // time base, and the shift after a jump taken as a restart (samples).
+    std::int64_t audio_start_timestamp = 0;
+    bool has_audio_start = false;
+    std::int64_t audio_shift_samples = 0;
 };

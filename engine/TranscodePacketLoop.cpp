@@ -93,6 +93,30 @@ DecodeResult DrainEverything(AVConvertContext& context, TranscodeFile& file)
     return result;
 }
 
+// Moves the packet by the input's continuity offset, so restarted or damaged
+// clocks give one continuous timeline (decoding times decide, as they only
+// ever grow within a stream).
+void KeepTimelineContinuous(TranscodeFile& file, AVPacket& packet)
+{
+    const int stream = packet.stream_index == file.in_video_index ? 0 : 1;
+    const AVRational timeBase = file.in_format->streams[packet.stream_index]->time_base;
+    std::int64_t offset = file.continuity.offset();
+    if (packet.dts != AV_NOPTS_VALUE) {
+        offset = file.continuity.Place(stream, av_rescale_q(packet.dts, timeBase, AV_TIME_BASE_Q),
+                                       av_rescale_q(packet.duration, timeBase, AV_TIME_BASE_Q));
+    }
+    if (offset == 0) {
+        return;
+    }
+    const std::int64_t shift = av_rescale_q(offset, AV_TIME_BASE_Q, timeBase);
+    if (packet.dts != AV_NOPTS_VALUE) {
+        packet.dts += shift;
+    }
+    if (packet.pts != AV_NOPTS_VALUE) {
+        packet.pts += shift;
+    }
+}
+
 } // namespace
 
 LoopOutcome RunPacketLoop(AVConvertContext& context, TranscodeFile& file, int index)
@@ -117,6 +141,7 @@ LoopOutcome RunPacketLoop(AVConvertContext& context, TranscodeFile& file, int in
             continue;
         }
         context.packet_stream_index = streamIndex;
+        KeepTimelineContinuous(file, *packet);
         result = DecodePacket(context, file, *decoder, packet);
         av_packet_unref(packet);
         if (result != DecodeResult::Ok) {
@@ -128,6 +153,10 @@ LoopOutcome RunPacketLoop(AVConvertContext& context, TranscodeFile& file, int in
         if (result == DecodeResult::Ok) {
             result = drained;
         }
+    }
+    // A file whose video gave no picture is no conversion, whatever else it held.
+    if (result == DecodeResult::Ok && file.frame_counter == 0 && !context.stop_requested.load()) {
+        result = DecodeResult::FileFailed;
     }
     if (result != DecodeResult::Ok) {
         file.failed = true;

@@ -1,14 +1,17 @@
 #include "TranscodeSetup.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "AudioPath.h"
 #include "DisplayMatrix.h"
 #include "FitScaler.h"
 #include "LetterboxFit.h"
+#include "LocalFileUrl.h"
 #include "TranscodeEncoders.h"
 
 extern "C" {
@@ -17,7 +20,7 @@ extern "C" {
 
 namespace {
 
-bool IsSkippedStream(const AVStream& stream, unsigned streamCount)
+bool IsSkippedStream(const AVStream& stream)
 {
     const AVCodecParameters& parameters = *stream.codecpar;
     if (parameters.codec_id == AV_CODEC_ID_PNG || parameters.codec_id == AV_CODEC_ID_DVD_NAV) {
@@ -26,8 +29,29 @@ bool IsSkippedStream(const AVStream& stream, unsigned streamCount)
     if (parameters.codec_type == AVMEDIA_TYPE_SUBTITLE || parameters.codec_type == AVMEDIA_TYPE_DATA) {
         return true;
     }
-    // An MJPEG stream among three or more is an attached cover picture.
-    return parameters.codec_id == AV_CODEC_ID_MJPEG && streamCount >= 3;
+    // Cover art is a picture attached to the file, never its video.
+    return (stream.disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+}
+
+// The stream of this type to convert: the first one marked default, else
+// the first one; -1 when there is none with a decoder.
+std::int32_t ChooseStream(const AVFormatContext& input, AVMediaType type)
+{
+    std::int32_t first = -1;
+    for (unsigned j = 0; j < input.nb_streams; ++j) {
+        const AVStream& stream = *input.streams[j];
+        if (stream.codecpar->codec_type != type || IsSkippedStream(stream) ||
+            avcodec_find_decoder(stream.codecpar->codec_id) == nullptr) {
+            continue;
+        }
+        if ((stream.disposition & AV_DISPOSITION_DEFAULT) != 0) {
+            return static_cast<std::int32_t>(j);
+        }
+        if (first < 0) {
+            first = static_cast<std::int32_t>(j);
+        }
+    }
+    return first;
 }
 
 void ReadRotation(TranscodeFile& file, const AVStream& stream)
@@ -52,11 +76,12 @@ void ReadRotation(TranscodeFile& file, const AVStream& stream)
     }
 }
 
-// Steps 3-6: input and decoders. False ends the job.
+// The input and its decoders: the chosen video stream and every audio
+// stream (only the chosen one is fed). False fails the file.
 bool OpenInput(TranscodeFile& file, const std::string& path)
 {
     AVFormatContext* rawInput = nullptr;
-    if (avformat_open_input(&rawInput, path.c_str(), nullptr, nullptr) < 0) {
+    if (avformat_open_input(&rawInput, LocalFileUrl(path).c_str(), nullptr, nullptr) < 0) {
         return false;
     }
     file.in_format.reset(rawInput);
@@ -65,9 +90,13 @@ bool OpenInput(TranscodeFile& file, const std::string& path)
     }
     const unsigned streamCount = rawInput->nb_streams;
     file.stream_table.resize(streamCount);
+    file.in_video_index = ChooseStream(*rawInput, AVMEDIA_TYPE_VIDEO);
+    file.in_audio_index = ChooseStream(*rawInput, AVMEDIA_TYPE_AUDIO);
     for (unsigned j = 0; j < streamCount; ++j) {
         AVStream& stream = *rawInput->streams[j];
-        if (IsSkippedStream(stream, streamCount)) {
+        const AVMediaType type = stream.codecpar->codec_type;
+        // A second video stream would be decoded into the first one's track.
+        if (IsSkippedStream(stream) || (type == AVMEDIA_TYPE_VIDEO && static_cast<std::int32_t>(j) != file.in_video_index)) {
             continue;
         }
         const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
@@ -80,26 +109,24 @@ bool OpenInput(TranscodeFile& file, const std::string& path)
         }
         // Timestamps stay in the stream's time base; frames are placed by them.
         decoder->pkt_timebase = stream.time_base;
-        const AVMediaType type = decoder->codec_type;
         if (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) {
             if (type == AVMEDIA_TYPE_VIDEO) {
                 decoder->framerate = av_guess_frame_rate(rawInput, &stream, nullptr);
+                ReadRotation(file, stream);
             }
-            ReadRotation(file, stream);
             // Automatic threading: the decoders are drained at the end, so
             // the frames frame-threading holds back are not lost.
             decoder->thread_count = 0;
             if (avcodec_open2(decoder.get(), codec, nullptr) < 0) {
                 return false;
             }
-            if (type == AVMEDIA_TYPE_VIDEO) {
-                file.in_video_index = static_cast<std::int32_t>(j);
-            } else if (file.in_audio_index < 0) {
-                file.in_audio_index = static_cast<std::int32_t>(j);
-            }
         }
         file.stream_table[j].decoder = std::move(decoder);
     }
+    // Timestamps that jump further than the whole input are broken clocks.
+    const std::int64_t length = rawInput->duration != AV_NOPTS_VALUE ? rawInput->duration : 0;
+    file.continuity = TimestampContinuity::ForInput((rawInput->iformat->flags & AVFMT_TS_DISCONT) != 0, length);
+    file.max_gap_us = std::max<std::int64_t>(10 * std::int64_t{AV_TIME_BASE}, length + AV_TIME_BASE);
     return true;
 }
 
@@ -126,9 +153,9 @@ StreamOutcome AddOutputStream(AVConvertContext& context, TranscodeFile& file, un
     const bool video = type == AVMEDIA_TYPE_VIDEO;
     const AVCodec* codec = avcodec_find_encoder(
         static_cast<AVCodecID>(video ? context.video_codec_id : context.audio_codec_id));
-    if (video && file.out_video_index < 0) {
+    if (static_cast<std::int32_t>(j) == file.in_video_index) {
         file.out_video_index = outIndex;
-    } else if (!video && file.out_audio_index < 0) {
+    } else if (static_cast<std::int32_t>(j) == file.in_audio_index) {
         file.out_audio_index = outIndex;
     }
     if (video && file.rotation != 0) {
@@ -161,7 +188,7 @@ StreamOutcome AddOutputStream(AVConvertContext& context, TranscodeFile& file, un
     return StreamOutcome::Done;
 }
 
-void PrepareResampler(AVConvertContext& context, const TranscodeFile& file)
+void PrepareResampler(AVConvertContext& context, TranscodeFile& file)
 {
     if (file.in_audio_index < 0) {
         return;
@@ -171,31 +198,7 @@ void PrepareResampler(AVConvertContext& context, const TranscodeFile& file)
         return;
     }
     const AVCodecContext& decoder = *entry.decoder;
-    const AVCodecContext& encoder = *entry.encoder;
-    if (decoder.sample_rate == encoder.sample_rate &&
-        decoder.ch_layout.nb_channels == encoder.ch_layout.nb_channels && decoder.sample_fmt == encoder.sample_fmt) {
-        return;
-    }
-    AVChannelLayout inLayout{};
-    if (decoder.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-        av_channel_layout_default(&inLayout, decoder.ch_layout.nb_channels);
-    } else {
-        av_channel_layout_copy(&inLayout, &decoder.ch_layout);
-    }
-    AVChannelLayout outLayout{};
-    av_channel_layout_copy(&outLayout, &encoder.ch_layout);
-    SwrContext* resampler = nullptr;
-    const int made = swr_alloc_set_opts2(&resampler, &outLayout, encoder.sample_fmt, encoder.sample_rate,
-                                         &inLayout, decoder.sample_fmt, decoder.sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&inLayout);
-    av_channel_layout_uninit(&outLayout);
-    SwrContextPtr owned(resampler);
-    // A resampler that cannot start is no error: the audio then goes on
-    // unconverted, or is dropped when its channel count differs.
-    if (made < 0 || swr_init(resampler) < 0) {
-        return;
-    }
-    context.resampler = std::move(owned);
+    UseAudioSource(context, file, decoder.ch_layout, decoder.sample_fmt, decoder.sample_rate);
 }
 
 void PrepareScaler(AVConvertContext& context, TranscodeFile& file)
@@ -264,6 +267,10 @@ SetupOutcome SetUpTranscodeFile(AVConvertContext& context, TranscodeFile& file, 
     if (!OpenInput(file, context.in_paths[slot])) {
         return Fail(context, file, index, SetupOutcome::EndJob);
     }
+    // Without a picture to convert the output would hold no video.
+    if (file.in_video_index < 0) {
+        return Fail(context, file, index, SetupOutcome::NextFile);
+    }
     av_dump_format(file.in_format.get(), 0, context.in_paths[slot].c_str(), 0);
 
     AVFormatContext* rawOutput = nullptr;
@@ -289,7 +296,7 @@ SetupOutcome SetUpTranscodeFile(AVConvertContext& context, TranscodeFile& file, 
     av_dump_format(rawOutput, 0, context.out_paths[slot].c_str(), 1);
 
     if ((rawOutput->oformat->flags & AVFMT_NOFILE) == 0 &&
-        avio_open(&rawOutput->pb, context.out_paths[slot].c_str(), AVIO_FLAG_WRITE) < 0) {
+        avio_open(&rawOutput->pb, LocalFileUrl(context.out_paths[slot]).c_str(), AVIO_FLAG_WRITE) < 0) {
         return Fail(context, file, index, SetupOutcome::EndJob);
     }
     if (avformat_write_header(rawOutput, nullptr) < 0) {

@@ -128,7 +128,11 @@ void EmitHeldFrame(AVConvertContext& context, TranscodeFile& file, std::int64_t 
     if (picture == nullptr) {
         return;
     }
-    while (file.frame_counter < untilSlot) {
+    // A long still picture takes many slots: after a stop it gets one, so
+    // the stop never waits for the rest while every frame still arrives.
+    const std::int64_t firstSlot = file.frame_counter;
+    while (file.frame_counter < untilSlot &&
+           (file.frame_counter == firstSlot || !context.stop_requested.load())) {
         picture->pts = file.frame_counter;
         ++file.frame_counter;
         EncodeAndWrite(context, file, *encoder, picture, EncodedStream::Video);
@@ -173,9 +177,21 @@ void TakeVideoFrame(AVConvertContext& context, TranscodeFile& file, AVFrame& dec
     double position = 0.0;
     if (timestamp != AV_NOPTS_VALUE) {
         position = static_cast<double>(timestamp - file.start_timestamp) * av_q2d(stream.time_base) /
-                   SlotSeconds(file);
+                       SlotSeconds(file) +
+                   file.video_shift_slots;
     } else if (file.has_held_frame) {
         position = file.held_position + SourceFrameSlots(file);
+    }
+    if (file.has_held_frame) {
+        // A jump longer than the whole input is a broken timestamp the
+        // packets did not show (no decoding times): the picture goes on
+        // where the last one ends instead of filling or dropping the jump.
+        const double expected = file.held_position + SourceFrameSlots(file);
+        const double limit = static_cast<double>(file.max_gap_us) / AV_TIME_BASE / SlotSeconds(file);
+        if (position - expected > limit || expected - position > limit) {
+            file.video_shift_slots += expected - position;
+            position = expected;
+        }
     }
     if (file.has_held_frame) {
         EmitHeldFrame(context, file, std::llround(position));

@@ -1,5 +1,7 @@
 #include <fstream>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "MediaFixture.h"
@@ -94,7 +96,7 @@ TEST_F(MediaProbeTest, StreamWithoutBitRateTakesTheContainers)
     EXPECT_EQ(context.video_bit_rate, std::stoi(probe["format"]["bit_rate"].get<std::string>()));
 }
 
-TEST_F(MediaProbeTest, RefusesFilesWithoutVideoAndKeepsPictureFields)
+TEST_F(MediaProbeTest, RefusesFilesWithoutVideoAndShowsNoOldFacts)
 {
     FixtureSpec audioOnly;
     audioOnly.name = "song.m4a";
@@ -103,20 +105,26 @@ TEST_F(MediaProbeTest, RefusesFilesWithoutVideoAndKeepsPictureFields)
     const std::string text = dir.file("notes.mp4");
     std::ofstream(text) << "this is not a video\n";
 
+    // Facts of an earlier file never stay behind in a file that lacks them.
     FillSentinels(context);
     EXPECT_EQ(Probe(context, song), kProbeNotUsable);
-    EXPECT_EQ(context.src_width, -77);
-    EXPECT_EQ(context.src_frame_rate_num, -77);
-    EXPECT_EQ(context.video_profile, -77);
+    EXPECT_EQ(context.src_width, 0);
+    EXPECT_EQ(context.src_height, 0);
+    EXPECT_EQ(context.src_frame_rate_num, 0);
+    EXPECT_EQ(context.video_profile, 0);
     EXPECT_GT(context.duration_us, 0);  // the audio stream still gave the duration
 
     FillSentinels(context);
     EXPECT_EQ(Probe(context, text), kProbeNotUsable);
-    EXPECT_EQ(context.duration_us, -77);
+    EXPECT_EQ(context.duration_us, AV_NOPTS_VALUE);
+    EXPECT_EQ(context.src_width, 0);
+    EXPECT_EQ(context.video_bit_rate, 0);
     EXPECT_EQ(Probe(context, dir.file("missing.mp4")), kProbeNotUsable);
 }
 
-TEST_F(MediaProbeTest, CoverPictureCountsAsVideoOnlyBesideOneAudioStream)
+// Cover art is marked as an attached picture: a song with one is no video,
+// however many streams it has.
+TEST_F(MediaProbeTest, CoverPictureIsNotVideo)
 {
     FixtureSpec cover;
     cover.name = "cover.jpg";
@@ -133,13 +141,6 @@ TEST_F(MediaProbeTest, CoverPictureCountsAsVideoOnlyBesideOneAudioStream)
                           "-c:v", "copy", "-disposition:v", "attached_pic", mp3})
                   .exitCode,
               0);
-    FillSentinels(context);
-    EXPECT_EQ(Probe(context, mp3), 0);
-    EXPECT_EQ(context.src_width, 200);
-    EXPECT_EQ(context.src_height, 200);
-
-    // Two audio streams and the cover: three streams, so the cover is skipped
-    // (it still makes the file count as having video).
     const std::string m4a = dir.file("two.mp4");
     ASSERT_EQ(RunCommand({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
                           "sine=duration=1", "-f", "lavfi", "-i", "sine=frequency=660:duration=1", "-i", picture,
@@ -148,10 +149,24 @@ TEST_F(MediaProbeTest, CoverPictureCountsAsVideoOnlyBesideOneAudioStream)
                   .exitCode,
               0);
     ASSERT_EQ(ProbeJson(m4a)["streams"].size(), 3u);
-    FillSentinels(context);
-    EXPECT_EQ(Probe(context, m4a), 0);
-    EXPECT_EQ(context.src_width, -77);
-    EXPECT_EQ(context.src_frame_rate_num, -77);
+    for (const std::string& path : {mp3, m4a}) {
+        SCOPED_TRACE(path);
+        FillSentinels(context);
+        EXPECT_EQ(Probe(context, path), kProbeNotUsable);
+        EXPECT_EQ(context.src_width, 0);
+        EXPECT_GT(context.duration_us, 0);
+    }
+}
+
+// A colon in a relative name is part of the name, not a protocol.
+TEST_F(MediaProbeTest, NameWithAColonIsALocalFile)
+{
+    FixtureSpec spec;
+    spec.name = "clip:1.mp4";
+    MakeFixture(dir.path(), spec);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    EXPECT_EQ(Probe(context, "clip:1.mp4"), 0);
+    EXPECT_EQ(context.src_width, 320);
 }
 
 TEST_F(MediaProbeTest, RawStreamWithoutDurationLeavesNoPtsValue)

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "AudioPlacement.h"
 #include "EncoderTimeBase.h"
 #include "LetterboxFit.h"
+#include "TimestampContinuity.h"
 #include "TranscodeProgress.h"
 
 TEST(LetterboxFit, FitsAndCentresWithEvenValues)
@@ -17,6 +21,8 @@ TEST(LetterboxFit, FitsAndCentresWithEvenValues)
         {1280, 720, 800, 600, {800, 450, 0, 74}},       // 16:9 into 4:3: odd offset rounded down
         {1279, 719, 1280, 720, {1280, 718, 0, 0}},     // same-as-source, rounded up output
         {320, 240, 320, 240, {320, 240, 0, 0}},
+        {2000, 2, 320, 240, {320, 2, 0, 118}},         // a strip never fits to nothing
+        {2, 2000, 320, 240, {2, 240, 158, 0}},
     };
     for (const Case& c : cases) {
         const LetterboxFit fit = ComputeLetterboxFit(c.sourceWidth, c.sourceHeight, c.outWidth, c.outHeight);
@@ -58,4 +64,63 @@ TEST(TranscodeProgress, TakesTheLaterStreamAndClamps)
     EXPECT_EQ(ComputeProgressPercent(12.0, 0.0, 10.0), 100);
     EXPECT_EQ(ComputeProgressPercent(-3.0, -1.0, 10.0), 0);
     EXPECT_EQ(ComputeProgressPercent(5.0, 5.0, 0.0), 0);
+}
+
+TEST(TimestampContinuity, JumpsBeyondTheLimitsMoveTheTimeline)
+{
+    constexpr std::int64_t kFrame = 40'000;   // 25 fps
+    constexpr std::int64_t kHour = 3'600'000'000;
+    struct Step {
+        int stream;
+        std::int64_t dts;
+        std::int64_t offset;  // expected offset after the packet
+    };
+    struct Case {
+        const char* what;
+        bool discontinuousFormat;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"steady", true, {{0, 0, 0}, {0, kFrame, 0}, {1, 20'000, 0}, {0, 2 * kFrame, 0}}},
+        {"a restart (joined files) moves both streams", true,
+         {{0, 5'000'000, 0}, {1, 5'000'000, 0}, {0, 1'400'000, 3'640'000}, {1, 1'400'000 + 41'000, 3'640'000}}},
+        {"one damaged timestamp goes and comes back", true,
+         {{0, 0, 0}, {1, 10'000, 0}, {0, kFrame + 10 * kHour, -10 * kHour}, {1, 30'000, 0}, {0, 2 * kFrame, 0}}},
+        {"a 5 s gap in a restarting format is content", true, {{0, 0, 0}, {0, 5'000'000, 0}}},
+        {"a small step back in a restarting format is a restart", true, {{0, 1'000'000, 0}, {0, 500'000, 540'000}}},
+        {"other formats: only a jump beyond the input's length", false,
+         {{0, 0, 0}, {0, 8'000'000, 0}, {0, 8'000'000 - 2'000'000, 0}, {0, 10 * kHour, -(10 * kHour) + 6'040'000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimestampContinuity continuity = TimestampContinuity::ForInput(c.discontinuousFormat, 9'000'000);
+        for (const Step& step : c.steps) {
+            EXPECT_EQ(continuity.Place(step.stream, step.dts, step.stream == 0 ? kFrame : kFrame / 2), step.offset);
+        }
+    }
+}
+
+TEST(AudioPlacement, FillsHolesCutsOverlapsAndLeavesJitter)
+{
+    struct Case {
+        std::int64_t expected, actual;
+        AudioPlacement placement;
+    };
+    // Tolerance 1 323 samples (30 ms at 44.1 kHz), limit 441 000 (10 s).
+    const Case cases[] = {
+        {0, 0, {0, 0, 0}},
+        {1000, 2000, {0, 0, 0}},              // jitter
+        {0, 88'200, {88'200, 0, 0}},          // a 2 s late start
+        {44'100, 176'400, {132'300, 0, 0}},   // a 3 s hole
+        {88'200, 44'100, {0, 44'100, 0}},     // an overlap
+        {0, 441'000, {0, 0, -441'000}},       // a jump: a broken clock
+        {441'000, 0, {0, 0, 441'000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.expected) + " -> " + std::to_string(c.actual));
+        const AudioPlacement placement = PlaceAudioFrame(c.expected, c.actual, 1'323, 441'000);
+        EXPECT_EQ(placement.silenceSamples, c.placement.silenceSamples);
+        EXPECT_EQ(placement.dropSamples, c.placement.dropSamples);
+        EXPECT_EQ(placement.shift, c.placement.shift);
+    }
 }

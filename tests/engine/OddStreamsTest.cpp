@@ -1,0 +1,313 @@
+// Real-world streams the worker must survive: clocks that restart or break,
+// audio that changes format, starts late or has holes, odd stream layouts.
+// Each input is made with the ffmpeg tool and each output checked with it.
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <thread>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "JobFixture.h"
+#include "MediaFixture.h"
+#include "TempDir.h"
+#include "TranscodeWorker.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Ffmpeg(std::vector<std::string> args)
+{
+    args.insert(args.begin(), {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"});
+    ASSERT_EQ(RunCommand(args).exitCode, 0) << args.back();
+}
+
+// What a command writes to its standard error (ffmpeg's reports).
+std::string ErrorOutput(const std::vector<std::string>& args)
+{
+    const SpawnedCommand command = SpawnCommand(args, STDERR_FILENO);
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while (command.readFd >= 0 && (got = read(command.readFd, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    FinishCommand(command);
+    return text;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Loudest sample of the output's audio between two times, in dB.
+double MaxVolume(const std::string& path, double from, double length)
+{
+    const std::string report = ErrorOutput({"ffmpeg", "-hide_banner", "-nostdin", "-ss", std::to_string(from), "-t",
+                                            std::to_string(length), "-i", path, "-map", "0:a", "-af", "volumedetect",
+                                            "-f", "null", "-"});
+    std::smatch match;
+    if (!std::regex_search(report, match, std::regex("max_volume: (-?[0-9.]+|-inf) dB"))) {
+        return 0.0;
+    }
+    return match[1] == "-inf" ? -200.0 : std::stod(match[1]);
+}
+
+std::int64_t ReadPesTime(const unsigned char* bytes)
+{
+    return (std::int64_t{(bytes[0] >> 1) & 0x07} << 30) | (std::int64_t{bytes[1]} << 22) |
+           (std::int64_t{bytes[2] >> 1} << 15) | (std::int64_t{bytes[3]} << 7) | (bytes[4] >> 1);
+}
+
+void WritePesTime(unsigned char* bytes, std::int64_t value)
+{
+    bytes[0] = static_cast<unsigned char>((bytes[0] & 0xF0) | ((value >> 29) & 0x0E) | 1);
+    bytes[1] = static_cast<unsigned char>(value >> 22);
+    bytes[2] = static_cast<unsigned char>(((value >> 14) & 0xFE) | 1);
+    bytes[3] = static_cast<unsigned char>(value >> 7);
+    bytes[4] = static_cast<unsigned char>(((value << 1) & 0xFE) | 1);
+}
+
+// Moves the presentation and decoding times of the n-th PES packet of a
+// transport stream's PID by `ticks` (90 kHz), as a damaged recording has it.
+bool ShiftPesTimes(const std::string& path, int pid, int n, std::int64_t ticks)
+{
+    std::string data = ReadAll(path);
+    int seen = 0;
+    for (std::size_t at = 0; at + 188 <= data.size(); at += 188) {
+        auto* packet = reinterpret_cast<unsigned char*>(&data[at]);
+        const bool unitStart = (packet[1] & 0x40) != 0;
+        if (packet[0] != 0x47 || !unitStart || (((packet[1] & 0x1F) << 8) | packet[2]) != pid) {
+            continue;
+        }
+        std::size_t payload = 4;
+        if ((packet[3] & 0x20) != 0) {
+            payload += 1 + packet[4];
+        }
+        unsigned char* pes = packet + payload;
+        if (seen++ != n || pes[0] != 0 || pes[1] != 0 || pes[2] != 1) {
+            continue;
+        }
+        const int flags = pes[7] >> 6;
+        WritePesTime(pes + 9, ReadPesTime(pes + 9) + ticks);
+        if (flags == 3) {
+            WritePesTime(pes + 14, ReadPesTime(pes + 14) + ticks);
+        }
+        WriteAll(path, data);
+        return true;
+    }
+    return false;
+}
+
+std::string Clip(const TempDir& dir, const std::string& name, const std::string& picture,
+                 const std::string& sound, std::vector<std::string> extra = {})
+{
+    std::vector<std::string> args = {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i", sound};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back(dir.file(name));
+    Ffmpeg(args);
+    return dir.file(name);
+}
+
+struct OddInput {
+    std::string what;
+    std::function<std::string(const TempDir&)> make;  // the source's path
+    double seconds = 0.0;                             // output length; 0: the file must fail
+    std::function<void(const std::string&)> check;    // further checks of the output
+};
+
+} // namespace
+
+TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
+{
+    const std::string testsrc = "testsrc2=size=320x240:rate=25:duration=";
+    const OddInput inputs[] = {
+        {"joined recordings: the clock restarts and the audio goes 44.1 kHz stereo, 48 kHz stereo, 48 kHz mono",
+         [&](const TempDir& dir) {
+             std::string joined;
+             const char* sounds[] = {"sine=sample_rate=44100:duration=1.5", "sine=sample_rate=48000:duration=1.5",
+                                     "sine=sample_rate=48000:duration=1.5"};
+             const char* channels[] = {"2", "2", "1"};
+             for (int i = 0; i < 3; ++i) {
+                 joined += ReadAll(Clip(dir, "part" + std::to_string(i) + ".ts", testsrc + "1.5", sounds[i],
+                                        {"-ac", channels[i], "-c:v", "libx264", "-c:a", "aac"}));
+             }
+             WriteAll(dir.file("joined.ts"), joined);
+             return dir.file("joined.ts");
+         },
+         4.56, nullptr},  // three parts of 38 frames
+        {"one video timestamp 10 hours ahead",
+         [&](const TempDir& dir) {
+             const std::string path =
+                 Clip(dir, "damaged.ts", testsrc + "3", "sine=duration=3", {"-c:v", "libx264", "-c:a", "aac"});
+             EXPECT_TRUE(ShiftPesTimes(path, 0x100, 40, std::int64_t{10} * 3600 * 90000));
+             return path;
+         },
+         3.0, nullptr},
+        {"audio starting 2 s after the video",
+         [&](const TempDir& dir) {
+             Ffmpeg({"-f", "lavfi", "-i", testsrc + "4", "-itsoffset", "2", "-f", "lavfi", "-i",
+                     "sine=sample_rate=44100:duration=2", "-c:v", "libx264", "-c:a", "aac", dir.file("late.mkv")});
+             return dir.file("late.mkv");
+         },
+         4.0,
+         [](const std::string& out) {
+             EXPECT_LT(MaxVolume(out, 0.2, 1.5), -60.0);
+             EXPECT_GT(MaxVolume(out, 2.3, 1.0), -30.0);
+         }},
+        {"a 3 s hole in the audio",
+         [&](const TempDir& dir) {
+             return Clip(dir, "holed.mkv", testsrc + "5", "sine=sample_rate=44100:duration=5",
+                         {"-af", "aselect='not(between(t,1,4))'", "-c:v", "libx264", "-c:a", "aac"});
+         },
+         5.0,
+         [](const std::string& out) {
+             EXPECT_GT(MaxVolume(out, 0.2, 0.6), -30.0);
+             EXPECT_LT(MaxVolume(out, 1.5, 2.0), -60.0);
+             EXPECT_GT(MaxVolume(out, 4.3, 0.5), -30.0);
+         }},
+        {"120 fps source with 25 fps chosen",
+         [&](const TempDir& dir) {
+             return Clip(dir, "fast.mp4", "testsrc2=size=320x240:rate=120:duration=1", "sine=duration=1",
+                         {"-c:v", "libx264", "-c:a", "aac"});
+         },
+         1.0,
+         [](const std::string& out) {
+             const auto video = StreamsOfType(ProbeJson(out, true), "video");
+             ASSERT_EQ(video.size(), 1u);
+             EXPECT_EQ(video[0].value("r_frame_rate", ""), "25/1");
+             EXPECT_NEAR(std::stoi(video[0].value("nb_read_frames", "0")), 25, 1);
+         }},
+        {"two video streams",
+         [&](const TempDir& dir) {
+             Ffmpeg({"-f", "lavfi", "-i", testsrc + "1", "-f", "lavfi", "-i",
+                     "smptebars=size=160x120:rate=25:duration=1", "-f", "lavfi", "-i", "sine=duration=1", "-map", "0",
+                     "-map", "1", "-map", "2", "-c:v", "libx264", "-c:a", "aac", dir.file("two.mkv")});
+             return dir.file("two.mkv");
+         },
+         1.0,
+         [](const std::string& out) {
+             EXPECT_EQ(ErrorOutput({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-f", "null", "-"}), "");
+         }},
+        {"camera MOV: MJPEG video beside a timecode track",
+         [&](const TempDir& dir) {
+             return Clip(dir, "camera.mov", testsrc + "1", "sine=duration=1",
+                         {"-c:v", "mjpeg", "-c:a", "pcm_s16le", "-timecode", "00:00:00:00"});
+         },
+         1.0,
+         [](const std::string& out) {
+             const auto video = StreamsOfType(ProbeJson(out, true), "video");
+             ASSERT_EQ(video.size(), 1u);
+             EXPECT_NEAR(std::stoi(video[0].value("nb_read_frames", "0")), 25, 1);
+         }},
+        {"video in a codec nothing decodes",
+         [&](const TempDir& dir) {
+             std::string data = ReadAll(Clip(dir, "plain.avi", testsrc + "1", "sine=duration=1",
+                                             {"-c:v", "mpeg4", "-c:a", "mp3"}));
+             for (std::size_t at = data.find("FMP4"); at != std::string::npos; at = data.find("FMP4", at)) {
+                 data.replace(at, 4, "ABCD");
+             }
+             WriteAll(dir.file("unknown.avi"), data);
+             return dir.file("unknown.avi");
+         },
+         0.0, nullptr},
+        {"video of which no picture decodes",
+         [&](const TempDir& dir) {
+             std::string data = ReadAll(Clip(dir, "plain.avi", testsrc + "1", "sine=duration=1",
+                                             {"-c:v", "mpeg4", "-c:a", "mp3"}));
+             for (std::size_t at = data.find("FMP4"); at != std::string::npos; at = data.find("FMP4", at)) {
+                 data.replace(at, 4, "MJPG");
+             }
+             WriteAll(dir.file("wrong.avi"), data);
+             return dir.file("wrong.avi");
+         },
+         0.0, nullptr},
+        {"a 2000x2 strip",
+         [&](const TempDir& dir) {
+             return Clip(dir, "strip.mp4", "testsrc2=size=2000x2:rate=25:duration=1", "sine=duration=1",
+                         {"-c:v", "libx264", "-c:a", "aac"});
+         },
+         1.0,
+         [](const std::string& out) {
+             const std::string picture = RunCommand({"ffmpeg", "-v", "error", "-i", out, "-frames:v", "1", "-f",
+                                                     "rawvideo", "-pix_fmt", "gray", "-"})
+                                             .output;
+             ASSERT_EQ(picture.size(), 320u * 240u);
+             int lit = 0;
+             for (int x = 0; x < 320; ++x) {
+                 lit += static_cast<unsigned char>(picture[118 * 320 + x]) > 24 ? 1 : 0;
+             }
+             EXPECT_GT(lit, 100);  // the strip shows in the middle row
+         }},
+        {"a relative name with a colon",
+         [&](const TempDir& dir) {
+             Clip(dir, "clip:1.mp4", testsrc + "1", "sine=duration=1", {"-c:v", "libx264", "-c:a", "aac"});
+             EXPECT_EQ(chdir(dir.path().c_str()), 0);
+             return std::string("clip:1.mp4");
+         },
+         1.0, nullptr},
+    };
+
+    for (const OddInput& input : inputs) {
+        SCOPED_TRACE(input.what);
+        TempDir dir;
+        const std::string source = input.make(dir);
+        const std::string out = dir.file("out.mp4");
+        const auto started = Clock::now();
+        AVConvertContext& context = RunJob({{source, out, input.seconds}});
+        EXPECT_LT(Clock::now() - started, std::chrono::seconds(60));
+        if (input.seconds == 0.0) {
+            EXPECT_EQ(GetFileStatus(context, 0), FileStatus::Failed);
+            continue;
+        }
+        ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
+        const nlohmann::json probe = ProbeJson(out);
+        const auto video = StreamsOfType(probe, "video");
+        const auto audio = StreamsOfType(probe, "audio");
+        ASSERT_EQ(video.size(), 1u);
+        ASSERT_EQ(audio.size(), 1u);
+        EXPECT_NEAR(StreamSeconds(video[0]), input.seconds, 0.1);
+        EXPECT_NEAR(StreamSeconds(audio[0]), input.seconds, 0.1);
+        EXPECT_NEAR(StreamSeconds(video[0]), StreamSeconds(audio[0]), 0.05);
+        if (input.check) {
+            input.check(out);
+        }
+    }
+}
+
+// Two pictures ten minutes apart: the first fills thousands of frames, and a
+// stop must not wait for them.
+TEST(OddStreams, StopIsHonouredInsideALongStillPicture)
+{
+    TempDir dir;
+    Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=1/600", "-frames:v", "2", "-c:v", "libx264",
+            dir.file("still.mkv")});
+    AVConvertContext& context = FillTestJob({{dir.file("still.mkv"), dir.file("still.mp4"), 1200.0}});
+    StartTranscodeWorker(context);
+    // Both packets are read at once; the worker then spends its time filling.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(IsTranscodeWorkerRunning());
+    context.stop_requested.store(true);
+    const auto stopped = Clock::now();
+    WaitForTranscodeWorker();
+    EXPECT_LT(Clock::now() - stopped, std::chrono::seconds(1));
+    const auto video = StreamsOfType(ProbeJson(dir.file("still.mp4")), "video");
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_GT(StreamSeconds(video[0]), 0.0);
+    EXPECT_LT(StreamSeconds(video[0]), 1200.0);
+}
