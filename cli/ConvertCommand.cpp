@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -39,12 +40,70 @@ std::string ListOf(const std::array<std::string_view, N>& entries, bool allowSam
     return list;
 }
 
-// Ctrl+C asks the worker to stop; the file in work still gets its trailer. A
-// second Ctrl+C ends the program at once.
-void OnInterrupt(int)
+// Ctrl+C, SIGTERM and SIGHUP (a closed terminal, a service manager) ask the
+// worker to stop; the file in work still gets its trailer. A second signal
+// ends the program at once.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int signal)
 {
+    stopSignal = signal;
     GetAVConvertContext().stop_requested.store(true);
     std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
+}
+
+std::string DescribeFailure(const FileFailure& failure)
+{
+    std::string reason;
+    switch (failure.kind) {
+    case FailureKind::None:
+        return "unknown reason";
+    case FailureKind::CannotOpen:
+        reason = "cannot be opened as a media file";
+        break;
+    case FailureKind::NoVideo:
+        reason = "has no video that can be decoded";
+        break;
+    case FailureKind::CodecSetup:
+        reason = "a decoder or encoder could not start";
+        break;
+    case FailureKind::OutputCreate:
+        reason = "the output file cannot be created";
+        break;
+    case FailureKind::DiskFull:
+        reason = "no space left on the output disk";
+        break;
+    case FailureKind::WriteFailed:
+        reason = "writing the output failed";
+        break;
+    case FailureKind::DecodeFailed:
+        reason = "decoding failed";
+        break;
+    case FailureKind::NoPicture:
+        reason = "the video gave no picture";
+        break;
+    case FailureKind::OutputUnreadable:
+        reason = "the output does not read to its end";
+        break;
+    case FailureKind::OutputMissingStream:
+        return "the output has no " + failure.detail + " stream";
+    case FailureKind::OutputShort: {
+        char seconds[32] = {};
+        std::snprintf(seconds, sizeof seconds, "%.1f", failure.shortSeconds);
+        return std::string("the output is ") + seconds + " s short";
+    }
+    }
+    if (failure.error != 0) {
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(failure.error, text, sizeof text);
+        reason += std::string(": ") + text;
+    }
+    if (!failure.detail.empty()) {
+        reason += " (" + failure.detail + ")";
+    }
+    return reason;
 }
 
 // The folder exists and a file can be made in it (the window's own checks).
@@ -178,7 +237,10 @@ int RunConvertCommand(const ConvertOptions& options)
         return 1;
     }
 
-    const auto previousHandler = std::signal(SIGINT, OnInterrupt);
+    stopSignal = 0;
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGHUP, OnStopSignal);
     StartTranscodeWorker(context);
     ProgressLine progress(::isatty(STDERR_FILENO) != 0);
     const int count = context.file_count;
@@ -197,17 +259,26 @@ int RunConvertCommand(const ConvertOptions& options)
     }
     WaitForTranscodeWorker();
     progress.Finish();
-    std::signal(SIGINT, previousHandler == SIG_ERR ? SIG_DFL : previousHandler);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
 
     bool allConverted = true;
     for (int i = 0; i < count; ++i) {
         const JobFile& file = job[static_cast<std::size_t>(i)];
+        // The worker may have moved to another name taken meanwhile.
+        const std::string& outPath = context.out_paths[static_cast<std::size_t>(i)];
         switch (GetFileStatus(context, i)) {
         case FileStatus::Converted:
-            std::cerr << "converted: " << file.inPath << " -> " << file.outPath << "\n";
+            std::cerr << "converted: " << file.inPath << " -> " << outPath << "\n";
             break;
         case FileStatus::Failed:
-            std::cerr << "failed: " << file.inPath << "\n";
+            std::cerr << "failed: " << file.inPath << ": "
+                      << DescribeFailure(context.failures[static_cast<std::size_t>(i)]) << "\n";
+            allConverted = false;
+            break;
+        case FileStatus::Stopped:
+            std::cerr << "stopped: " << file.inPath << " (partial output kept at " << outPath << ")\n";
             allConverted = false;
             break;
         default:
@@ -217,7 +288,7 @@ int RunConvertCommand(const ConvertOptions& options)
         }
     }
     if (context.stop_requested.load()) {
-        return 130;
+        return 128 + (stopSignal != 0 ? static_cast<int>(stopSignal) : SIGINT);
     }
     return allConverted && allUsable ? 0 : 1;
 }

@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include "ConvertCommand.h"
+#include "FfmpegLog.h"
 #include "ProbeCommand.h"
 
 namespace {
@@ -47,7 +48,7 @@ int main(int argc, char* argv[])
             std::cerr << "reelsmith-cli: " << error << "\n";
             return Usage();
         }
-        av_log_set_level(options->verbose ? AV_LOG_INFO : AV_LOG_ERROR);
+        RouteFfmpegLog(options->verbose);
         return RunConvertCommand(*options);
     }
     bool json = false;
@@ -67,9 +68,9 @@ int main(int argc, char* argv[])
             files.push_back(args[i]);
         }
     }
-    // FFmpeg's per-file description is the program's only log; keep the
-    // terminal to our own lines unless asked.
-    av_log_set_level(verbose ? AV_LOG_INFO : AV_LOG_ERROR);
+    // FFmpeg's log (its per-file description, its errors) stays off the
+    // terminal unless asked; its last error still goes into a failure's reason.
+    RouteFfmpegLog(verbose);
     if (command == "probe") {
         if (files.empty()) {
             return Usage();

@@ -40,6 +40,19 @@ inline constexpr std::string_view kWj1 = "wj1";          // progress line of the
 inline constexpr std::string_view kWc = "wc";            // status: converted
 inline constexpr std::string_view kSb = "sb";            // status: failed
 inline constexpr std::string_view kHbsb = "hbsb";        // the job's last file failed
+inline constexpr std::string_view kTzl = "tzl";       // status: stopped, partial output kept
+inline constexpr std::string_view kSbgs = "sbgs";      // end of job: how many failed (%1 of %2)
+inline constexpr std::string_view kBndk = "bndk";      // reason: input cannot be opened
+inline constexpr std::string_view kWsp = "wsp";       // reason: no decodable video
+inline constexpr std::string_view kBjmq = "bjmq";      // reason: codec cannot start
+inline constexpr std::string_view kBncj = "bncj";      // reason: output cannot be created
+inline constexpr std::string_view kCpym = "cpym";      // reason: disk full
+inline constexpr std::string_view kXrsb = "xrsb";      // reason: write failed
+inline constexpr std::string_view kJmsb = "jmsb";      // reason: decoding failed
+inline constexpr std::string_view kWtx = "wtx";       // reason: no picture decoded
+inline constexpr std::string_view kScbk = "scbk";      // reason: output unreadable
+inline constexpr std::string_view kScqs = "scqs";      // reason: output lacks a stream (%1)
+inline constexpr std::string_view kScdd = "scdd";      // reason: output too short (%1 seconds)
 
 inline constexpr std::string_view kHint = "HINT";
 inline constexpr std::string_view kTjspwj = "tjspwj";    // tooltip: add files
@@ -62,6 +75,19 @@ inline constexpr std::array kAllLanguageKeys = {
     LanguageKey{kTishi, kWx},         LanguageKey{kTishi, kWjwc},          LanguageKey{kTishi, kWjwczg},
     LanguageKey{kTishi, kWj1},        LanguageKey{kTishi, kWc},            LanguageKey{kTishi, kSb},
     LanguageKey{kTishi, kHbsb},
+    LanguageKey{kTishi, kTzl},
+    LanguageKey{kTishi, kSbgs},
+    LanguageKey{kTishi, kBndk},
+    LanguageKey{kTishi, kWsp},
+    LanguageKey{kTishi, kBjmq},
+    LanguageKey{kTishi, kBncj},
+    LanguageKey{kTishi, kCpym},
+    LanguageKey{kTishi, kXrsb},
+    LanguageKey{kTishi, kJmsb},
+    LanguageKey{kTishi, kWtx},
+    LanguageKey{kTishi, kScbk},
+    LanguageKey{kTishi, kScqs},
+    LanguageKey{kTishi, kScdd},
     LanguageKey{kHint, kTjspwj},      LanguageKey{kHint, kHbcygwj},        LanguageKey{kHint, kSc},
 };
 

@@ -62,6 +62,19 @@ MainWindowTexts ReadMainWindowTexts(const std::string& languagePath)
     texts.wc = read(lk::kTishi, lk::kWc);
     texts.sb = read(lk::kTishi, lk::kSb);
     texts.hbsb = read(lk::kTishi, lk::kHbsb);
+    texts.tzl = read(lk::kTishi, lk::kTzl);
+    texts.sbgs = read(lk::kTishi, lk::kSbgs);
+    texts.bndk = read(lk::kTishi, lk::kBndk);
+    texts.wsp = read(lk::kTishi, lk::kWsp);
+    texts.bjmq = read(lk::kTishi, lk::kBjmq);
+    texts.bncj = read(lk::kTishi, lk::kBncj);
+    texts.cpym = read(lk::kTishi, lk::kCpym);
+    texts.xrsb = read(lk::kTishi, lk::kXrsb);
+    texts.jmsb = read(lk::kTishi, lk::kJmsb);
+    texts.wtx = read(lk::kTishi, lk::kWtx);
+    texts.scbk = read(lk::kTishi, lk::kScbk);
+    texts.scqs = read(lk::kTishi, lk::kScqs);
+    texts.scdd = read(lk::kTishi, lk::kScdd);
 
     texts.zysybrj = read(lk::kJiemian, lk::kZysybrj);
     texts.ywj = read(lk::kJiemian, lk::kYwj);

@@ -26,6 +26,8 @@ struct MainWindowTexts {
     std::string zysybrj, ywj, spgs, spcd, spdx, zl, zt, zb, symtwj, sywj;
     // TISHI
     std::string qxtjsp, mlbcz, wj, wx, wjwc, wjwczg, wj1, wc, sb, hbsb;
+    // TISHI: a stopped file, the end-of-job summary and the failure reasons
+    std::string tzl, sbgs, bndk, wsp, bjmq, bncj, cpym, xrsb, jmsb, wtx, scbk, scqs, scdd;
     // HINT
     std::string tjspwj, hbcygwj, sc;
 

@@ -16,7 +16,9 @@
 #include <string>
 
 #include "FfmpegOwners.h"
+#include "FileFailure.h"
 #include "FileStatus.h"
+#include "OutputFile.h"
 
 inline constexpr int kMaxJobFiles = 9999;
 
@@ -45,6 +47,11 @@ struct AVConvertContext {
     std::array<std::atomic<std::uint8_t>, kMaxJobFiles> file_status{};  // worker writes
     std::array<double, kMaxJobFiles> end_seconds{};
     std::array<double, kMaxJobFiles> length_seconds{};
+    // Why a file failed: the worker writes an entry before it marks the file
+    // Failed and may rename out_paths[i] when that name was taken meanwhile;
+    // others read both only after seeing the file's final status.
+    std::array<FileFailure, kMaxJobFiles> failures{};
+    OutputWriteFunction output_write = nullptr;  // nullptr: write(2)
 
     // Progress and probe results.
     std::atomic<std::int32_t> progress_percent{0};  // worker writes; -1 while a job is filled

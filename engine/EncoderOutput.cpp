@@ -38,9 +38,12 @@ void WritePackets(AVConvertContext& context, TranscodeFile& file, AVCodecContext
         } else {
             context.audio_out_seconds = seconds;
         }
-        // A packet the muxer refuses is lost; the encoder is still emptied so
-        // that it keeps taking frames.
-        av_interleaved_write_frame(file.out_format.get(), packet);
+        // The encoder is still emptied so that it keeps taking frames; the
+        // first failed write fails the file.
+        const int written = av_interleaved_write_frame(file.out_format.get(), packet);
+        if (written < 0 && file.mux_error == 0) {
+            file.mux_error = written;
+        }
         av_packet_unref(packet);
     }
 }

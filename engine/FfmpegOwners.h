@@ -40,7 +40,9 @@ using InputFormatPtr = std::unique_ptr<AVFormatContext, InputFormatDeleter>;
 struct OutputFormatDeleter {
     void operator()(AVFormatContext* format) const
     {
-        if (format->oformat != nullptr && (format->oformat->flags & AVFMT_NOFILE) == 0) {
+        // A custom output (ours) is closed by its owner, which checks the close.
+        if (format->oformat != nullptr && (format->oformat->flags & AVFMT_NOFILE) == 0 &&
+            (format->flags & AVFMT_FLAG_CUSTOM_IO) == 0) {
             avio_closep(&format->pb);
         }
         avformat_free_context(format);

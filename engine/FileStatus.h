@@ -8,4 +8,5 @@ enum class FileStatus : std::uint8_t {
     Pending = 255,
     Converted = 1,
     Failed = 2,
+    Stopped = 3,  // a stop came while it was in work; its partial output is kept
 };

@@ -9,6 +9,14 @@
 // <base>(1).mp4, ... when that name is taken. A name is taken when a file of
 // that name exists or an earlier file of the same job was given it, so two
 // inputs with one base name never write the same output.
+// <stem>.mp4 (number < 0) or <stem>(number).mp4. The stem's last part is
+// shortened at a character boundary where the file name would pass the file
+// system's 255-byte limit.
+std::string NumberedOutputPath(const std::string& stem, int number);
+
+// The stem NumberedOutputPath made a path from: without ".mp4" and "(N)".
+std::string OutputStem(const std::string& path);
+
 class OutputNamer {
 public:
     using ExistsFunction = std::function<bool(const std::string&)>;

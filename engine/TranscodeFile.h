@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "FfmpegOwners.h"
+#include "FileFailure.h"
+#include "OutputFile.h"
 #include "StreamContext.h"
 #include "TimestampContinuity.h"
 
@@ -24,6 +27,9 @@ struct AudioSourceFormat {
 struct TranscodeFile {
     InputFormatPtr in_format;
     OutputFormatPtr out_format;
+    std::unique_ptr<OutputFile> output_file;  // after out_format: released after it
+    FileFailure failure;                      // the first failure of this file
+    int mux_error = 0;                        // the first failed packet write
     std::vector<StreamContext> stream_table;  // one entry per input stream
     std::int32_t rotation = 0;                // degrees, clockwise as the "rotate" tag counts them
     bool has_display_matrix = false;
@@ -33,12 +39,14 @@ struct TranscodeFile {
     std::int32_t out_video_index = -1;
     std::int32_t out_audio_index = -1;
     bool header_written = false;
-    bool failed = false;
 
     // Timestamp jumps longer than this are breaks in the clock, not content
     // (the input's length, at least 10 s); and the input's timeline made
     // continuous across them.
     std::int64_t max_gap_us = 0;
+    // How far each converted source stream reached (video, audio), in
+    // seconds from the input's start: the finished output is held to it.
+    std::array<double, 2> source_end_seconds{};
     TimestampContinuity continuity{0, 0};
 
     PacketPtr packet;      // read from the input

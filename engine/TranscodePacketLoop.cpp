@@ -1,13 +1,16 @@
 #include "TranscodePacketLoop.h"
 
+#include <algorithm>
+
 #include "AudioPath.h"
 #include "EncoderOutput.h"
 #include "TranscodeProgress.h"
+#include "TranscodeSetup.h"
 #include "VideoPath.h"
 
 namespace {
 
-enum class DecodeResult { Ok, FileFailed, EndJob };
+enum class DecodeResult { Ok, Failed };
 
 // Takes every frame the decoder has ready.
 DecodeResult ReceiveFrames(AVConvertContext& context, TranscodeFile& file, AVCodecContext& decoder)
@@ -19,7 +22,7 @@ DecodeResult ReceiveFrames(AVConvertContext& context, TranscodeFile& file, AVCod
             return DecodeResult::Ok;
         }
         if (received < 0) {
-            return DecodeResult::FileFailed;
+            return DecodeResult::Failed;
         }
         if (decoder.codec_type == AVMEDIA_TYPE_VIDEO) {
             TakeVideoFrame(context, file, *frame);
@@ -27,7 +30,7 @@ DecodeResult ReceiveFrames(AVConvertContext& context, TranscodeFile& file, AVCod
             const bool kept = TakeAudioFrame(context, file, *frame);
             av_frame_unref(frame);
             if (!kept) {
-                return DecodeResult::EndJob;
+                return DecodeResult::Failed;
             }
         }
         av_frame_unref(frame);
@@ -70,16 +73,16 @@ DecodeResult DrainEverything(AVConvertContext& context, TranscodeFile& file)
         }
         context.packet_stream_index = index;
         const DecodeResult drained = DecodePacket(context, file, *decoder, nullptr);
-        if (drained == DecodeResult::EndJob) {
+        if (drained == DecodeResult::Failed) {
             return drained;
         }
-        if (drained == DecodeResult::FileFailed) {
+        if (drained == DecodeResult::Failed) {
             result = drained;
         }
     }
     FinishVideoFrames(context, file);
     if (!FinishAudioFrames(context, file)) {
-        return DecodeResult::EndJob;
+        return DecodeResult::Failed;
     }
     // Flush every encoder: x264's look-ahead alone holds many frames.
     for (StreamContext& entry : file.stream_table) {
@@ -119,12 +122,28 @@ void KeepTimelineContinuous(TranscodeFile& file, AVPacket& packet)
 
 } // namespace
 
-LoopOutcome RunPacketLoop(AVConvertContext& context, TranscodeFile& file, int index)
+// How far the packet's stream reaches, for the check of the finished output.
+void NoteSourceEnd(TranscodeFile& file, const AVPacket& packet)
+{
+    const std::int64_t time = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+    if (time == AV_NOPTS_VALUE) {
+        return;
+    }
+    const AVRational timeBase = file.in_format->streams[packet.stream_index]->time_base;
+    const std::int64_t start = file.in_format->start_time != AV_NOPTS_VALUE ? file.in_format->start_time : 0;
+    const double end = av_q2d(timeBase) * static_cast<double>(time + std::max<std::int64_t>(packet.duration, 0)) -
+                       static_cast<double>(start) / AV_TIME_BASE;
+    double& reached = file.source_end_seconds[packet.stream_index == file.in_video_index ? 0 : 1];
+    reached = std::max(reached, end);
+}
+
+void RunPacketLoop(AVConvertContext& context, TranscodeFile& file, int index)
 {
     const std::size_t slot = static_cast<std::size_t>(index);
     AVPacket* packet = file.packet.get();
     DecodeResult result = DecodeResult::Ok;
-    while (!context.stop_requested.load()) {
+    // A failed write (a full disk) makes going on pointless.
+    while (!context.stop_requested.load() && file.mux_error == 0) {
         if (av_read_frame(file.in_format.get(), packet) < 0) {
             break;
         }
@@ -142,25 +161,29 @@ LoopOutcome RunPacketLoop(AVConvertContext& context, TranscodeFile& file, int in
         }
         context.packet_stream_index = streamIndex;
         KeepTimelineContinuous(file, *packet);
+        NoteSourceEnd(file, *packet);
         result = DecodePacket(context, file, *decoder, packet);
         av_packet_unref(packet);
         if (result != DecodeResult::Ok) {
             break;
         }
     }
-    if (result != DecodeResult::EndJob) {
+    if (file.mux_error == 0) {
         const DecodeResult drained = DrainEverything(context, file);
         if (result == DecodeResult::Ok) {
             result = drained;
         }
     }
-    // A file whose video gave no picture is no conversion, whatever else it held.
-    if (result == DecodeResult::Ok && file.frame_counter == 0 && !context.stop_requested.load()) {
-        result = DecodeResult::FileFailed;
+    if (file.failure.kind != FailureKind::None) {
+        return;
     }
-    if (result != DecodeResult::Ok) {
-        file.failed = true;
-        SetFileStatus(context, index, FileStatus::Failed);
+    if (file.mux_error != 0) {
+        file.failure.kind = WriteFailureKind(file.mux_error);
+        file.failure.error = file.mux_error;
+    } else if (result != DecodeResult::Ok) {
+        file.failure.kind = FailureKind::DecodeFailed;
+    } else if (file.frame_counter == 0 && !context.stop_requested.load()) {
+        // A file whose video gave no picture is no conversion, whatever else it held.
+        file.failure.kind = FailureKind::NoPicture;
     }
-    return result == DecodeResult::EndJob ? LoopOutcome::EndJob : LoopOutcome::Finished;
 }

@@ -9,6 +9,7 @@
 
 #include "AudioPath.h"
 #include "DisplayMatrix.h"
+#include "FfmpegLog.h"
 #include "FitScaler.h"
 #include "LetterboxFit.h"
 #include "LocalFileUrl.h"
@@ -77,17 +78,21 @@ void ReadRotation(TranscodeFile& file, const AVStream& stream)
 }
 
 // The input and its decoders: the chosen video stream and every audio
-// stream (only the chosen one is fed). False fails the file.
-bool OpenInput(TranscodeFile& file, const std::string& path)
+// stream (only the chosen one is fed). 0, or the AVERROR code that fails the
+// file (in_format is set when the input itself opened).
+int OpenInput(TranscodeFile& file, const std::string& path)
 {
     AVFormatContext* rawInput = nullptr;
-    if (avformat_open_input(&rawInput, LocalFileUrl(path).c_str(), nullptr, nullptr) < 0) {
-        return false;
+    int result = avformat_open_input(&rawInput, LocalFileUrl(path).c_str(), nullptr, nullptr);
+    if (result < 0) {
+        return result;
+    }
+    result = avformat_find_stream_info(rawInput, nullptr);
+    if (result < 0) {
+        avformat_close_input(&rawInput);
+        return result;
     }
     file.in_format.reset(rawInput);
-    if (avformat_find_stream_info(rawInput, nullptr) < 0) {
-        return false;
-    }
     const unsigned streamCount = rawInput->nb_streams;
     file.stream_table.resize(streamCount);
     file.in_video_index = ChooseStream(*rawInput, AVMEDIA_TYPE_VIDEO);
@@ -104,8 +109,12 @@ bool OpenInput(TranscodeFile& file, const std::string& path)
             continue;
         }
         CodecContextPtr decoder(avcodec_alloc_context3(codec));
-        if (!decoder || avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0) {
-            return false;
+        if (!decoder) {
+            return AVERROR(ENOMEM);
+        }
+        result = avcodec_parameters_to_context(decoder.get(), stream.codecpar);
+        if (result < 0) {
+            return result;
         }
         // Timestamps stay in the stream's time base; frames are placed by them.
         decoder->pkt_timebase = stream.time_base;
@@ -117,8 +126,9 @@ bool OpenInput(TranscodeFile& file, const std::string& path)
             // Automatic threading: the decoders are drained at the end, so
             // the frames frame-threading holds back are not lost.
             decoder->thread_count = 0;
-            if (avcodec_open2(decoder.get(), codec, nullptr) < 0) {
-                return false;
+            result = avcodec_open2(decoder.get(), codec, nullptr);
+            if (result < 0) {
+                return result;
             }
         }
         file.stream_table[j].decoder = std::move(decoder);
@@ -127,10 +137,10 @@ bool OpenInput(TranscodeFile& file, const std::string& path)
     const std::int64_t length = rawInput->duration != AV_NOPTS_VALUE ? rawInput->duration : 0;
     file.continuity = TimestampContinuity::ForInput((rawInput->iformat->flags & AVFMT_TS_DISCONT) != 0, length);
     file.max_gap_us = std::max<std::int64_t>(10 * std::int64_t{AV_TIME_BASE}, length + AV_TIME_BASE);
-    return true;
+    return 0;
 }
 
-enum class StreamOutcome { Done, FileFailed, EndJob };
+enum class StreamOutcome { Done, Failed };
 
 StreamOutcome AddOutputStream(AVConvertContext& context, TranscodeFile& file, unsigned j)
 {
@@ -139,13 +149,13 @@ StreamOutcome AddOutputStream(AVConvertContext& context, TranscodeFile& file, un
     StreamContext& entry = file.stream_table[j];
     AVStream* outStream = avformat_new_stream(&output, nullptr);
     if (outStream == nullptr) {
-        return StreamOutcome::FileFailed;
+        return StreamOutcome::Failed;
     }
     const std::int32_t outIndex = outStream->index;
     const AVMediaType type = entry.decoder->codec_type;
     if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) {
         if (avcodec_parameters_copy(outStream->codecpar, inStream.codecpar) < 0) {
-            return StreamOutcome::EndJob;
+            return StreamOutcome::Failed;
         }
         outStream->time_base = inStream.time_base;
         return StreamOutcome::Done;
@@ -162,11 +172,11 @@ StreamOutcome AddOutputStream(AVConvertContext& context, TranscodeFile& file, un
         av_dict_set(&outStream->metadata, "rotate", std::to_string(file.rotation).c_str(), 0);
     }
     if (codec == nullptr) {
-        return StreamOutcome::FileFailed;
+        return StreamOutcome::Failed;
     }
     CodecContextPtr encoder(avcodec_alloc_context3(codec));
     if (!encoder) {
-        return StreamOutcome::FileFailed;
+        return StreamOutcome::Failed;
     }
     if (video) {
         ConfigureVideoEncoder(context, *encoder, *entry.decoder, *codec, inStream, *outStream);
@@ -174,7 +184,7 @@ StreamOutcome AddOutputStream(AVConvertContext& context, TranscodeFile& file, un
         ConfigureAudioEncoder(context, *encoder, *codec);
     }
     if (OpenEncoder(*encoder, *codec, output, *outStream) < 0) {
-        return StreamOutcome::EndJob;
+        return StreamOutcome::Failed;
     }
     if (video && file.has_display_matrix) {
         WriteDisplayMatrix(*outStream, file.display_matrix);
@@ -234,14 +244,27 @@ void PrepareScaler(AVConvertContext& context, TranscodeFile& file)
     file.scaler_format = decoder.pix_fmt;
 }
 
-SetupOutcome Fail(AVConvertContext& context, TranscodeFile& file, int index, SetupOutcome outcome)
+SetupOutcome Fail(AVConvertContext& context, TranscodeFile& file, int index, FailureKind kind, int error)
 {
+    FileFailure failure;
+    failure.kind = kind;
+    failure.error = error;
+    failure.detail = LastFfmpegError();
+    context.failures[static_cast<std::size_t>(index)] = failure;
+    if (file.output_file) {
+        file.output_file->Remove();
+    }
     SetFileStatus(context, index, FileStatus::Failed);
     ReleaseTranscodeFile(context, file);
-    return outcome;
+    return SetupOutcome::Failed;
 }
 
 } // namespace
+
+FailureKind WriteFailureKind(int error)
+{
+    return error == AVERROR(ENOSPC) || error == AVERROR(EDQUOT) ? FailureKind::DiskFull : FailureKind::WriteFailed;
+}
 
 void ReleaseTranscodeFile(AVConvertContext& context, TranscodeFile& file)
 {
@@ -262,46 +285,49 @@ SetupOutcome SetUpTranscodeFile(AVConvertContext& context, TranscodeFile& file, 
     if (context.stop_requested.load()) {
         return SetupOutcome::Stopped;
     }
-
+    ClearLastFfmpegError();
     const std::size_t slot = static_cast<std::size_t>(index);
-    if (!OpenInput(file, context.in_paths[slot])) {
-        return Fail(context, file, index, SetupOutcome::EndJob);
-    }
-    // Without a picture to convert the output would hold no video.
-    if (file.in_video_index < 0) {
-        return Fail(context, file, index, SetupOutcome::NextFile);
+    context.failures[slot] = FileFailure{};
+
+    const int opened = OpenInput(file, context.in_paths[slot]);
+    if (opened < 0) {
+        return Fail(context, file, index, file.in_format ? FailureKind::CodecSetup : FailureKind::CannotOpen, opened);
     }
     av_dump_format(file.in_format.get(), 0, context.in_paths[slot].c_str(), 0);
+    // Without a picture to convert the output would hold no video.
+    if (file.in_video_index < 0) {
+        return Fail(context, file, index, FailureKind::NoVideo, 0);
+    }
 
     AVFormatContext* rawOutput = nullptr;
-    if (avformat_alloc_output_context2(&rawOutput, nullptr, nullptr, context.out_paths[slot].c_str()) < 0 ||
-        rawOutput == nullptr) {
-        return Fail(context, file, index, SetupOutcome::NextFile);
+    int result = avformat_alloc_output_context2(&rawOutput, nullptr, "mp4", nullptr);
+    if (result < 0 || rawOutput == nullptr) {
+        return Fail(context, file, index, FailureKind::OutputCreate, result);
     }
     file.out_format.reset(rawOutput);
 
     for (unsigned j = 0; j < file.stream_table.size(); ++j) {
-        if (!file.stream_table[j].decoder) {
-            continue;
-        }
-        const StreamOutcome added = AddOutputStream(context, file, j);
-        if (added == StreamOutcome::EndJob) {
-            return Fail(context, file, index, SetupOutcome::EndJob);
-        }
-        if (added == StreamOutcome::FileFailed) {
-            SetFileStatus(context, index, FileStatus::Failed);
-            file.failed = true;
+        if (file.stream_table[j].decoder && AddOutputStream(context, file, j) != StreamOutcome::Done) {
+            return Fail(context, file, index, FailureKind::CodecSetup, 0);
         }
     }
-    av_dump_format(rawOutput, 0, context.out_paths[slot].c_str(), 1);
 
-    if ((rawOutput->oformat->flags & AVFMT_NOFILE) == 0 &&
-        avio_open(&rawOutput->pb, LocalFileUrl(context.out_paths[slot]).c_str(), AVIO_FLAG_WRITE) < 0) {
-        return Fail(context, file, index, SetupOutcome::EndJob);
+    // Made by us, exclusively: a name taken since the job was named moves on
+    // to the next free one, which the job then reports.
+    file.output_file = std::make_unique<OutputFile>();
+    result = file.output_file->Create(context.out_paths[slot], context.output_write);
+    if (result < 0) {
+        file.output_file.reset();
+        return Fail(context, file, index, FailureKind::OutputCreate, result);
     }
-    if (avformat_write_header(rawOutput, nullptr) < 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        return Fail(context, file, index, SetupOutcome::NextFile);
+    context.out_paths[slot] = file.output_file->path();
+    rawOutput->pb = file.output_file->io();
+    rawOutput->flags |= AVFMT_FLAG_CUSTOM_IO;
+    av_dump_format(rawOutput, 0, context.out_paths[slot].c_str(), 1);
+    result = avformat_write_header(rawOutput, nullptr);
+    if (result < 0) {
+        const int writeError = file.output_file->writeError();
+        return Fail(context, file, index, WriteFailureKind(writeError < 0 ? writeError : result), result);
     }
     file.header_written = true;
 
@@ -312,7 +338,7 @@ SetupOutcome SetUpTranscodeFile(AVConvertContext& context, TranscodeFile& file, 
     file.packet.reset(av_packet_alloc());
     file.out_packet.reset(av_packet_alloc());
     if (!context.decoded_frame || !context.scaled_frame || !file.packet || !file.out_packet) {
-        return Fail(context, file, index, SetupOutcome::EndJob);
+        return Fail(context, file, index, FailureKind::CodecSetup, AVERROR(ENOMEM));
     }
     return SetupOutcome::Ready;
 }

@@ -6,11 +6,13 @@
 // How the set-up of a job file ended. Except for Ready the file's objects are
 // already released.
 enum class SetupOutcome {
-    Ready,     // header written; the packet loop may start
-    Stopped,   // a stop was requested before the file began: the job ends, the file stays Pending
-    NextFile,  // the file is Failed; the job goes on with the next one
-    EndJob,    // the file is Failed and the job ends here
+    Ready,    // header written; the packet loop may start
+    Stopped,  // a stop was requested before the file began: the job ends, the file stays Pending
+    Failed,   // the file is Failed with its reason; the job goes on with the next one
 };
+
+// The failure kind of a write that returned `error`.
+FailureKind WriteFailureKind(int error);
 
 // Opens job file `index` and its decoders, creates the output with its
 // encoders, writes the header and prepares the resampler and scaler.

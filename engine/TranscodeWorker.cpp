@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "FfmpegLog.h"
+#include "OutputCheck.h"
 #include "TranscodePacketLoop.h"
 #include "TranscodeSetup.h"
 
@@ -25,13 +27,37 @@ WorkerThreadOwner& Worker()
     return *owner;
 }
 
+// Trailer, close and check; then the file's status. A failed file's output
+// (ours: it was made exclusively) is removed; a stopped one's is kept.
 void FinishFile(AVConvertContext& context, TranscodeFile& file, int index)
 {
-    if (file.header_written) {
-        av_write_trailer(file.out_format.get());
+    const bool stopped = context.stop_requested.load();
+    FileFailure failure = file.failure;
+    const int trailer = av_write_trailer(file.out_format.get());
+    const int closed = file.output_file->Close();
+    const int writeError = file.mux_error < 0 ? file.mux_error : (trailer < 0 ? trailer : closed);
+    if (failure.kind == FailureKind::None && writeError < 0) {
+        failure.kind = WriteFailureKind(writeError);
+        failure.error = writeError;
     }
-    if (!context.stop_requested.load() && !file.failed) {
-        SetFileStatus(context, index, FileStatus::Converted);
+    if (failure.kind == FailureKind::None) {
+        OutputExpectation expected;
+        expected.videoSeconds = file.source_end_seconds[0];
+        expected.audio = file.source_end_seconds[1] > 0.0;
+        expected.audioSeconds = file.source_end_seconds[1];
+        expected.stopped = stopped;
+        failure = CheckOutput(file.output_file->path(), expected);
+    }
+    const std::size_t slot = static_cast<std::size_t>(index);
+    if (failure.kind != FailureKind::None) {
+        if (failure.detail.empty()) {
+            failure.detail = LastFfmpegError();
+        }
+        context.failures[slot] = failure;
+        file.output_file->Remove();
+        SetFileStatus(context, index, FileStatus::Failed);
+    } else {
+        SetFileStatus(context, index, stopped ? FileStatus::Stopped : FileStatus::Converted);
     }
     ReleaseTranscodeFile(context, file);
 }
@@ -45,18 +71,17 @@ void TranscodeWorker(AVConvertContext& context)
     }
     context.current_index.store(0);
     TranscodeFile file;
+    // One file's failure never ends the job: only a stop and the end of the
+    // list do.
     while (context.current_index.load() < context.file_count) {
         const int index = context.current_index.load();
         const SetupOutcome setup = SetUpTranscodeFile(context, file, index);
-        if (setup == SetupOutcome::Stopped || setup == SetupOutcome::EndJob) {
+        if (setup == SetupOutcome::Stopped) {
             return;
         }
         if (setup == SetupOutcome::Ready) {
-            const LoopOutcome loop = RunPacketLoop(context, file, index);
+            RunPacketLoop(context, file, index);
             FinishFile(context, file, index);
-            if (loop == LoopOutcome::EndJob) {
-                return;
-            }
         }
         // The next file starts from 0 %, never from this file's figure.
         context.progress_percent.store(0);

@@ -1,5 +1,9 @@
 #include "ShellCalls.h"
 
+#include <QApplication>
+
+#include "MessageBoxes.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QUrl>
@@ -41,4 +45,16 @@ ShellCalls& Shell()
 void ResetShellCalls()
 {
     Shell() = RealCalls();
+}
+
+bool OpenFolderOrWarn(QWidget* owner, const QString& folder)
+{
+    if (Shell().openInShell(folder)) {
+        return true;
+    }
+    QApplication::beep();
+    const QString reason = folder.isEmpty() ? QStringLiteral("No folder is chosen.")
+                                            : QStringLiteral("No file manager could open \"%1\".").arg(folder);
+    ShowMessageBox(owner, QStringLiteral("Unable to open the folder. %1").arg(reason), MessageIcon::Warning);
+    return false;
 }

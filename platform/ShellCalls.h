@@ -19,4 +19,8 @@ struct ShellCalls {
 };
 
 ShellCalls& Shell();
+
+// Opens a folder in the desktop's file manager; when none can, beeps and says
+// so in a warning box owned by `owner`. False when it could not be opened.
+bool OpenFolderOrWarn(QWidget* owner, const QString& folder);
 void ResetShellCalls();

@@ -1,11 +1,14 @@
 #include "CVireoConverterApp.h"
 
 #include "CVireoConverterDlg.h"
+#include "FfmpegLog.h"
 
 CVireoConverterApp::CVireoConverterApp(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Reelsmith"));
+    // The window reports failures itself; FFmpeg's log stays off the terminal.
+    RouteFfmpegLog(false);
 }
 
 bool CVireoConverterApp::InitInstance()

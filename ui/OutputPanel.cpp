@@ -115,7 +115,7 @@ void OutputPanel::ChooseFolder()
 
 void OutputPanel::OpenFolder() const
 {
-    Shell().openInShell(OutputFolderText());
+    OpenFolderOrWarn(List(kOutputFolder).window(), OutputFolderText());
 }
 
 QString OutputPanel::OutputFolderText() const

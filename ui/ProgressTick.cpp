@@ -1,12 +1,16 @@
 #include "ProgressTick.h"
 
+#include <algorithm>
+
 #include <QProgressBar>
+#include <QStringList>
 
 #include "AVConvertContext.h"
 #include "CAVConvertDlg.h"
 #include "CCheckListCtrl.h"
 #include "CLabel.h"
 #include "CVireoConverterDlg.h"
+#include "FailureText.h"
 #include "MessageBoxes.h"
 #include "ShellCalls.h"
 #include "TranscodeWorker.h"
@@ -83,14 +87,10 @@ void ProgressTick::Tick()
 
     if (index > 0 && index - 1 < static_cast<int>(jobRows_.size())) {
         const int previous = index - 1;
-        const FileStatus status = GetFileStatus(context, previous);
-        if (status == FileStatus::Failed) {
-            SetStatus(previous, texts.sb);
-        } else if (status == FileStatus::Converted) {
+        if (GetFileStatus(context, previous) == FileStatus::Converted) {
             done_ = index;
-            SetStatus(previous, texts.wc);
-            list.SetCheck(jobRows_[static_cast<std::size_t>(previous)], false);
         }
+        ShowResult(previous);
     }
 
     if (index == total) {
@@ -103,40 +103,63 @@ void ProgressTick::Tick()
         EndJob(false);
         return;
     }
-    if (index >= 0 && index < total && GetFileStatus(context, index) == FileStatus::Failed &&
-        StatusText(index) != Text(texts.sb)) {
-        SetStatus(index, texts.sb);
+    if (index >= 0 && index < total && GetFileStatus(context, index) == FileStatus::Failed) {
+        ShowResult(index);
+    }
+}
+
+void ProgressTick::ShowResult(int jobIndex)
+{
+    const AVConvertContext& context = GetAVConvertContext();
+    const MainWindowTexts& texts = window_.Texts();
+    CCheckListCtrl& list = window_.FileList();
+    const int row = jobRows_[static_cast<std::size_t>(jobIndex)];
+    switch (GetFileStatus(context, jobIndex)) {
+    case FileStatus::Converted:
+        SetStatus(jobIndex, texts.wc);
+        list.SetCheck(row, false);
+        break;
+    case FileStatus::Failed:
+        SetStatus(jobIndex, texts.sb);
+        if (QTableWidgetItem* cell = list.item(row, kStatusColumn)) {
+            cell->setToolTip(FailureText(context.failures[static_cast<std::size_t>(jobIndex)], texts));
+        }
+        break;
+    case FileStatus::Stopped:
+        // Its partial output is kept; the row stays checked for another try.
+        SetStatus(jobIndex, texts.tzl);
+        break;
+    case FileStatus::Pending:
+        break;
     }
 }
 
 void ProgressTick::EndJob(bool finished)
 {
-    AVConvertContext& context = GetAVConvertContext();
+    const AVConvertContext& context = GetAVConvertContext();
     const MainWindowTexts& texts = window_.Texts();
-    const int total = context.display_count;
+    const int total = std::min(context.display_count, static_cast<int>(jobRows_.size()));
     KillTimer();
     dialog_.OnClose();
-    if (finished && GetFileStatus(context, total - 1) == FileStatus::Failed) {
-        ShowMessageBox(&window_, Text(texts.hbsb));
-        return;
-    }
-    for (int i = 0; i < total && i < static_cast<int>(jobRows_.size()); ++i) {
-        const FileStatus status = GetFileStatus(context, i);
-        if (StatusText(i) == Text(texts.wc)) {
-            continue;
-        }
-        if (status == FileStatus::Converted) {
-            SetStatus(i, texts.wc);
-            window_.FileList().SetCheck(jobRows_[static_cast<std::size_t>(i)], false);
-        } else if (status == FileStatus::Failed) {
-            SetStatus(i, texts.sb);
+    QStringList failures;
+    for (int i = 0; i < total; ++i) {
+        ShowResult(i);
+        if (GetFileStatus(context, i) == FileStatus::Failed) {
+            failures << window_.FileList().GetItemText(jobRows_[static_cast<std::size_t>(i)], 0) +
+                            QStringLiteral(": ") + FailureText(context.failures[static_cast<std::size_t>(i)], texts);
         }
     }
-    if (!finished) {
-        ShowMessageBox(&window_, Text(texts.hbsb));
-        return;
+    if (!failures.isEmpty()) {
+        // The language file's own message where only the last file failed.
+        const bool onlyTheLast = failures.size() == 1 && GetFileStatus(context, total - 1) == FileStatus::Failed;
+        const QString heading = onlyTheLast ? Text(texts.hbsb)
+                                            : Text(texts.sbgs).arg(failures.size()).arg(total);
+        ShowMessageBox(&window_, heading + QStringLiteral("\n\n") + failures.join(QLatin1Char('\n')));
+        if (onlyTheLast) {
+            return;
+        }
     }
-    if (window_.OpenFolderWhenDone()) {
-        Shell().openInShell(window_.Panel().OutputFolderText());
+    if (finished && window_.OpenFolderWhenDone()) {
+        OpenFolderOrWarn(&window_, window_.Panel().OutputFolderText());
     }
 }

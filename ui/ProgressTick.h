@@ -37,6 +37,9 @@ public:
 
 private:
     void SetStatus(int jobIndex, const std::string& text);
+    // The file's result in its row: status word, check box, failure reason
+    // as the status cell's tooltip.
+    void ShowResult(int jobIndex);
     QString StatusText(int jobIndex) const;
     // The end of the job: the dialog closes and the results go into the rows.
     // finished: current_index reached the job size; else the worker ended

@@ -47,7 +47,7 @@ double RowMean(const std::string& picture, int width, int row)
 
 } // namespace
 
-TEST(TranscodeWorker, UnreadableSecondFileEndsTheJob)
+TEST(TranscodeWorker, UnreadableSecondFileFailsAndTheJobGoesOn)
 {
     TempDir dir;
     FixtureSpec spec;
@@ -62,9 +62,11 @@ TEST(TranscodeWorker, UnreadableSecondFileEndsTheJob)
                                         {third, dir.file("c-out.mp4"), 1.0}});
     EXPECT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
     EXPECT_EQ(GetFileStatus(context, 1), FileStatus::Failed);
-    EXPECT_EQ(GetFileStatus(context, 2), FileStatus::Pending);
-    EXPECT_EQ(context.current_index.load(), 1);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("c-out.mp4")));
+    EXPECT_EQ(context.failures[1].kind, FailureKind::CannotOpen);
+    EXPECT_EQ(GetFileStatus(context, 2), FileStatus::Converted);
+    EXPECT_EQ(context.current_index.load(), 3);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("b-out.mp4")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("c-out.mp4")));
 }
 
 // The second input comes through a pipe, so the worker is certainly inside
@@ -103,7 +105,7 @@ TEST(TranscodeWorker, StopDuringSecondFileFinishesItAndEnds)
     // The stop is seen again at the top of the third file, which is not opened.
     EXPECT_EQ(context.current_index.load(), 2);
     EXPECT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
-    EXPECT_EQ(GetFileStatus(context, 1), FileStatus::Pending);
+    EXPECT_EQ(GetFileStatus(context, 1), FileStatus::Stopped);
     EXPECT_EQ(GetFileStatus(context, 2), FileStatus::Pending);
     EXPECT_FALSE(std::filesystem::exists(dir.file("c-out.mp4")));
     // The stopped file was flushed and has its trailer: readable to its end.

@@ -301,7 +301,9 @@ TEST_F(MainWindowFixture, StopDuringTheSecondFile)
 // A file the worker cannot open ends the job early; the window ends it too
 // (dialog closed, results in the rows, the failure announced, no folder
 // opened) instead of waiting for the user to close the dialog.
-TEST_F(MainWindowFixture, JobEndedEarlyByAFailureEndsInTheWindow)
+// A file that fails never ends the job: the next one converts, and the end
+// message names the failed file with its reason.
+TEST_F(MainWindowFixture, FailingFirstFileLeavesTheJobGoing)
 {
     const std::string out = folder_.path() + "/out";
     std::filesystem::create_directories(out);
@@ -311,25 +313,21 @@ TEST_F(MainWindowFixture, JobEndedEarlyByAFailureEndsInTheWindow)
     const std::string good = MakeFixture(folder_.path(), spec);
 
     CVireoConverterDlg& window = OpenWindow();
-    Drop(window, {good});
     CCheckListCtrl& list = window.FileList();
-    for (const char* name : {"/gone.mp4", "/later.mp4"}) {
-        const int row = list.rowCount();
-        list.InsertItem(row, QString::fromStdString(folder_.path() + name));
-        list.SetItemText(row, 2, "00:00:01.000");
-        list.SetItemText(row, 6, "Ready");
-        list.SetCheck(row, true);
-    }
+    list.InsertItem(0, QString::fromStdString(folder_.path() + "/gone.mp4"));
+    list.SetItemText(0, 2, "00:00:01.000");
+    list.SetItemText(0, 6, "Ready");
+    list.SetCheck(0, true);
+    Drop(window, {good});
     const ConvertRun run = RunConvert(window, {}, 60000);
     ASSERT_FALSE(run.timedOut);
     EXPECT_TRUE(run.dialogShown);
     EXPECT_FALSE(window.ProgressDialog().isVisible());
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].text, "The conversion of the last file failed.");
-    EXPECT_TRUE(opened_.empty());
-    EXPECT_EQ((QStringList{Status(window, 0), Status(window, 1), Status(window, 2)}),
-              (QStringList{"Converted", "Failed", "Ready"}));
-    EXPECT_EQ((std::vector<bool>{list.GetCheck(0), list.GetCheck(1), list.GetCheck(2)}),
-              (std::vector<bool>{false, true, true}));
+    EXPECT_TRUE(messages_[0].text.startsWith("1 of 2 files failed:")) << messages_[0].text.toStdString();
+    EXPECT_TRUE(messages_[0].text.contains("gone.mp4: cannot be opened as a media file"));
+    EXPECT_EQ((QStringList{Status(window, 0), Status(window, 1)}), (QStringList{"Failed", "Converted"}));
+    EXPECT_EQ((std::vector<bool>{list.GetCheck(0), list.GetCheck(1)}), (std::vector<bool>{true, false}));
     EXPECT_TRUE(std::filesystem::exists(out + "/good.mp4"));
+    EXPECT_FALSE(std::filesystem::exists(out + "/gone.mp4"));
 }

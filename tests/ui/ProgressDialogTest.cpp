@@ -120,8 +120,9 @@ TEST_F(MainWindowFixture, TickWritesTheLinesBarsAndStatuses)
     EXPECT_TRUE(messages_.empty());
 }
 
-// The end of a job from the record: a failed last file is announced, an
-// earlier failure is not; a job the worker ended early on a failure ends the
+// The end of a job from the record: every failure is announced with its
+// reason (the language file's own words where only the last file failed), a
+// stopped file keeps its check box; a job the worker ended early ends the
 // same way instead of leaving the dialog open.
 TEST_F(MainWindowFixture, TickEndsTheJob)
 {
@@ -132,16 +133,17 @@ TEST_F(MainWindowFixture, TickEndsTheJob)
         std::vector<FileStatus> statuses;
         QStringList cells;
         std::vector<bool> checked;
-        bool announced;
+        QString announced;  // the message's first line; empty: no message
         bool folderOpened;
     };
     const Case cases[] = {
         {3, false, {S::Converted, S::Failed, S::Converted}, {"Converted", "Failed", "Converted"},
-         {false, true, false}, false, true},
-        {3, false, {S::Converted, S::Converted, S::Failed}, {"", "", "Failed"}, {true, true, true}, true, false},
-        {1, false, {S::Converted, S::Failed, S::Pending}, {"Converted", "Failed", ""}, {false, true, true}, true,
+         {false, true, false}, "1 of 3 files failed:", true},
+        {3, false, {S::Converted, S::Converted, S::Failed}, {"Converted", "Converted", "Failed"},
+         {false, false, true}, "The conversion of the last file failed.", false},
+        {1, false, {S::Converted, S::Stopped, S::Pending}, {"Converted", "Stopped", ""}, {false, true, true}, "",
          false},
-        {1, true, {S::Converted, S::Failed, S::Pending}, {"Converted", "Failed", ""}, {false, true, true}, false,
+        {1, true, {S::Converted, S::Failed, S::Pending}, {"Converted", "Failed", ""}, {false, true, true}, "",
          false},
     };
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
@@ -153,6 +155,8 @@ TEST_F(MainWindowFixture, TickEndsTheJob)
         ProgressTick& tick = window.Job().Tick();
         tick.SetWorkerRunningQuery([&c] { return c.workerRunning; });
         RecordState(c.index, 0, c.statuses);
+        GetAVConvertContext().failures[1].kind = FailureKind::DiskFull;
+        GetAVConvertContext().failures[2].kind = FailureKind::DiskFull;
         tick.Start({0, 1, 2});
         tick.Tick();
         QStringList cells;
@@ -164,9 +168,14 @@ TEST_F(MainWindowFixture, TickEndsTheJob)
         SCOPED_TRACE(c.index);
         EXPECT_EQ(cells, c.cells);
         EXPECT_EQ(checked, c.checked);
-        EXPECT_EQ(messages_.size(), c.announced ? 1u : 0u);
-        if (c.announced && !messages_.empty()) {
-            EXPECT_EQ(messages_[0].text, "The conversion of the last file failed.");
+        EXPECT_EQ(messages_.size(), c.announced.isEmpty() ? 0u : 1u);
+        if (!c.announced.isEmpty() && !messages_.empty()) {
+            EXPECT_EQ(messages_[0].text.section(QLatin1Char('\n'), 0, 0), c.announced);
+            EXPECT_TRUE(messages_[0].text.contains("no space left on the output disk"));
+        }
+        const int failedRow = c.statuses[1] == S::Failed ? 1 : 2;
+        if (c.statuses[static_cast<std::size_t>(failedRow)] == S::Failed) {
+            EXPECT_EQ(window.FileList().item(failedRow, 6)->toolTip(), "no space left on the output disk");
         }
         EXPECT_EQ(opened_.size(), c.folderOpened ? 1u : 0u);
         EXPECT_EQ(tick.IsTimerActive(), c.workerRunning);

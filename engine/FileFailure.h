@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Why a job file failed, as codes: the windows and the CLI turn them into
+// words. Written by the worker before it marks the file Failed, read by the
+// others after they see that status.
+enum class FailureKind : std::uint8_t {
+    None,
+    CannotOpen,       // the input cannot be opened or read as media
+    NoVideo,          // no video stream that can be decoded
+    CodecSetup,       // a decoder or encoder could not be started
+    OutputCreate,     // the output file could not be created
+    DiskFull,         // the output disk filled up
+    WriteFailed,      // any other failed write of the output
+    DecodeFailed,     // the decoder failed mid-file
+    NoPicture,        // the video gave no picture
+    OutputUnreadable, // the finished output does not read or decode to its end
+    OutputMissingStream,  // the finished output lacks a stream (detail: "video" or "audio")
+    OutputShort,      // an output stream ends early (shortSeconds)
+};
+
+struct FileFailure {
+    FailureKind kind = FailureKind::None;
+    int error = 0;              // FFmpeg error code (AVERROR), 0 when none applies
+    double shortSeconds = 0.0;  // OutputShort: how much is missing
+    std::string detail;         // OutputMissingStream: which stream; else FFmpeg's last error line, if any
+};
