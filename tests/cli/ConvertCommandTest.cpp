@@ -10,9 +10,10 @@
 namespace {
 
 // Runs the CLI with stderr on a pipe; once `marker` followed by a non-zero
-// digit (a progress line past 0 %) appears there, sends it SIGINT as Ctrl+C
-// would. Returns the exit code.
-int RunAndInterrupt(const std::vector<std::string>& args, const std::string& marker)
+// digit (a progress line past 0 %) appears there, sends it `signal` (SIGINT
+// as Ctrl+C would). Returns the exit code; `seen` gets what it printed.
+int RunAndInterrupt(const std::vector<std::string>& args, const std::string& marker, int signal = SIGINT,
+                    std::string* printed = nullptr)
 {
     const SpawnedCommand command = SpawnCommand(args, STDERR_FILENO);
     std::string seen;
@@ -26,9 +27,12 @@ int RunAndInterrupt(const std::vector<std::string>& args, const std::string& mar
             pastZero = pastZero || seen.find(marker + digit) != std::string::npos;
         }
         if (!sent && pastZero) {
-            kill(command.pid, SIGINT);
+            kill(command.pid, signal);
             sent = true;
         }
+    }
+    if (printed != nullptr) {
+        *printed = seen;
     }
     return FinishCommand(command);
 }
@@ -88,19 +92,54 @@ TEST(ConvertCommand, RefusesBadFoldersAndTexts)
     EXPECT_FALSE(std::filesystem::exists(dir.file("clip(0).mp4")));
 }
 
-TEST(ConvertCommand, CtrlCStopsWithAPlayableOutput)
+// Ctrl+C, a closed terminal and a service manager's stop all end the file in
+// work properly: a readable partial output, kept, and 128 + the signal.
+TEST(ConvertCommand, StopSignalsLeaveAPlayableOutput)
 {
     TempDir dir;
     FixtureSpec spec;
     spec.name = "long.mp4";
     spec.seconds = 2.0;
     const std::string clip = MakeFixture(dir.path(), spec);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const std::string out = dir.file("out" + std::to_string(signal));
+        std::filesystem::create_directories(out);
+        std::string printed;
+        const int exitCode = RunAndInterrupt({REELSMITH_CLI, "convert", "-o", out, "--size", "1920*1080", clip},
+                                             "1/1 long.mp4 ", signal, &printed);
+        EXPECT_EQ(exitCode, 128 + signal);
+        EXPECT_NE(printed.find("stopped: " + clip + " (partial output kept at " + out + "/long.mp4)"),
+                  std::string::npos)
+            << printed;
+        const auto video = StreamsOfType(ProbeJson(out + "/long.mp4", true), "video");
+        ASSERT_EQ(video.size(), 1u);
+        EXPECT_LT(std::stoi(video[0].value("nb_read_frames", "0")), 50);
+    }
+}
+
+// Two jobs at once on one name: two outputs, both whole.
+TEST(ConvertCommand, TwoJobsAtOnceKeepBothOutputs)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "clip.mp4";
+    const std::string clip = MakeFixture(dir.path(), spec);
     std::filesystem::create_directories(dir.file("out"));
-    const int exitCode =
-        RunAndInterrupt({REELSMITH_CLI, "convert", "-o", dir.file("out"), "--size", "1920*1080", clip}, "1/1 long.mp4 ");
-    EXPECT_EQ(exitCode, 130);
-    const nlohmann::json probe = ProbeJson(dir.file("out/long.mp4"), true);
-    const auto video = StreamsOfType(probe, "video");
-    ASSERT_EQ(video.size(), 1u);
-    EXPECT_LT(std::stoi(video[0].value("nb_read_frames", "0")), 50);
+    const std::vector<std::string> args = {REELSMITH_CLI, "convert", "-o", dir.file("out"), clip};
+    const SpawnedCommand first = SpawnCommand(args, STDERR_FILENO);
+    const SpawnedCommand second = SpawnCommand(args, STDERR_FILENO);
+    char buffer[256] = {};
+    for (const SpawnedCommand& command : {first, second}) {
+        while (command.readFd >= 0 && read(command.readFd, buffer, sizeof buffer) > 0) {
+        }
+    }
+    EXPECT_EQ(FinishCommand(first), 0);
+    EXPECT_EQ(FinishCommand(second), 0);
+    for (const char* name : {"out/clip.mp4", "out/clip(0).mp4"}) {
+        SCOPED_TRACE(name);
+        const auto video = StreamsOfType(ProbeJson(dir.file(name), true), "video");
+        ASSERT_EQ(video.size(), 1u);
+        EXPECT_EQ(std::stoi(video[0].value("nb_read_frames", "0")), 25);
+    }
 }
