@@ -81,6 +81,9 @@ std::string DescribeFailure(const FileFailure& failure)
     case FailureKind::DecodeFailed:
         reason = "decoding failed";
         break;
+    case FailureKind::EncodeFailed:
+        reason = "encoding failed";
+        break;
     case FailureKind::NoPicture:
         reason = "the video gave no picture";
         break;

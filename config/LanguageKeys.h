@@ -48,6 +48,7 @@ inline constexpr std::string_view kBjmq = "bjmq";      // reason: codec cannot s
 inline constexpr std::string_view kBncj = "bncj";      // reason: output cannot be created
 inline constexpr std::string_view kCpym = "cpym";      // reason: disk full
 inline constexpr std::string_view kXrsb = "xrsb";      // reason: write failed
+inline constexpr std::string_view kBmsb = "bmsb";      // reason: encoding failed
 inline constexpr std::string_view kJmsb = "jmsb";      // reason: decoding failed
 inline constexpr std::string_view kWtx = "wtx";       // reason: no picture decoded
 inline constexpr std::string_view kScbk = "scbk";      // reason: output unreadable
@@ -84,6 +85,7 @@ inline constexpr std::array kAllLanguageKeys = {
     LanguageKey{kTishi, kCpym},
     LanguageKey{kTishi, kXrsb},
     LanguageKey{kTishi, kJmsb},
+    LanguageKey{kTishi, kBmsb},
     LanguageKey{kTishi, kWtx},
     LanguageKey{kTishi, kScbk},
     LanguageKey{kTishi, kScqs},

@@ -71,6 +71,7 @@ MainWindowTexts ReadMainWindowTexts(const std::string& languagePath)
     texts.cpym = read(lk::kTishi, lk::kCpym);
     texts.xrsb = read(lk::kTishi, lk::kXrsb);
     texts.jmsb = read(lk::kTishi, lk::kJmsb);
+    texts.bmsb = read(lk::kTishi, lk::kBmsb);
     texts.wtx = read(lk::kTishi, lk::kWtx);
     texts.scbk = read(lk::kTishi, lk::kScbk);
     texts.scqs = read(lk::kTishi, lk::kScqs);

@@ -27,7 +27,7 @@ struct MainWindowTexts {
     // TISHI
     std::string qxtjsp, mlbcz, wj, wx, wjwc, wjwczg, wj1, wc, sb, hbsb;
     // TISHI: a stopped file, the end-of-job summary and the failure reasons
-    std::string tzl, sbgs, bndk, wsp, bjmq, bncj, cpym, xrsb, jmsb, wtx, scbk, scqs, scdd;
+    std::string tzl, sbgs, bndk, wsp, bjmq, bncj, cpym, xrsb, jmsb, bmsb, wtx, scbk, scqs, scdd;
     // HINT
     std::string tjspwj, hbcygwj, sc;
 

@@ -59,5 +59,10 @@ int EncodeAndWrite(AVConvertContext& context, TranscodeFile& file, AVCodecContex
         result = avcodec_send_frame(&encoder, frame);
     }
     WritePackets(context, file, encoder, kind);
+    // A refused frame is content lost: the file fails with the first such.
+    if (result < 0 && result != AVERROR_EOF && file.failure.kind == FailureKind::None) {
+        file.failure.kind = FailureKind::EncodeFailed;
+        file.failure.error = result;
+    }
     return result;
 }

@@ -15,6 +15,7 @@ enum class FailureKind : std::uint8_t {
     DiskFull,         // the output disk filled up
     WriteFailed,      // any other failed write of the output
     DecodeFailed,     // the decoder failed mid-file
+    EncodeFailed,     // a picture could not be made or an encoder refused a frame
     NoPicture,        // the video gave no picture
     OutputUnreadable, // the finished output does not read or decode to its end
     OutputMissingStream,  // the finished output lacks a stream (detail: "video" or "audio")

@@ -126,6 +126,9 @@ void EmitHeldFrame(AVConvertContext& context, TranscodeFile& file, std::int64_t 
     }
     AVFrame* picture = MakeOutputPicture(context, file, *encoder);
     if (picture == nullptr) {
+        if (file.failure.kind == FailureKind::None) {
+            file.failure.kind = FailureKind::EncodeFailed;
+        }
         return;
     }
     // A long still picture takes many slots: after a stop it gets one, so

@@ -124,9 +124,8 @@ void CAVConvertDlg::OnStop()
 {
     GetAVConvertContext().stop_requested.store(true);
     QThread::msleep(kStopPauseMilliseconds);
-    if (owner_ != nullptr) {
-        owner_->KillJobTimer();
-    }
+    // The job's tick keeps running until the worker has closed the stopped
+    // file, then writes the rows' results.
     done(QDialog::Accepted);
 }
 

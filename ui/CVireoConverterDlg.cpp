@@ -219,11 +219,6 @@ void CVireoConverterDlg::OnConvert()
     jobStarter_->Convert();
 }
 
-void CVireoConverterDlg::KillJobTimer()
-{
-    jobStarter_->Tick().KillTimer();
-}
-
 bool CVireoConverterDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {

@@ -36,7 +36,6 @@ public:
     CAVConvertDlg& ProgressDialog() const { return *progressDialog_; }
     JobStarter& Job() const { return *jobStarter_; }
     // Timer 1 of a running job; the progress dialog stops it.
-    void KillJobTimer();
 
     // A left press here moves the window: a free point of the client area,
     // or a static text or group box, which take no clicks.

@@ -36,6 +36,9 @@ QString FailureText(const FileFailure& failure, const MainWindowTexts& texts)
     case FailureKind::DecodeFailed:
         reason = Text(texts.jmsb);
         break;
+    case FailureKind::EncodeFailed:
+        reason = Text(texts.bmsb);
+        break;
     case FailureKind::NoPicture:
         reason = Text(texts.wtx);
         break;

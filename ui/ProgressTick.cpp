@@ -80,9 +80,16 @@ void ProgressTick::Tick()
         dialog_.FileBar().setValue(percent);
     }
 
+    // After a stop the dialog goes at once, and the ticks go on until the
+    // worker has closed the stopped file, so its row can say so.
     if (context.stop_requested.load()) {
-        KillTimer();
-        dialog_.OnClose();
+        if (dialog_.isVisible()) {
+            dialog_.OnClose();
+        }
+        if (workerEnded) {
+            EndJob(false);
+        }
+        return;
     }
 
     if (index > 0 && index - 1 < static_cast<int>(jobRows_.size())) {
@@ -140,7 +147,9 @@ void ProgressTick::EndJob(bool finished)
     const MainWindowTexts& texts = window_.Texts();
     const int total = std::min(context.display_count, static_cast<int>(jobRows_.size()));
     KillTimer();
-    dialog_.OnClose();
+    if (dialog_.isVisible()) {
+        dialog_.OnClose();
+    }
     QStringList failures;
     for (int i = 0; i < total; ++i) {
         ShowResult(i);

@@ -12,6 +12,8 @@
 #include <fstream>
 
 #include "AVConvertContext.h"
+#include "JobStarter.h"
+#include "ProgressTick.h"
 #include "CAVConvertDlg.h"
 #include "CCheckListCtrl.h"
 #include "CLabel.h"
@@ -282,16 +284,17 @@ TEST_F(MainWindowFixture, StopDuringTheSecondFile)
     EXPECT_NE(SettingsFileText().find("open=1"), std::string::npos);
     EXPECT_TRUE(messages_.empty());
     EXPECT_TRUE(opened_.empty());
-    // The first row shows what the ticks so far reported: converted and
-    // unchecked, or still as added.
-    EXPECT_EQ(window.FileList().GetCheck(0), Status(window, 0) == "Ready");
-    for (int row = 1; row < 3; ++row) {
-        EXPECT_EQ(Status(window, row), "Ready") << row;
-        EXPECT_TRUE(window.FileList().GetCheck(row)) << row;
-    }
+    // Once the worker has closed the stopped file, the rows tell the job's
+    // end: converted and unchecked, stopped and still checked, not started.
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Job().Tick().IsTimerActive(), 10000);
+    EXPECT_EQ((QStringList{Status(window, 0), Status(window, 1), Status(window, 2)}),
+              (QStringList{"Converted", "Stopped", "Ready"}));
+    EXPECT_EQ((std::vector<bool>{window.FileList().GetCheck(0), window.FileList().GetCheck(1),
+                                 window.FileList().GetCheck(2)}),
+              (std::vector<bool>{false, true, true}));
     const AVConvertContext& context = GetAVConvertContext();
     EXPECT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
-    EXPECT_NE(GetFileStatus(context, 1), FileStatus::Converted);
+    EXPECT_EQ(GetFileStatus(context, 1), FileStatus::Stopped);
     // The stopped file still has its trailer: ffprobe reads its duration.
     const nlohmann::json video = OnlyStream(ProbeJson(out + "/long(0).mp4"), "video");
     EXPECT_GT(StreamSeconds(video), 0.0);

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "FileSystemCalls.h"
+#include "OutputPanel.h"
+#include "ShellCalls.h"
 #include "MainWindowFixture.h"
 #include "MainWindowIds.h"
 
@@ -168,4 +170,23 @@ TEST_F(MainWindowFixture, CancelledPickerAndOpenFolder)
     EXPECT_TRUE(messages_.empty());
     ClickButton(kOpenFolder);
     EXPECT_EQ(opened_, QStringList{"/data/out"});
+}
+
+// Find Target and the open-when-finished folder never fail silently: when no
+// file manager opens the folder, a warning box says so.
+TEST_F(MainWindowFixture, FolderThatCannotBeOpenedIsReported)
+{
+    const std::string out = folder_.path() + "/out";
+    std::filesystem::create_directories(out);
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n");
+    CVireoConverterDlg& window = OpenWindow();
+    Shell().openInShell = [this](const QString& target) {
+        opened_.push_back(target);
+        return false;
+    };
+    window.Panel().OpenFolder();
+    ASSERT_EQ(opened_.size(), 1u);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_TRUE(messages_[0].text.contains(QString::fromStdString(out))) << messages_[0].text.toStdString();
+    EXPECT_TRUE(messages_[0].text.startsWith("Unable to open the folder."));
 }
