@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "FfmpegOwners.h"
-#include "PictureFilter.h"
-#include "PicturePlan.h"
 #include "StreamContext.h"
 #include "TimestampContinuity.h"
+// The picture path's state.
+#include "PictureFilter.h"
+#include "PicturePlan.h"
 
 // The audio a resampler was made for; compared with every decoded frame.
 struct AudioSourceFormat {
