@@ -16,6 +16,8 @@
 #   ANCHORS=../shared/bench/anchors.sh
 #   RUNS=5 WARMUP=1 INPUTS="ref1080.mp4 ref1080.avi ref480.mkv" REUSE=1 CHECK=1
 #                                 passed on to the anchors script
+#   PICTURE=1                     0: skip bench/picture.sh (the 1080i and HDR
+#                                 inputs, timed the same way in WORKDIR/picture)
 set -u -o pipefail
 
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -67,3 +69,8 @@ for name in $INPUTS; do
     echo "TRANSCODE $name throughput_ratio=$ratio peak_memory_ratio=$mem"
 done
 echo "# throughput = ffmpeg wall / ours (median of paired runs); peak mem = ours / ffmpeg"
+
+if [ "${PICTURE:-1}" = 1 ]; then
+    echo
+    CLI="$CLI" bash "$HERE/picture.sh" "$W/picture" || die "the picture benchmark failed"
+fi

@@ -2,10 +2,11 @@
 
 extern "C" {
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 }
 
-SwsContextPtr MakeFitScaler(int sourceWidth, int sourceHeight, AVPixelFormat sourceFormat, int fitWidth,
-                            int fitHeight)
+SwsContextPtr MakeFitScaler(int sourceWidth, int sourceHeight, AVPixelFormat sourceFormat, bool fullRangeSource,
+                            AVColorSpace outMatrix, int fitWidth, int fitHeight)
 {
     SwsContextPtr scaler(sws_alloc_context());
     if (!scaler) {
@@ -22,6 +23,16 @@ SwsContextPtr MakeFitScaler(int sourceWidth, int sourceHeight, AVPixelFormat sou
     av_opt_set_int(raw, "threads", 0, 0);  // one slice thread per core
     if (sws_init_context(raw, nullptr, nullptr) < 0) {
         scaler.reset();
+        return scaler;
+    }
+    // Needed only when the values change: the fast path copies YUV as it is.
+    const bool rgb = (av_pix_fmt_desc_get(sourceFormat)->flags & AV_PIX_FMT_FLAG_RGB) != 0;
+    if (fullRangeSource || rgb) {
+        const int outTable = outMatrix == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+        if (sws_setColorspaceDetails(raw, sws_getCoefficients(SWS_CS_DEFAULT), fullRangeSource || rgb ? 1 : 0,
+                                     sws_getCoefficients(outTable), 0, 0, 1 << 16, 1 << 16) < 0) {
+            scaler.reset();
+        }
     }
     return scaler;
 }

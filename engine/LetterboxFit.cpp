@@ -11,8 +11,8 @@ std::int32_t ClearLowBit(std::int64_t value)
 
 } // namespace
 
-LetterboxFit ComputeLetterboxFit(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t outWidth,
-                                 std::int32_t outHeight)
+LetterboxFit ComputeLetterboxFit(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t sampleAspectNum,
+                                 std::int32_t sampleAspectDen, std::int32_t outWidth, std::int32_t outHeight)
 {
     LetterboxFit fit;
     if (sourceWidth <= 0 || sourceHeight <= 0) {
@@ -20,16 +20,22 @@ LetterboxFit ComputeLetterboxFit(std::int32_t sourceWidth, std::int32_t sourceHe
         fit.height = outHeight & ~1;
         return fit;
     }
-    const std::int64_t a = std::int64_t{sourceWidth} * outHeight;
-    const std::int64_t b = std::int64_t{sourceHeight} * outWidth;
+    const bool square = sampleAspectNum <= 0 || sampleAspectDen <= 0;
+    const std::int64_t aspectNum = square ? 1 : sampleAspectNum;
+    const std::int64_t aspectDen = square ? 1 : sampleAspectDen;
+    // Displayed width over height is (sourceWidth * aspectNum) : (sourceHeight * aspectDen).
+    const std::int64_t displayWidth = std::int64_t{sourceWidth} * aspectNum;
+    const std::int64_t displayHeight = std::int64_t{sourceHeight} * aspectDen;
+    const std::int64_t a = displayWidth * outHeight;
+    const std::int64_t b = displayHeight * outWidth;
     std::int64_t width = 0;
     std::int64_t height = 0;
     if (b < a) {
         width = outWidth;
-        height = b / sourceWidth;
+        height = b / displayWidth;
     } else {
         height = outHeight;
-        width = a / sourceHeight;
+        width = a / displayHeight;
     }
     // A thin strip still gets a visible 2x2 picture rather than none.
     fit.width = std::max(2, ClearLowBit(std::min<std::int64_t>(outWidth, width)));

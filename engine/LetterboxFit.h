@@ -12,7 +12,10 @@ struct LetterboxFit {
     std::int32_t y = 0;
 };
 
-// Fits a sourceWidth x sourceHeight picture into outWidth x outHeight keeping
-// its aspect ratio: a wider source fills the width, any other the height.
-LetterboxFit ComputeLetterboxFit(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t outWidth,
-                                 std::int32_t outHeight);
+// Fits a sourceWidth x sourceHeight picture whose pixels are
+// sampleAspectNum:sampleAspectDen wide into outWidth x outHeight square
+// pixels, keeping the shape it is displayed with: a wider picture fills the
+// width, any other the height. An unknown (non-positive) sample aspect counts
+// as square.
+LetterboxFit ComputeLetterboxFit(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t sampleAspectNum,
+                                 std::int32_t sampleAspectDen, std::int32_t outWidth, std::int32_t outHeight);

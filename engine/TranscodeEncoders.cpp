@@ -4,9 +4,11 @@
 #include <cstdlib>
 
 #include "EncoderTimeBase.h"
+#include "PicturePlan.h"
 
 extern "C" {
 #include <libavutil/dict.h>
+#include <libavutil/opt.h>
 }
 
 namespace {
@@ -76,12 +78,48 @@ void SetSameAsSourceTimeBase(AVCodecContext& encoder, AVCodecContext& decoder, c
     }
 }
 
+// "Same as source" quality: enough bits for the output's pixels; at
+// constant quality when the source's rate is unknown.
+constexpr double kFloorBitsPerPixel = 0.02;
+constexpr int kConstantQuality = 20;  // x264's CRF scale; the encoder's default guess is far worse at no rate
+
+void SetSameAsSourceRate(AVCodecContext& encoder, const AVCodecContext& decoder, double outFrameRate)
+{
+    const double sourceRate = decoder.framerate.num > 0 && decoder.framerate.den > 0 ? av_q2d(decoder.framerate) : 0.0;
+    const double outRate = outFrameRate > 0.0 ? outFrameRate : sourceRate;
+    encoder.bit_rate = ScaleSourceBitRate(decoder.bit_rate, decoder.width, decoder.height, sourceRate, encoder.width,
+                                          encoder.height, outRate, kFloorBitsPerPixel);
+    if (encoder.bit_rate > 0) {
+        return;
+    }
+    if (encoder.priv_data != nullptr &&
+        av_opt_set_int(encoder.priv_data, "crf", kConstantQuality, 0) >= 0) {
+        return;
+    }
+    // Encoders without a CRF take a fixed quantiser.
+    encoder.flags |= AV_CODEC_FLAG_QSCALE;
+    encoder.global_quality = FF_QP2LAMBDA * 3;
+}
+
+// The colour the output's pictures are in, as the video path makes them.
+void SetColourTags(AVCodecContext& encoder, const AVCodecParameters& source)
+{
+    const PicturePlan plan = ChoosePicturePlan(DescribeStream(source));
+    encoder.color_primaries = plan.primaries;
+    encoder.color_trc = plan.transfer;
+    encoder.colorspace = plan.matrix;
+    encoder.color_range = plan.range;
+    encoder.field_order = AV_FIELD_PROGRESSIVE;
+}
+
 } // namespace
 
 void ConfigureVideoEncoder(AVConvertContext& context, AVCodecContext& encoder, AVCodecContext& decoder,
                            const AVCodec& codec, const AVStream& inStream, AVStream& outStream)
 {
-    encoder.sample_aspect_ratio = decoder.sample_aspect_ratio;
+    // Scaled into a chosen frame the pixels are square; the source's own
+    // pixel grid keeps its sample aspect.
+    encoder.sample_aspect_ratio = context.keep_source_size ? decoder.sample_aspect_ratio : AVRational{1, 1};
     encoder.pix_fmt = decoder.pix_fmt;
     encoder.time_base = av_inv_q(decoder.framerate);
     encoder.codec_type = AVMEDIA_TYPE_VIDEO;
@@ -99,7 +137,12 @@ void ConfigureVideoEncoder(AVConvertContext& context, AVCodecContext& encoder, A
     context.out_width = RoundUpEven(context.out_width);
     context.out_height = RoundUpEven(context.out_height);
 
-    encoder.bit_rate = context.video_bit_rate != 0 ? context.video_bit_rate : decoder.bit_rate;
+    if (context.video_bit_rate != 0) {
+        encoder.bit_rate = context.video_bit_rate;
+    } else {
+        SetSameAsSourceRate(encoder, decoder, context.out_frame_rate);
+    }
+    SetColourTags(encoder, *inStream.codecpar);
     const AVPixelFormat first = FirstPixelFormat(codec);
     encoder.pix_fmt = first != AV_PIX_FMT_NONE ? first : decoder.pix_fmt;
     if (codec.id == AV_CODEC_ID_H264) {

@@ -13,6 +13,9 @@
 #include "OutputFile.h"
 #include "StreamContext.h"
 #include "TimestampContinuity.h"
+// The picture path's state.
+#include "PictureFilter.h"
+#include "PicturePlan.h"
 
 // The audio a resampler was made for; compared with every decoded frame.
 struct AudioSourceFormat {
@@ -64,12 +67,23 @@ struct TranscodeFile {
     std::int64_t start_timestamp = 0;      // input time of slot 0, in the video stream's time base
     bool has_start = false;
     double video_shift_slots = 0.0;        // added to positions after a jump the packets did not show
+    // The decoded pictures: what they need (decided on the first one and
+    // again when their size or format changes) and the filters doing it.
+    bool has_picture_source = false;
+    std::int32_t source_width = 0;
+    std::int32_t source_height = 0;
+    std::int32_t source_format = -1;
+    PictureSource picture_source;
+    PicturePlan picture_plan;
+    PictureFilter picture_filter;          // empty when the scaler alone suffices
+    FramePtr filtered_frame;               // taken from the filters
     // What the current scaler was made for, so that a change of picture
     // mid-stream makes a new one.
+    bool fit_ready = false;
     std::int32_t scaler_width = 0;
     std::int32_t scaler_height = 0;
     std::int32_t scaler_format = -1;
-    bool borders_painted = false;          // the output frame's buffer already has its black borders
+    bool scaler_full_range = false;
     FramePtr scale_view;                   // header over the fit rectangle of the output frame
 
     // Audio: capacity in samples of the record's resample_buffer, and the

@@ -232,13 +232,15 @@ void PrepareScaler(AVConvertContext& context, TranscodeFile& file)
         decoder.pix_fmt == entry.encoder->pix_fmt) {
         return;
     }
-    const LetterboxFit fit = ComputeLetterboxFit(decoder.width, decoder.height, context.out_width,
+    const LetterboxFit fit = ComputeLetterboxFit(decoder.width, decoder.height, decoder.sample_aspect_ratio.num,
+                                                 decoder.sample_aspect_ratio.den, context.out_width,
                                                  context.out_height);
     context.fit_width = fit.width;
     context.fit_height = fit.height;
     context.fit_x = fit.x;
     context.fit_y = fit.y;
-    context.scaler = MakeFitScaler(decoder.width, decoder.height, decoder.pix_fmt, fit.width, fit.height);
+    context.scaler = MakeFitScaler(decoder.width, decoder.height, decoder.pix_fmt, false, AVCOL_SPC_BT709, fit.width,
+                                   fit.height);
     file.scaler_width = decoder.width;
     file.scaler_height = decoder.height;
     file.scaler_format = decoder.pix_fmt;

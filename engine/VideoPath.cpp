@@ -2,10 +2,18 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "EncoderOutput.h"
+#include "PictureFilter.h"
+#include "PicturePlan.h"
 #include "FitScaler.h"
 #include "LetterboxFit.h"
+
+extern "C" {
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+}
 
 namespace {
 
@@ -22,7 +30,8 @@ void FillRect(std::uint8_t* plane, int linesize, int x, int y, int width, int he
     }
 }
 
-// Only the area around the picture: the scaler writes the rest.
+// The area around the picture, painted after every scale: the scaler writes
+// in blocks, past the fit width into the right border.
 void PaintBorders(AVFrame& frame, const AVConvertContext& context)
 {
     for (int plane = 0; plane < 3; ++plane) {
@@ -51,31 +60,82 @@ AVCodecContext* VideoEncoder(TranscodeFile& file)
     return file.stream_table[static_cast<std::size_t>(file.in_video_index)].encoder.get();
 }
 
-// A picture of another size or format than the scaler was made for (or than
-// the output, when there is no scaler) gets a new fit and scaler.
-void RefitIfNeeded(AVConvertContext& context, TranscodeFile& file, const AVFrame& picture,
-                   const AVCodecContext& encoder)
+const AVStream& VideoStream(const TranscodeFile& file)
 {
-    if (context.scaler) {
-        if (picture.width == file.scaler_width && picture.height == file.scaler_height &&
-            picture.format == file.scaler_format) {
-            return;
-        }
-    } else if (picture.width == encoder.width && picture.height == encoder.height &&
-               picture.format == encoder.pix_fmt) {
-        return;
-    }
-    const LetterboxFit fit = ComputeLetterboxFit(picture.width, picture.height, encoder.width, encoder.height);
+    return *file.in_format->streams[file.in_video_index];
+}
+
+// A new kind of decoded picture (the first, or one of another size or
+// format): its plan, its fit in the output frame and its filters. The fit
+// follows the decoded picture even when the filters resize it on the way.
+void StartPictureSource(AVConvertContext& context, TranscodeFile& file, AVFrame& decoded,
+                        const AVCodecContext& encoder)
+{
+    AVStream& stream = *file.in_format->streams[file.in_video_index];
+    PictureSource source = DescribeStream(*stream.codecpar);
+    source.height = decoded.height;
+    source.format = static_cast<AVPixelFormat>(decoded.format);
+    source.interlaced = source.interlaced || decoded.interlaced_frame != 0;
+    file.picture_source = source;
+    file.picture_plan = ChoosePicturePlan(source);
+    file.source_width = decoded.width;
+    file.source_height = decoded.height;
+    file.source_format = decoded.format;
+    file.has_picture_source = true;
+
+    // Same-as-source size keeps the source's pixel grid (and its sample
+    // aspect); a chosen frame has square pixels.
+    const AVRational aspect = context.keep_source_size
+                                  ? AVRational{1, 1}
+                                  : av_guess_sample_aspect_ratio(file.in_format.get(), &stream, &decoded);
+    const LetterboxFit fit = ComputeLetterboxFit(decoded.width, decoded.height, aspect.num, aspect.den,
+                                                 encoder.width, encoder.height);
     context.fit_width = fit.width;
     context.fit_height = fit.height;
     context.fit_x = fit.x;
     context.fit_y = fit.y;
-    context.scaler = MakeFitScaler(picture.width, picture.height, static_cast<AVPixelFormat>(picture.format),
-                                   fit.width, fit.height);
+    file.fit_ready = false;
+
+    file.picture_filter = PictureFilter{};
+    if (!NeedsFilterGraph(file.picture_plan)) {
+        return;
+    }
+    const bool smaller = std::int64_t{fit.width} * fit.height < std::int64_t{decoded.width} * decoded.height;
+    const std::string description =
+        PictureFilterDescription(file.picture_plan, smaller ? fit.width : 0, smaller ? fit.height : 0);
+    file.picture_filter = MakePictureFilter(description, decoded, stream.time_base);
+    if (!file.picture_filter.graph) {
+        // The picture still converts, only without the filters' work.
+        av_log(nullptr, AV_LOG_ERROR, "Cannot set up the video filters \"%s\"\n", description.c_str());
+    }
+}
+
+// A picture of another size or format than the scaler was made for (or than
+// the output, when there is no scaler) gets a new scaler; none when it
+// already fills the output frame as it is.
+void RefitIfNeeded(AVConvertContext& context, TranscodeFile& file, const AVFrame& picture,
+                   const AVCodecContext& encoder)
+{
+    const AVPixelFormat format = static_cast<AVPixelFormat>(picture.format);
+    const bool fullRange = IsFullRange(format, picture.color_range);
+    if (file.fit_ready && picture.width == file.scaler_width && picture.height == file.scaler_height &&
+        picture.format == file.scaler_format && fullRange == file.scaler_full_range) {
+        return;
+    }
+    const bool fills = context.fit_x == 0 && context.fit_y == 0 && context.fit_width == encoder.width &&
+                       context.fit_height == encoder.height;
+    if (fills && picture.width == encoder.width && picture.height == encoder.height &&
+        picture.format == encoder.pix_fmt && !fullRange) {
+        context.scaler.reset();
+    } else {
+        context.scaler = MakeFitScaler(picture.width, picture.height, format, fullRange, file.picture_plan.matrix,
+                                       context.fit_width, context.fit_height);
+    }
     file.scaler_width = picture.width;
     file.scaler_height = picture.height;
     file.scaler_format = picture.format;
-    file.borders_painted = false;
+    file.scaler_full_range = fullRange;
+    file.fit_ready = true;
 }
 
 // The frame handed to the encoder: the held picture scaled straight into the
@@ -90,8 +150,7 @@ AVFrame* MakeOutputPicture(AVConvertContext& context, TranscodeFile& file, const
         return &held;
     }
     AVFrame& out = *context.scaled_frame;
-    // The encoder copies what it is given, so one buffer serves the whole
-    // file and its borders are painted once.
+    // The encoder copies what it is given, so one buffer serves the whole file.
     if (out.buf[0] == nullptr || av_frame_is_writable(&out) == 0) {
         av_frame_unref(&out);
         out.format = AV_PIX_FMT_YUV420P;
@@ -100,11 +159,6 @@ AVFrame* MakeOutputPicture(AVConvertContext& context, TranscodeFile& file, const
         if (av_frame_get_buffer(&out, 0) < 0) {
             return nullptr;
         }
-        file.borders_painted = false;
-    }
-    if (!file.borders_painted) {
-        PaintBorders(out, context);
-        file.borders_painted = true;
     }
     if (!file.scale_view) {
         file.scale_view.reset(av_frame_alloc());
@@ -113,6 +167,7 @@ AVFrame* MakeOutputPicture(AVConvertContext& context, TranscodeFile& file, const
                                          context.fit_width, context.fit_height, *file.scale_view) < 0) {
         return nullptr;
     }
+    PaintBorders(out, context);
     return &out;
 }
 
@@ -160,15 +215,11 @@ double SourceFrameSlots(const TranscodeFile& file)
     return av_q2d(av_inv_q(decoder->framerate)) / slotSeconds;
 }
 
-} // namespace
-
-void TakeVideoFrame(AVConvertContext& context, TranscodeFile& file, AVFrame& decoded)
+// Places one picture on the grid by its best-effort timestamp (in the
+// stream's time base); its reference moves into the held frame.
+void PlaceVideoFrame(AVConvertContext& context, TranscodeFile& file, AVFrame& decoded)
 {
-    if (VideoEncoder(file) == nullptr) {
-        av_frame_unref(&decoded);
-        return;
-    }
-    const AVStream& stream = *file.in_format->streams[file.in_video_index];
+    const AVStream& stream = VideoStream(file);
     const std::int64_t timestamp = decoded.best_effort_timestamp;
     if (!file.has_start) {
         const std::int64_t containerStart = file.in_format->start_time;
@@ -213,8 +264,72 @@ void TakeVideoFrame(AVConvertContext& context, TranscodeFile& file, AVFrame& dec
     file.has_held_frame = true;
 }
 
+// Everything the filters have ready goes onto the grid, with its timestamp
+// back in the stream's time base (the deinterlacer counts in half ticks).
+void PlaceFilteredFrames(AVConvertContext& context, TranscodeFile& file)
+{
+    if (!file.filtered_frame) {
+        file.filtered_frame.reset(av_frame_alloc());
+        if (!file.filtered_frame) {
+            return;
+        }
+    }
+    AVFrame& filtered = *file.filtered_frame;
+    const AVRational sinkTimeBase = av_buffersink_get_time_base(file.picture_filter.sink);
+    const AVRational streamTimeBase = VideoStream(file).time_base;
+    while (av_buffersink_get_frame(file.picture_filter.sink, &filtered) >= 0) {
+        filtered.best_effort_timestamp = filtered.pts == AV_NOPTS_VALUE
+                                             ? AV_NOPTS_VALUE
+                                             : av_rescale_q(filtered.pts, sinkTimeBase, streamTimeBase);
+        PlaceVideoFrame(context, file, filtered);
+        av_frame_unref(&filtered);
+    }
+}
+
+// The filters' last pictures, then no filters.
+void DrainPictureFilter(AVConvertContext& context, TranscodeFile& file)
+{
+    if (!file.picture_filter.graph) {
+        return;
+    }
+    if (av_buffersrc_add_frame_flags(file.picture_filter.source, nullptr, 0) >= 0) {
+        PlaceFilteredFrames(context, file);
+    }
+    file.picture_filter = PictureFilter{};
+}
+
+} // namespace
+
+void TakeVideoFrame(AVConvertContext& context, TranscodeFile& file, AVFrame& decoded)
+{
+    const AVCodecContext* encoder = VideoEncoder(file);
+    if (encoder == nullptr) {
+        av_frame_unref(&decoded);
+        return;
+    }
+    if (!file.has_picture_source || decoded.width != file.source_width || decoded.height != file.source_height ||
+        decoded.format != file.source_format) {
+        DrainPictureFilter(context, file);
+        StartPictureSource(context, file, decoded, *encoder);
+    }
+    if (!file.picture_filter.graph) {
+        PlaceVideoFrame(context, file, decoded);
+        return;
+    }
+    decoded.pts = decoded.best_effort_timestamp;
+    StateSourceColour(decoded, file.picture_source);
+    if (av_buffersrc_add_frame_flags(file.picture_filter.source, &decoded, 0) < 0) {
+        av_frame_unref(&decoded);
+        return;
+    }
+    PlaceFilteredFrames(context, file);
+}
+
 void FinishVideoFrames(AVConvertContext& context, TranscodeFile& file)
 {
+    if (VideoEncoder(file) != nullptr) {
+        DrainPictureFilter(context, file);
+    }
     if (!file.has_held_frame || VideoEncoder(file) == nullptr) {
         return;
     }

@@ -5,28 +5,37 @@
 #include "AudioPlacement.h"
 #include "EncoderTimeBase.h"
 #include "LetterboxFit.h"
+#include "PicturePlan.h"
 #include "TimestampContinuity.h"
 #include "TranscodeProgress.h"
 
-TEST(LetterboxFit, FitsAndCentresWithEvenValues)
+TEST(LetterboxFit, FitsTheDisplayedShapeAndCentresWithEvenValues)
 {
     struct Case {
-        int sourceWidth, sourceHeight, outWidth, outHeight;
+        int sourceWidth, sourceHeight, aspectNum, aspectDen, outWidth, outHeight;
         LetterboxFit expected;
     };
     const Case cases[] = {
-        {1920, 1080, 640, 480, {640, 360, 0, 60}},     // wider source: letterbox
-        {640, 480, 1280, 720, {960, 720, 160, 0}},     // narrower source: pillarbox
-        {1440, 1080, 1920, 1080, {1440, 1080, 240, 0}},  // 4:3 into 16:9
-        {1280, 720, 800, 600, {800, 450, 0, 74}},       // 16:9 into 4:3: odd offset rounded down
-        {1279, 719, 1280, 720, {1280, 718, 0, 0}},     // same-as-source, rounded up output
-        {320, 240, 320, 240, {320, 240, 0, 0}},
-        {2000, 2, 320, 240, {320, 2, 0, 118}},         // a strip never fits to nothing
-        {2, 2000, 320, 240, {2, 240, 158, 0}},
+        {1920, 1080, 1, 1, 640, 480, {640, 360, 0, 60}},       // wider source: letterbox
+        {640, 480, 1, 1, 1280, 720, {960, 720, 160, 0}},       // narrower source: pillarbox
+        {1440, 1080, 1, 1, 1920, 1080, {1440, 1080, 240, 0}},  // 4:3 into 16:9
+        {1280, 720, 1, 1, 800, 600, {800, 450, 0, 74}},        // 16:9 into 4:3: odd offset rounded down
+        {1279, 719, 1, 1, 1280, 720, {1280, 718, 0, 0}},       // same-as-source, rounded up output
+        {320, 240, 0, 1, 320, 240, {320, 240, 0, 0}},          // unknown sample aspect: square
+        {2000, 2, 1, 1, 320, 240, {320, 2, 0, 118}},           // a strip never fits to nothing
+        {2, 2000, 1, 1, 320, 240, {2, 240, 158, 0}},
+        {720, 576, 64, 45, 1280, 720, {1280, 720, 0, 0}},      // 16:9 PAL DVD fills an HD frame
+        {720, 576, 16, 15, 1280, 720, {960, 720, 160, 0}},     // 4:3 PAL: pillarboxed as 4:3
+        {720, 480, 32, 27, 1280, 720, {1280, 720, 0, 0}},      // 16:9 NTSC DVD
+        {1440, 1080, 4, 3, 1280, 720, {1280, 720, 0, 0}},      // HDV
+        {1440, 1080, 4, 3, 640, 480, {640, 360, 0, 60}},       // HDV into 4:3: letterboxed as 16:9
+        {720, 576, 64, 45, 320, 240, {320, 180, 0, 30}},
     };
     for (const Case& c : cases) {
-        const LetterboxFit fit = ComputeLetterboxFit(c.sourceWidth, c.sourceHeight, c.outWidth, c.outHeight);
-        SCOPED_TRACE(std::to_string(c.sourceWidth) + "x" + std::to_string(c.sourceHeight));
+        const LetterboxFit fit = ComputeLetterboxFit(c.sourceWidth, c.sourceHeight, c.aspectNum, c.aspectDen,
+                                                     c.outWidth, c.outHeight);
+        SCOPED_TRACE(std::to_string(c.sourceWidth) + "x" + std::to_string(c.sourceHeight) + " " +
+                     std::to_string(c.aspectNum) + ":" + std::to_string(c.aspectDen));
         EXPECT_EQ(fit.width, c.expected.width);
         EXPECT_EQ(fit.height, c.expected.height);
         EXPECT_EQ(fit.x, c.expected.x);
@@ -36,6 +45,93 @@ TEST(LetterboxFit, FitsAndCentresWithEvenValues)
         }
         EXPECT_LE(fit.x + fit.width, c.outWidth);
         EXPECT_LE(fit.y + fit.height, c.outHeight);
+    }
+}
+
+TEST(SameAsSourceBitRate, FollowsThePixelRateAboveAFloor)
+{
+    struct Case {
+        std::int64_t sourceRate;
+        int sourceWidth, sourceHeight;
+        double sourceFps;
+        int outWidth, outHeight;
+        double outFps;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {4000000, 1920, 1080, 25, 1280, 720, 25, 1777778},  // smaller frame: fewer bits
+        {2000000, 640, 480, 30, 1280, 720, 25, 5000000},    // 3.75 times the pixels at 5/6 the rate
+        {1000000, 640, 480, 0, 1280, 720, 25, 3000000},     // unknown source rate: pixels alone
+        {11000, 320, 240, 25, 1280, 720, 25, 460800},       // starved source: the floor
+        {0, 640, 480, 25, 1280, 720, 25, 0},                // unknown: constant quality instead
+        {1000000, 0, 0, 25, 1280, 720, 25, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScaleSourceBitRate(c.sourceRate, c.sourceWidth, c.sourceHeight, c.sourceFps, c.outWidth,
+                                     c.outHeight, c.outFps, 0.02),
+                  c.expected)
+            << c.sourceRate << " " << c.sourceWidth << "x" << c.sourceHeight;
+    }
+}
+
+TEST(PicturePlan, ConvertsOnlyWhatTheTagsCannotCarry)
+{
+    struct Case {
+        PictureSource source;
+        bool deinterlace;
+        ColourConversion conversion;
+        AVColorSpace matrix;
+        AVColorPrimaries primaries;
+        bool fullRange;
+    };
+    const auto source = [](int height, AVPixelFormat format, AVColorPrimaries primaries,
+                           AVColorTransferCharacteristic transfer, AVColorSpace matrix, bool interlaced) {
+        PictureSource s;
+        s.height = height;
+        s.format = format;
+        s.primaries = primaries;
+        s.transfer = transfer;
+        s.matrix = matrix;
+        s.interlaced = interlaced;
+        return s;
+    };
+    const Case cases[] = {
+        // Untagged: what players assume, by size.
+        {source(480, AV_PIX_FMT_YUV420P, AVCOL_PRI_UNSPECIFIED, AVCOL_TRC_UNSPECIFIED, AVCOL_SPC_UNSPECIFIED, false),
+         false, ColourConversion::None, AVCOL_SPC_SMPTE170M, AVCOL_PRI_SMPTE170M, false},
+        {source(576, AV_PIX_FMT_YUV420P, AVCOL_PRI_UNSPECIFIED, AVCOL_TRC_UNSPECIFIED, AVCOL_SPC_UNSPECIFIED, true),
+         true, ColourConversion::None, AVCOL_SPC_SMPTE170M, AVCOL_PRI_BT470BG, false},
+        {source(1080, AV_PIX_FMT_YUV420P, AVCOL_PRI_UNSPECIFIED, AVCOL_TRC_UNSPECIFIED, AVCOL_SPC_UNSPECIFIED,
+                false),
+         false, ColourConversion::None, AVCOL_SPC_BT709, AVCOL_PRI_BT709, false},
+        // Tagged SD or HD colour stays as tagged.
+        {source(1080, AV_PIX_FMT_YUV420P, AVCOL_PRI_SMPTE170M, AVCOL_TRC_SMPTE170M, AVCOL_SPC_SMPTE170M, false),
+         false, ColourConversion::None, AVCOL_SPC_SMPTE170M, AVCOL_PRI_SMPTE170M, false},
+        {source(720, AV_PIX_FMT_YUVJ420P, AVCOL_PRI_UNSPECIFIED, AVCOL_TRC_UNSPECIFIED, AVCOL_SPC_UNSPECIFIED,
+                false),
+         false, ColourConversion::None, AVCOL_SPC_BT709, AVCOL_PRI_BT709, true},
+        // HDR and wide colour become BT.709.
+        {source(2160, AV_PIX_FMT_YUV420P10LE, AVCOL_PRI_BT2020, AVCOL_TRC_SMPTE2084, AVCOL_SPC_BT2020_NCL, false),
+         false, ColourConversion::ToneMap, AVCOL_SPC_BT709, AVCOL_PRI_BT709, false},
+        {source(1080, AV_PIX_FMT_YUV420P10LE, AVCOL_PRI_BT2020, AVCOL_TRC_ARIB_STD_B67, AVCOL_SPC_BT2020_NCL, true),
+         true, ColourConversion::ToneMap, AVCOL_SPC_BT709, AVCOL_PRI_BT709, false},
+        {source(1080, AV_PIX_FMT_YUV420P10LE, AVCOL_PRI_BT2020, AVCOL_TRC_BT2020_10, AVCOL_SPC_BT2020_NCL, false),
+         false, ColourConversion::ToBt709, AVCOL_SPC_BT709, AVCOL_PRI_BT709, false},
+        // RGB gets the matrix the scaler writes with.
+        {source(480, AV_PIX_FMT_RGB24, AVCOL_PRI_UNSPECIFIED, AVCOL_TRC_UNSPECIFIED, AVCOL_SPC_RGB, false), false,
+         ColourConversion::None, AVCOL_SPC_SMPTE170M, AVCOL_PRI_SMPTE170M, false},
+    };
+    for (const Case& c : cases) {
+        const PicturePlan plan = ChoosePicturePlan(c.source);
+        SCOPED_TRACE(std::to_string(c.source.height) + " " + std::to_string(c.source.format) + " " +
+                     std::to_string(c.source.transfer));
+        EXPECT_EQ(plan.deinterlace, c.deinterlace);
+        EXPECT_EQ(plan.conversion, c.conversion);
+        EXPECT_EQ(plan.matrix, c.matrix);
+        EXPECT_EQ(plan.primaries, c.primaries);
+        EXPECT_EQ(plan.fullRangeSource, c.fullRange);
+        EXPECT_EQ(plan.range, AVCOL_RANGE_MPEG);
+        EXPECT_EQ(NeedsFilterGraph(plan), c.deinterlace || c.conversion != ColourConversion::None);
     }
 }
 

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# picture.sh - times `reelsmith-cli convert` against the ffmpeg command line
+# doing the same job on the two sources that need picture work beyond
+# scaling: an interlaced 1080i H.264 (deinterlaced with bwdif, one frame per
+# frame) and a 10-bit HEVC BT.2020 PQ clip (tone-mapped to BT.709 with
+# zscale + tonemap hable). Both jobs are otherwise transcode.sh's: 1280x720
+# letterboxed with fast_bilinear, 25 fps, libx264 veryfast without B-frames
+# at 2000 kbps, AAC 128 kbps 44100 Hz stereo. Runs alternate; per input it
+# prints the median wall times, the throughput ratio (ffmpeg wall / ours,
+# median of the paired runs, >1 is faster) and the peak-memory ratio.
+#
+# usage:  bench/picture.sh [WORKDIR]
+# environment (all optional):
+#   CLI=build/bin/reelsmith-cli   the converter to time
+#   RUNS=3 WARMUP=1 REUSE=1       timed runs, untimed runs first, keep inputs
+set -u -o pipefail
+
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/.." && pwd)
+CLI=${CLI:-$ROOT/build/bin/reelsmith-cli}
+RUNS=${RUNS:-3}
+WARMUP=${WARMUP:-1}
+REUSE=${REUSE:-1}
+
+die() { echo "picture.sh: $*" >&2; exit 1; }
+[ -x "$CLI" ] || die "no converter at $CLI (build it, or set CLI)"
+[ -x /usr/bin/time ] || die "needs GNU time as /usr/bin/time"
+
+W=${1:-$(mktemp -d "${TMPDIR:-/tmp}/picture-bench.XXXXXX")}
+mkdir -p "$W/out" "$W/times" || die "cannot create $W"
+W=$(cd "$W" && pwd)
+rm -f "$W"/times/*
+
+FF=(ffmpeg -hide_banner -nostdin -loglevel error -y)
+AUDIO="aevalsrc=0.25*sin(2*PI*440*t)|0.25*sin(2*PI*660*t):s=48000:c=stereo"
+FIT="scale=1280:720:force_original_aspect_ratio=decrease:flags=fast_bilinear,pad=1280:720:(ow-iw)/2:(oh-ih)/2:black"
+TONEMAP="zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,tonemap=tonemap=hable:desat=0,zscale=t=bt709:m=bt709:r=tv,format=yuv420p"
+
+if ! { [ "$REUSE" = 1 ] && [ -s "$W/ref1080i.mkv" ]; }; then
+    echo "# generating ref1080i.mkv (1920x1080 25i, 10 s) ..."
+    "${FF[@]}" -f lavfi -i "testsrc2=s=1920x1080:r=50:d=10,noise=alls=4:allf=t,format=yuv420p,interlace=scan=tff" \
+        -f lavfi -i "$AUDIO:d=10" -c:v libx264 -preset fast -crf 19 -flags +ildct+ilme -x264opts tff=1 \
+        -c:a aac -b:a 192k "$W/ref1080i.mkv" || die "generating ref1080i.mkv failed"
+fi
+if ! { [ "$REUSE" = 1 ] && [ -s "$W/refhdr.mkv" ]; }; then
+    echo "# generating refhdr.mkv (1920x1080 25 fps 10-bit HEVC BT.2020 PQ, 6 s) ..."
+    "${FF[@]}" -f lavfi -i "testsrc2=s=1920x1080:r=25:d=6,noise=alls=4:allf=t,zscale=tin=709:min=709:pin=709:t=smpte2084:m=2020_ncl:p=2020:npl=100,format=yuv420p10le" \
+        -f lavfi -i "$AUDIO:d=6" -c:v libx265 -preset ultrafast -x265-params log-level=error:hdr10=1 \
+        -color_primaries bt2020 -color_trc smpte2084 -colorspace bt2020nc -c:a aac -b:a 192k "$W/refhdr.mkv" \
+        || die "generating refhdr.mkv failed"
+fi
+
+# timed KEY CMD...: one run appended to times/KEY as "wall peakMiB"
+timed() {
+    local key=$1
+    shift
+    /usr/bin/time -f '%e %M' -o "$W/times/.last" "$@" >/dev/null 2>&1 || echo "# $key run failed" >&2
+    awk '{printf "%.3f %.1f\n", $1, $2 / 1024}' "$W/times/.last" >>"$W/times/$key"
+}
+
+ours() { # ours IN OUT
+    local d
+    d=$(mktemp -d) && "$CLI" convert -o "$d" --size '1280*720' --rate '25.0 fps' --quality '2000 kbps' \
+        --audio-quality '128 kbps' --sample-rate '44100 Hz' "$1" 2>/dev/null && mv "$d"/*.mp4 "$2"
+    local rc=$?
+    rm -rf "$d"
+    return $rc
+}
+export -f ours
+export CLI
+
+reference() { # reference IN OUT VIDEO_FILTER
+    ffmpeg -hide_banner -nostdin -loglevel error -y -i "$1" -vf "$3,$FIT" -r 25 -c:v libx264 -preset veryfast \
+        -bf 0 -b:v 2000k -c:a aac -b:a 128k -ar 44100 -ac 2 "$2"
+}
+export -f reference
+export FIT
+
+declare -A FILTER=([ref1080i.mkv]="bwdif=mode=send_frame:parity=auto:deint=all" [refhdr.mkv]="$TONEMAP")
+INPUTS="ref1080i.mkv refhdr.mkv"
+
+for name in $INPUTS; do
+    in="$W/$name"; tag=${name%.*}
+    for ((i = 0; i < WARMUP; i++)); do
+        reference "$in" "$W/out/ffmpeg_$tag.mp4" "${FILTER[$name]}"
+        bash -c 'ours "$1" "$2"' _ "$in" "$W/out/conv_$tag.mp4"
+    done
+    for ((i = 0; i < RUNS; i++)); do
+        timed "ffmpeg_$tag" bash -c 'reference "$1" "$2" "$3"' _ "$in" "$W/out/ffmpeg_$tag.mp4" "${FILTER[$name]}"
+        timed "conv_$tag" bash -c 'ours "$1" "$2"' _ "$in" "$W/out/conv_$tag.mp4"
+    done
+done
+
+median() { sort -g | awk '{a[NR]=$1} END{ if (NR == 0) { print "NA"; exit }
+    if (NR % 2) print a[(NR + 1) / 2]; else printf "%.3f\n", (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+
+echo
+echo "# reelsmith-cli convert vs ffmpeg CLI, medians of $RUNS runs (load now: $(cut -d ' ' -f 1-3 /proc/loadavg))"
+printf '  %-13s %9s %9s %11s %10s %10s\n' input "ffmpeg s" "ours s" throughput "ours MiB" "peak mem"
+for name in $INPUTS; do
+    tag=${name%.*}
+    ff="$W/times/ffmpeg_$tag"; cv="$W/times/conv_$tag"
+    if [ ! -s "$ff" ] || [ ! -s "$cv" ]; then printf '  %-13s (no runs)\n' "$name"; continue; fi
+    ffw=$(awk '{print $1}' "$ff" | median); cvw=$(awk '{print $1}' "$cv" | median)
+    ffm=$(awk '{print $2}' "$ff" | median); cvm=$(awk '{print $2}' "$cv" | median)
+    ratio=$(paste -d ' ' <(awk '{print $1}' "$ff") <(awk '{print $1}' "$cv") \
+        | awk '$2 > 0 {printf "%.3f\n", $1 / $2}' | median)
+    mem=$(awk -v a="$cvm" -v b="$ffm" 'BEGIN{ if (b > 0) printf "%.3f", a / b; else print "NA" }')
+    printf '  %-13s %9s %9s %11s %10s %10s\n' "$name" "$ffw" "$cvw" "$ratio" "$cvm" "$mem"
+    echo "PICTURE $name throughput_ratio=$ratio peak_memory_ratio=$mem"
+done
+echo "# throughput = ffmpeg wall / ours (median of paired runs); peak mem = ours / ffmpeg"
