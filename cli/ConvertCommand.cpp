@@ -9,16 +9,14 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "AVConvertContext.h"
 #include "FolderWriteTest.h"
-#include "JobFiller.h"
 #include "JobSettings.h"
 #include "MediaProbe.h"
 #include "OutputNamer.h"
 #include "PanelChoices.h"
 #include "ProbeCommand.h"
 #include "ProgressLine.h"
-#include "TranscodeWorker.h"
+#include "TranscodeRunner.h"
 
 namespace {
 
@@ -48,7 +46,6 @@ volatile std::sig_atomic_t stopSignal = 0;
 void OnStopSignal(int signal)
 {
     stopSignal = signal;
-    GetAVConvertContext().stop_requested.store(true);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);
@@ -205,16 +202,14 @@ int RunConvertCommand(const ConvertOptions& options)
         return 2;
     }
 
-    WaitForTranscodeWorker();
-    AVConvertContext& context = GetAVConvertContext();
     OutputNamer namer(options.outputFolder);
-    std::vector<JobFile> job;
+    TranscodeJob job;
+    job.settings = *settings;
     bool allUsable = true;
     for (const std::string& file : options.files) {
-        context.probe_path = file;
-        const int probed = ProbeMediaFile(context);
-        if (probed < 0) {
-            std::cerr << "reelsmith-cli: " << file << ": " << DescribeProbeError(probed) << ", skipped\n";
+        const ProbeResult probed = ProbeMedia(file);
+        if (probed.code < 0) {
+            std::cerr << "reelsmith-cli: " << file << ": " << DescribeProbeError(probed.code) << ", skipped\n";
             allUsable = false;
             continue;
         }
@@ -225,42 +220,47 @@ int RunConvertCommand(const ConvertOptions& options)
             continue;
         }
         // The duration as the list row shows it: whole milliseconds.
-        const double seconds =
-            context.duration_us == AV_NOPTS_VALUE || context.duration_us < 0
-                ? 0.0
-                : static_cast<double>(context.duration_us / 1000) / 1000.0;
-        job.push_back(JobFile{file, *out, seconds});
+        const std::int64_t durationUs = probed.facts.durationUs;
+        const double seconds = durationUs == AV_NOPTS_VALUE || durationUs < 0
+                                   ? 0.0
+                                   : static_cast<double>(durationUs / 1000) / 1000.0;
+        job.files.push_back(JobFile{file, *out, seconds});
     }
-    if (job.empty()) {
+    if (job.files.empty()) {
         std::cerr << "reelsmith-cli: nothing to convert\n";
         return 1;
     }
-    if (!FillJob(context, job, *settings)) {
+    if (job.files.size() > static_cast<std::size_t>(kMaxJobFiles)) {
         std::cerr << "reelsmith-cli: a job holds at most " << kMaxJobFiles << " files\n";
         return 1;
     }
+    const std::vector<JobFile> files = job.files;
 
     stopSignal = 0;
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGHUP, OnStopSignal);
-    StartTranscodeWorker(context);
+    TranscodeRunner runner;
+    runner.Start(std::move(job));
     ProgressLine progress(::isatty(STDERR_FILENO) != 0);
-    const int count = context.file_count;
+    const int count = static_cast<int>(files.size());
+    JobSnapshot snapshot;
     for (;;) {
-        const int index = context.current_index.load();
-        if (index >= 0 && index < count) {
-            progress.Show(index + 1, count, BaseName(job[static_cast<std::size_t>(index)].inPath),
-                          context.progress_percent.load());
+        // The handler only notes the signal; the stop is asked for here.
+        if (stopSignal != 0 && !runner.StopRequested()) {
+            runner.RequestStop();
         }
-        // The worker ends after the last file, at a stop, or at a failure
-        // that ends the job.
-        if (!IsTranscodeWorkerRunning()) {
+        const bool ended = runner.WaitFor(std::chrono::milliseconds(100));
+        snapshot = runner.Snapshot();
+        const int index = snapshot.currentIndex;
+        if (!ended && index >= 0 && index < count) {
+            progress.Show(index + 1, count, BaseName(files[static_cast<std::size_t>(index)].inPath), snapshot.percent);
+        }
+        if (ended) {
             break;
         }
-        WaitForTranscodeWorkerEnd(std::chrono::milliseconds(100));
     }
-    WaitForTranscodeWorker();
+    runner.Wait();
     progress.Finish();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
@@ -268,30 +268,28 @@ int RunConvertCommand(const ConvertOptions& options)
 
     bool allConverted = true;
     for (int i = 0; i < count; ++i) {
-        const JobFile& file = job[static_cast<std::size_t>(i)];
-        // The worker may have moved to another name taken meanwhile.
-        const std::string& outPath = context.out_paths[static_cast<std::size_t>(i)];
-        switch (GetFileStatus(context, i)) {
+        const JobFile& file = files[static_cast<std::size_t>(i)];
+        const FileResult& result = snapshot.files[static_cast<std::size_t>(i)];
+        switch (result.status) {
         case FileStatus::Converted:
-            std::cerr << "converted: " << file.inPath << " -> " << outPath << "\n";
+            std::cerr << "converted: " << file.inPath << " -> " << result.outPath << "\n";
             break;
         case FileStatus::Failed:
-            std::cerr << "failed: " << file.inPath << ": "
-                      << DescribeFailure(context.failures[static_cast<std::size_t>(i)]) << "\n";
+            std::cerr << "failed: " << file.inPath << ": " << DescribeFailure(result.failure) << "\n";
             allConverted = false;
             break;
         case FileStatus::Stopped:
-            std::cerr << "stopped: " << file.inPath << " (partial output kept at " << outPath << ")\n";
+            std::cerr << "stopped: " << file.inPath << " (partial output kept at " << result.outPath << ")\n";
             allConverted = false;
             break;
-        default:
+        case FileStatus::Pending:
             std::cerr << "not converted: " << file.inPath << "\n";
             allConverted = false;
             break;
         }
     }
-    if (context.stop_requested.load()) {
-        return 128 + (stopSignal != 0 ? static_cast<int>(stopSignal) : SIGINT);
+    if (stopSignal != 0) {
+        return 128 + static_cast<int>(stopSignal);
     }
     return allConverted && allUsable ? 0 : 1;
 }

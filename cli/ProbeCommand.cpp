@@ -3,11 +3,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include "AVConvertContext.h"
 #include "JsonText.h"
 #include "MediaProbe.h"
 #include "MediaRowTexts.h"
-#include "TranscodeWorker.h"
 
 extern "C" {
 #include <libavutil/error.h>
@@ -29,16 +27,14 @@ std::string DescribeProbeError(int code)
 
 int RunProbeCommand(const std::vector<std::string>& files, bool json)
 {
-    WaitForTranscodeWorker();  // the probe writes the record a worker reads
-    AVConvertContext& context = GetAVConvertContext();
     bool allProbed = true;
     if (json) {
         std::cout << "[";
     }
     bool first = true;
     for (const std::string& file : files) {
-        context.probe_path = file;
-        const int result = ProbeMediaFile(context);
+        const ProbeResult probed = ProbeMedia(file);
+        const int result = probed.code;
         if (json) {
             std::cout << (first ? "\n  " : ",\n  ");
         }
@@ -53,7 +49,7 @@ int RunProbeCommand(const std::vector<std::string>& files, bool json)
             }
             continue;
         }
-        const MediaRowTexts row = MakeMediaRowTexts(file, context);
+        const MediaRowTexts row = MakeMediaRowTexts(file, probed.facts);
         if (json) {
             std::cout << "{\"path\": " << JsonQuote(row.path) << ", \"format\": " << JsonQuote(row.format)
                       << ", \"duration\": " << JsonQuote(row.duration) << ", \"size\": " << JsonQuote(row.size)

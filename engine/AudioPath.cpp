@@ -72,44 +72,44 @@ SwrContextPtr MakeResampler(const AVChannelLayout& layout, int sampleFormat, int
     return owned;
 }
 
-bool EnsureResampleBuffer(AVConvertContext& context, TranscodeFile& file, const AVCodecContext& encoder,
+bool EnsureResampleBuffer(TranscodeFile& file, const AVCodecContext& encoder,
                           int samples)
 {
-    if (context.resample_buffer && file.resample_capacity >= samples) {
+    if (file.resample_buffer && file.resample_capacity >= samples) {
         return true;
     }
-    context.resample_buffer.reset();
+    file.resample_buffer.reset();
     file.resample_capacity = 0;
     std::uint8_t** planes = nullptr;
     if (av_samples_alloc_array_and_samples(&planes, nullptr, encoder.ch_layout.nb_channels, samples,
                                            encoder.sample_fmt, 0) < 0) {
         return false;
     }
-    context.resample_buffer.reset(planes);
+    file.resample_buffer.reset(planes);
     file.resample_capacity = samples;
     return true;
 }
 
 // Converts `samples` input samples (nullptr: what the resampler still holds)
 // into the fifo.
-bool ResampleIntoFifo(AVConvertContext& context, TranscodeFile& file, StreamContext& entry,
+bool ResampleIntoFifo(TranscodeFile& file, StreamContext& entry,
                       const std::uint8_t* const* input, int samples)
 {
-    SwrContext* resampler = context.resampler.get();
+    SwrContext* resampler = file.resampler.get();
     const int capacity = std::max(swr_get_out_samples(resampler, samples), entry.encoder->frame_size);
     if (capacity <= 0) {
         return true;
     }
-    if (!EnsureResampleBuffer(context, file, *entry.encoder, capacity)) {
+    if (!EnsureResampleBuffer(file, *entry.encoder, capacity)) {
         return false;
     }
-    const int converted = swr_convert(resampler, context.resample_buffer.get(), file.resample_capacity,
+    const int converted = swr_convert(resampler, file.resample_buffer.get(), file.resample_capacity,
                                       const_cast<const std::uint8_t**>(input), samples);
     if (converted < 0) {
         return false;
     }
     if (converted > 0 &&
-        av_audio_fifo_write(entry.fifo.get(), reinterpret_cast<void**>(context.resample_buffer.get()), converted) <
+        av_audio_fifo_write(entry.fifo.get(), reinterpret_cast<void**>(file.resample_buffer.get()), converted) <
             converted) {
         return false;
     }
@@ -117,14 +117,14 @@ bool ResampleIntoFifo(AVConvertContext& context, TranscodeFile& file, StreamCont
 }
 
 // Moves what the resampler still holds into the fifo.
-bool DrainResampler(AVConvertContext& context, TranscodeFile& file, StreamContext& entry)
+bool DrainResampler(TranscodeFile& file, StreamContext& entry)
 {
-    if (!context.resampler) {
+    if (!file.resampler) {
         return true;
     }
     for (int round = 0; round < 16; ++round) {
         const int before = av_audio_fifo_size(entry.fifo.get());
-        if (!ResampleIntoFifo(context, file, entry, nullptr, 0)) {
+        if (!ResampleIntoFifo(file, entry, nullptr, 0)) {
             return false;
         }
         if (av_audio_fifo_size(entry.fifo.get()) == before) {
@@ -135,7 +135,7 @@ bool DrainResampler(AVConvertContext& context, TranscodeFile& file, StreamContex
 }
 
 // Sends whole encoder frames from the fifo; with `last`, also what is left.
-bool SendFifoFrames(AVConvertContext& context, TranscodeFile& file, StreamContext& entry, bool last)
+bool SendFifoFrames(TranscodeFile& file, StreamContext& entry, bool last)
 {
     AVCodecContext& encoder = *entry.encoder;
     const int frameSize = EncoderFrameSize(encoder);
@@ -169,19 +169,19 @@ bool SendFifoFrames(AVConvertContext& context, TranscodeFile& file, StreamContex
         frame->pts = entry.next_audio_pts;
         entry.next_audio_pts += samples;
         // A frame the encoder refuses is dropped; the job goes on.
-        EncodeAndWrite(context, file, encoder, frame, EncodedStream::Audio);
+        EncodeAndWrite(file, encoder, frame, EncodedStream::Audio);
     }
 }
 
 // Fills a hole with silence in the encoder's format, sending whole frames
 // as it goes so a long hole never piles up in memory. The resampler's
 // remaining samples go first; a new one is made for the next frame.
-bool WriteSilence(AVConvertContext& context, TranscodeFile& file, StreamContext& entry, std::int64_t samples)
+bool WriteSilence(TranscodeFile& file, StreamContext& entry, std::int64_t samples)
 {
-    if (!DrainResampler(context, file, entry)) {
+    if (!DrainResampler(file, entry)) {
         return false;
     }
-    context.resampler.reset();
+    file.resampler.reset();
     file.has_audio_source = false;
     const AVCodecContext& encoder = *entry.encoder;
     const int chunk = EncoderFrameSize(encoder);
@@ -192,10 +192,10 @@ bool WriteSilence(AVConvertContext& context, TranscodeFile& file, StreamContext&
     }
     const SamplePlanesPtr silence(planes);
     av_samples_set_silence(planes, 0, chunk, encoder.ch_layout.nb_channels, encoder.sample_fmt);
-    while (samples > 0 && !context.stop_requested.load()) {
+    while (samples > 0 && !file.stop.stop_requested()) {
         const int count = static_cast<int>(std::min<std::int64_t>(samples, chunk));
         if (av_audio_fifo_write(entry.fifo.get(), reinterpret_cast<void**>(planes), count) < count ||
-            !SendFifoFrames(context, file, entry, false)) {
+            !SendFifoFrames(file, entry, false)) {
             return false;
         }
         samples -= count;
@@ -204,7 +204,7 @@ bool WriteSilence(AVConvertContext& context, TranscodeFile& file, StreamContext&
 }
 
 // Where the frame's timestamp puts it against where the audio has got to.
-AudioPlacement PlaceFrame(AVConvertContext& context, TranscodeFile& file, const StreamContext& entry,
+AudioPlacement PlaceFrame(TranscodeFile& file, const StreamContext& entry,
                           const AVFrame& decoded)
 {
     const std::int64_t timestamp = decoded.best_effort_timestamp;
@@ -225,8 +225,8 @@ AudioPlacement PlaceFrame(AVConvertContext& context, TranscodeFile& file, const 
         av_rescale_q(timestamp - file.audio_start_timestamp, stream.time_base, AVRational{1, rate}) +
         file.audio_shift_samples;
     std::int64_t expected = entry.next_audio_pts + av_audio_fifo_size(entry.fifo.get());
-    if (context.resampler) {
-        expected += swr_get_delay(context.resampler.get(), rate);
+    if (file.resampler) {
+        expected += swr_get_delay(file.resampler.get(), rate);
     }
     const auto tolerance = static_cast<std::int64_t>(kAudioToleranceSeconds * rate);
     const std::int64_t limit = av_rescale(file.max_gap_us, rate, AV_TIME_BASE);
@@ -237,10 +237,10 @@ AudioPlacement PlaceFrame(AVConvertContext& context, TranscodeFile& file, const 
 
 } // namespace
 
-void UseAudioSource(AVConvertContext& context, TranscodeFile& file, const AVChannelLayout& layout, int sampleFormat,
+void UseAudioSource(TranscodeFile& file, const AVChannelLayout& layout, int sampleFormat,
                     int sampleRate)
 {
-    context.resampler.reset();
+    file.resampler.reset();
     file.has_audio_source = false;
     const StreamContext* entry = AudioEntry(file);
     if (entry == nullptr || layout.nb_channels <= 0 || sampleRate <= 0 || sampleFormat < 0) {
@@ -251,11 +251,11 @@ void UseAudioSource(AVConvertContext& context, TranscodeFile& file, const AVChan
     if (!IsEncoderFormat(file.audio_source, *entry->encoder)) {
         // Without a resampler such frames are left out; their time is then
         // filled with silence, so the audio keeps its place.
-        context.resampler = MakeResampler(layout, sampleFormat, sampleRate, *entry->encoder);
+        file.resampler = MakeResampler(layout, sampleFormat, sampleRate, *entry->encoder);
     }
 }
 
-bool TakeAudioFrame(AVConvertContext& context, TranscodeFile& file, const AVFrame& decoded)
+bool TakeAudioFrame(TranscodeFile& file, const AVFrame& decoded)
 {
     StreamContext* entry = AudioEntry(file);
     if (entry == nullptr || decoded.nb_samples <= 0) {
@@ -263,17 +263,17 @@ bool TakeAudioFrame(AVConvertContext& context, TranscodeFile& file, const AVFram
     }
     const AudioSourceFormat format = FormatOf(decoded.ch_layout, decoded.format, decoded.sample_rate);
     if (!file.has_audio_source || !(format == file.audio_source)) {
-        if (!DrainResampler(context, file, *entry)) {
+        if (!DrainResampler(file, *entry)) {
             return false;
         }
-        UseAudioSource(context, file, decoded.ch_layout, decoded.format, decoded.sample_rate);
+        UseAudioSource(file, decoded.ch_layout, decoded.format, decoded.sample_rate);
     }
-    const AudioPlacement placement = PlaceFrame(context, file, *entry, decoded);
+    const AudioPlacement placement = PlaceFrame(file, *entry, decoded);
     if (placement.silenceSamples > 0) {
-        if (!WriteSilence(context, file, *entry, placement.silenceSamples)) {
+        if (!WriteSilence(file, *entry, placement.silenceSamples)) {
             return false;
         }
-        UseAudioSource(context, file, decoded.ch_layout, decoded.format, decoded.sample_rate);
+        UseAudioSource(file, decoded.ch_layout, decoded.format, decoded.sample_rate);
     }
     // An overlap is cut from the frame's start, counted in its own samples.
     const std::int64_t skipped = av_rescale_rnd(placement.dropSamples, decoded.sample_rate,
@@ -291,8 +291,8 @@ bool TakeAudioFrame(AVConvertContext& context, TranscodeFile& file, const AVFram
     for (int plane = 0; plane < planes; ++plane) {
         input[static_cast<std::size_t>(plane)] = decoded.extended_data[plane] + static_cast<std::ptrdiff_t>(offset) * stride;
     }
-    if (context.resampler) {
-        if (!ResampleIntoFifo(context, file, *entry, input.data(), samples)) {
+    if (file.resampler) {
+        if (!ResampleIntoFifo(file, *entry, input.data(), samples)) {
             return false;
         }
     } else {
@@ -304,17 +304,17 @@ bool TakeAudioFrame(AVConvertContext& context, TranscodeFile& file, const AVFram
             return false;
         }
     }
-    return SendFifoFrames(context, file, *entry, false);
+    return SendFifoFrames(file, *entry, false);
 }
 
-bool FinishAudioFrames(AVConvertContext& context, TranscodeFile& file)
+bool FinishAudioFrames(TranscodeFile& file)
 {
     StreamContext* entry = AudioEntry(file);
     if (entry == nullptr) {
         return true;
     }
-    if (!DrainResampler(context, file, *entry)) {
+    if (!DrainResampler(file, *entry)) {
         return false;
     }
-    return SendFifoFrames(context, file, *entry, true);
+    return SendFifoFrames(file, *entry, true);
 }

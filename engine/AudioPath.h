@@ -1,6 +1,5 @@
 #pragma once
 
-#include "AVConvertContext.h"
 #include "TranscodeFile.h"
 
 // Audio: decoded samples are placed by their timestamps (silence fills a
@@ -10,14 +9,14 @@
 // bool give false on a failure that fails the file.
 
 // Readies the conversion for audio of this layout, format and rate: a
-// resampler in the record, or none when it is the encoder's own format.
+// resampler in the file, or none when it is the encoder's own format.
 // Called at set-up from the decoder's values and again whenever a decoded
 // frame's format differs from what the current one was made for.
-void UseAudioSource(AVConvertContext& context, TranscodeFile& file, const AVChannelLayout& layout,
+void UseAudioSource(TranscodeFile& file, const AVChannelLayout& layout,
                     int sampleFormat, int sampleRate);
 
-bool TakeAudioFrame(AVConvertContext& context, TranscodeFile& file, const AVFrame& decoded);
+bool TakeAudioFrame(TranscodeFile& file, const AVFrame& decoded);
 
 // End of the audio: what the resampler still holds, the remaining whole
 // frames and a last short frame with whatever is left in the fifo.
-bool FinishAudioFrames(AVConvertContext& context, TranscodeFile& file);
+bool FinishAudioFrames(TranscodeFile& file);

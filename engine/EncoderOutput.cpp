@@ -6,7 +6,7 @@ namespace {
 constexpr std::int64_t kLowestVideoDts = -9'000'000'000'000;
 constexpr std::int64_t kHighestVideoDts = 1'000'000'000'000;
 
-void WritePackets(AVConvertContext& context, TranscodeFile& file, AVCodecContext& encoder, EncodedStream kind)
+void WritePackets(TranscodeFile& file, AVCodecContext& encoder, EncodedStream kind)
 {
     AVPacket* packet = file.out_packet.get();
     const bool video = kind == EncodedStream::Video;
@@ -34,9 +34,9 @@ void WritePackets(AVConvertContext& context, TranscodeFile& file, AVCodecContext
         packet->stream_index = outIndex;
         const double seconds = static_cast<double>(packet->pts) * av_q2d(outStream.time_base);
         if (video) {
-            context.video_out_seconds = seconds;
+            file.video_out_seconds = seconds;
         } else {
-            context.audio_out_seconds = seconds;
+            file.audio_out_seconds = seconds;
         }
         // The encoder is still emptied so that it keeps taking frames; the
         // first failed write fails the file.
@@ -50,15 +50,15 @@ void WritePackets(AVConvertContext& context, TranscodeFile& file, AVCodecContext
 
 } // namespace
 
-int EncodeAndWrite(AVConvertContext& context, TranscodeFile& file, AVCodecContext& encoder, const AVFrame* frame,
+int EncodeAndWrite(TranscodeFile& file, AVCodecContext& encoder, const AVFrame* frame,
                    EncodedStream kind)
 {
     int result = avcodec_send_frame(&encoder, frame);
     if (result == AVERROR(EAGAIN)) {
-        WritePackets(context, file, encoder, kind);
+        WritePackets(file, encoder, kind);
         result = avcodec_send_frame(&encoder, frame);
     }
-    WritePackets(context, file, encoder, kind);
+    WritePackets(file, encoder, kind);
     // A refused frame is content lost: the file fails with the first such.
     if (result < 0 && result != AVERROR_EOF && file.failure.kind == FailureKind::None) {
         file.failure.kind = FailureKind::EncodeFailed;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "AVConvertContext.h"
 #include "TranscodeFile.h"
 
 enum class EncodedStream { Video, Audio };
@@ -9,5 +8,5 @@ enum class EncodedStream { Video, Audio };
 // packet it gives back into the output stream of that kind. When the encoder
 // is full the waiting packets are written first and the frame is sent again.
 // Returns the send result (an FFmpeg code).
-int EncodeAndWrite(AVConvertContext& context, TranscodeFile& file, AVCodecContext& encoder, const AVFrame* frame,
+int EncodeAndWrite(TranscodeFile& file, AVCodecContext& encoder, const AVFrame* frame,
                    EncodedStream kind);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// Result of one job file. The values are stored per file in the engine record
+// Result of one job file, reported through the job's progress.
 // and read by the window's progress tick.
 enum class FileStatus : std::uint8_t {
     Pending = 255,

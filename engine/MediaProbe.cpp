@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "FfmpegOwners.h"
 #include "LocalFileUrl.h"
 
 namespace {
@@ -13,32 +14,33 @@ bool IsIgnoredCodec(AVCodecID id)
     return id == AV_CODEC_ID_PNG || id == AV_CODEC_ID_DVD_NAV;
 }
 
-void RecordVideoFields(AVConvertContext& context, const AVStream& stream, const AVCodecContext& decoder)
+void RecordVideoFields(MediaFacts& facts, const AVStream& stream, const AVCodecContext& decoder)
 {
-    context.src_width = decoder.width;
-    context.src_height = decoder.height;
-    context.video_bit_rate = static_cast<std::int32_t>(decoder.bit_rate);
+    facts.width = decoder.width;
+    facts.height = decoder.height;
+    facts.videoBitRate = static_cast<std::int32_t>(decoder.bit_rate);
     const AVRational rate = stream.avg_frame_rate.den != 0 ? stream.avg_frame_rate : decoder.framerate;
-    context.src_frame_rate_den = rate.den;
-    context.src_frame_rate_num = rate.num;
+    facts.frameRateDen = rate.den;
+    facts.frameRateNum = rate.num;
 }
+
+int ProbeInto(const std::string& path, MediaFacts& facts);
 
 } // namespace
 
-int ProbeMediaFile(AVConvertContext& context)
+ProbeResult ProbeMedia(const std::string& path)
 {
-    // Each file's facts start empty: a file without them must not show the
-    // previous file's.
-    context.duration_us = AV_NOPTS_VALUE;
-    context.video_profile = 0;
-    context.video_bit_rate = 0;
-    context.src_width = 0;
-    context.src_height = 0;
-    context.src_frame_rate_num = 0;
-    context.src_frame_rate_den = 0;
+    ProbeResult result;
+    result.code = ProbeInto(path, result.facts);
+    return result;
+}
 
+namespace {
+
+int ProbeInto(const std::string& path, MediaFacts& facts)
+{
     AVFormatContext* rawInput = nullptr;
-    if (avformat_open_input(&rawInput, LocalFileUrl(context.probe_path).c_str(), nullptr, nullptr) < 0) {
+    if (avformat_open_input(&rawInput, LocalFileUrl(path).c_str(), nullptr, nullptr) < 0) {
         return kProbeNotUsable;
     }
     const InputFormatPtr input(rawInput);
@@ -89,17 +91,19 @@ int ProbeMediaFile(AVConvertContext& context)
         slots[i] = std::move(decoderContext);
         if (slots[i]->codec_type == AVMEDIA_TYPE_VIDEO) {
             videoIndex = static_cast<int>(i);
-            RecordVideoFields(context, stream, *slots[i]);
+            RecordVideoFields(facts, stream, *slots[i]);
         }
-        context.duration_us = input->duration;
+        facts.durationUs = input->duration;
     }
 
-    if (context.video_bit_rate == 0) {
-        context.video_bit_rate = static_cast<std::int32_t>(input->bit_rate);
+    if (facts.videoBitRate == 0) {
+        facts.videoBitRate = static_cast<std::int32_t>(input->bit_rate);
     }
-    av_dump_format(input.get(), 0, context.probe_path.c_str(), 0);
+    av_dump_format(input.get(), 0, path.c_str(), 0);
     if (videoIndex >= 0) {
-        context.video_profile = input->streams[videoIndex]->codecpar->profile;
+        facts.videoProfile = input->streams[videoIndex]->codecpar->profile;
     }
     return videoIndex < 0 ? kProbeNotUsable : 0;
 }
+
+} // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "AVConvertContext.h"
+#include <string>
+
+#include "MediaFacts.h"
 
 // Probe results of ProbeMediaFile besides the FFmpeg error codes it passes
 // through unchanged.
@@ -8,10 +10,12 @@ inline constexpr int kProbeNotUsable = -1;       // cannot open, or no decodable
 inline constexpr int kProbeNoStreamInfo = -2;    // avformat_find_stream_info failed
 inline constexpr int kProbeOutOfMemory = -12;    // AVERROR(ENOMEM)
 
-// Opens context.probe_path (UTF-8) and writes duration_us, video_profile,
-// video_bit_rate, src_width, src_height, src_frame_rate_num and
-// src_frame_rate_den; each starts empty (duration AV_NOPTS_VALUE, the rest
-// 0) so a file that gives no value shows none. Returns 0 when the file has a
-// video stream that can be decoded; attached cover pictures do not count.
-// UI thread; never while a worker runs.
-int ProbeMediaFile(AVConvertContext& context);
+struct ProbeResult {
+    int code = 0;      // 0: a usable video file; else one of the codes above or an FFmpeg error
+    MediaFacts facts;  // what was learnt, also of a refused file
+};
+
+// Opens the file (a local path, UTF-8) and reads its facts. Touches nothing
+// shared: safe on any thread, many at once. A usable file has a video stream
+// that can be decoded; attached cover pictures do not count.
+ProbeResult ProbeMedia(const std::string& path);

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "AVConvertContext.h"
+#include "MediaFacts.h"
 
 // The texts one probed file shows in the file list (and the CLI prints),
-// made from the probe results in the engine record.
+// made from the probe's facts.
 struct MediaRowTexts {
     std::string path;          // as received
     std::string format;        // after the last "."; the whole path without one
@@ -16,4 +16,4 @@ struct MediaRowTexts {
     std::string profile;       // "%d"
 };
 
-MediaRowTexts MakeMediaRowTexts(const std::string& path, const AVConvertContext& context);
+MediaRowTexts MakeMediaRowTexts(const std::string& path, const MediaFacts& facts);

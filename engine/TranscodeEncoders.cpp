@@ -114,33 +114,34 @@ void SetColourTags(AVCodecContext& encoder, const AVCodecParameters& source)
 
 } // namespace
 
-void ConfigureVideoEncoder(AVConvertContext& context, AVCodecContext& encoder, AVCodecContext& decoder,
-                           const AVCodec& codec, const AVStream& inStream, AVStream& outStream)
+void ConfigureVideoEncoder(const JobSettings& settings, int& outWidth, int& outHeight, AVCodecContext& encoder,
+                           AVCodecContext& decoder, const AVCodec& codec, const AVStream& inStream,
+                           AVStream& outStream)
 {
     // Scaled into a chosen frame the pixels are square; the source's own
     // pixel grid keeps its sample aspect.
-    encoder.sample_aspect_ratio = context.keep_source_size ? decoder.sample_aspect_ratio : AVRational{1, 1};
+    encoder.sample_aspect_ratio = settings.keepSourceSize ? decoder.sample_aspect_ratio : AVRational{1, 1};
     encoder.pix_fmt = decoder.pix_fmt;
     encoder.time_base = av_inv_q(decoder.framerate);
     encoder.codec_type = AVMEDIA_TYPE_VIDEO;
 
-    encoder.width = context.out_width;
-    encoder.height = context.out_height;
-    if (context.keep_source_size) {
+    encoder.width = outWidth;
+    encoder.height = outHeight;
+    if (settings.keepSourceSize) {
         encoder.width = decoder.width;
         encoder.height = decoder.height;
-        context.out_width = decoder.width;
-        context.out_height = decoder.height;
+        outWidth = decoder.width;
+        outHeight = decoder.height;
     }
     encoder.width = RoundUpEven(encoder.width);
     encoder.height = RoundUpEven(encoder.height);
-    context.out_width = RoundUpEven(context.out_width);
-    context.out_height = RoundUpEven(context.out_height);
+    outWidth = RoundUpEven(outWidth);
+    outHeight = RoundUpEven(outHeight);
 
-    if (context.video_bit_rate != 0) {
-        encoder.bit_rate = context.video_bit_rate;
+    if (settings.videoBitRate != 0) {
+        encoder.bit_rate = settings.videoBitRate;
     } else {
-        SetSameAsSourceRate(encoder, decoder, context.out_frame_rate);
+        SetSameAsSourceRate(encoder, decoder, settings.outFrameRate);
     }
     SetColourTags(encoder, *inStream.codecpar);
     const AVPixelFormat first = FirstPixelFormat(codec);
@@ -149,37 +150,37 @@ void ConfigureVideoEncoder(AVConvertContext& context, AVCodecContext& encoder, A
         encoder.max_b_frames = 0;
     }
 
-    if (context.out_frame_rate == 0.0) {
+    if (settings.outFrameRate == 0.0) {
         SetSameAsSourceTimeBase(encoder, decoder, inStream);
     }
-    if (const auto timeBase = EncoderTimeBaseForRate(context.out_frame_rate)) {
+    if (const auto timeBase = EncoderTimeBaseForRate(settings.outFrameRate)) {
         encoder.time_base = *timeBase;
     }
 
     // Above 100 fps the source's own average rate is the grid; a chosen
     // rate always stands.
     const AVRational average = inStream.avg_frame_rate;
-    if (context.out_frame_rate == 0.0 && decoder.time_base.den != 0 && decoder.framerate.den != 0 &&
+    if (settings.outFrameRate == 0.0 && decoder.time_base.den != 0 && decoder.framerate.den != 0 &&
         decoder.framerate.num / decoder.framerate.den > 100 && average.num != 0 && average.den != 0) {
         outStream.time_base = av_inv_q(average);
         encoder.time_base = av_inv_q(average);
     }
 }
 
-void ConfigureAudioEncoder(const AVConvertContext& context, AVCodecContext& encoder, const AVCodec& codec)
+void ConfigureAudioEncoder(const JobSettings& settings, AVCodecContext& encoder, const AVCodec& codec)
 {
-    encoder.sample_rate = context.sample_rate;
+    encoder.sample_rate = settings.sampleRate;
     av_channel_layout_uninit(&encoder.ch_layout);
     encoder.ch_layout = AV_CHANNEL_LAYOUT_STEREO;
     encoder.sample_fmt = FirstSampleFormat(codec);
-    encoder.time_base = AVRational{1, context.sample_rate};
+    encoder.time_base = AVRational{1, settings.sampleRate};
     encoder.codec_type = AVMEDIA_TYPE_AUDIO;
-    encoder.bit_rate = context.audio_bit_rate;
+    encoder.bit_rate = settings.audioBitRate;
     if (codec.id == AV_CODEC_ID_AAC) {
         encoder.sample_fmt = AV_SAMPLE_FMT_FLTP;
     }
     av_channel_layout_uninit(&encoder.ch_layout);
-    av_channel_layout_default(&encoder.ch_layout, context.channels);
+    av_channel_layout_default(&encoder.ch_layout, settings.channels);
 }
 
 int OpenEncoder(AVCodecContext& encoder, const AVCodec& codec, const AVFormatContext& output, AVStream& outStream)

@@ -1,19 +1,26 @@
 #pragma once
 
-// Encoder settings of a job file: what the job asks for, taken from the
-// engine record and the stream's decoder.
+// Encoder settings of a job file: what the job asks for and what the
+// stream's decoder tells.
 
-#include "AVConvertContext.h"
+#include "JobSettings.h"
 
-// Video encoder settings, in their fixed order. May round out_width and
-// out_height up to even values (and set them from the decoder when the job
-// keeps the source size); may change the decoder's frame rate when the
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+
+// Video encoder settings, in their fixed order. Decides the file's output
+// size: the job's, rounded up to even values, or the decoder's when the job
+// keeps the source size. May change the decoder's frame rate when the
 // source's rate is not a short fraction.
-void ConfigureVideoEncoder(AVConvertContext& context, AVCodecContext& encoder, AVCodecContext& decoder,
-                           const AVCodec& codec, const AVStream& inStream, AVStream& outStream);
+void ConfigureVideoEncoder(const JobSettings& settings, int& outWidth, int& outHeight, AVCodecContext& encoder,
+                           AVCodecContext& decoder, const AVCodec& codec, const AVStream& inStream,
+                           AVStream& outStream);
 
 // Audio encoder settings: the job's sample rate, bit rate and channels.
-void ConfigureAudioEncoder(const AVConvertContext& context, AVCodecContext& encoder, const AVCodec& codec);
+void ConfigureAudioEncoder(const JobSettings& settings, AVCodecContext& encoder, const AVCodec& codec);
 
 // Opens a configured encoder with the "veryfast" preset and gives its
 // parameters and time base to the output stream. Returns an FFmpeg code.

@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 #include "FfmpegOwners.h"
 #include "FileFailure.h"
+#include "JobSettings.h"
 #include "OutputFile.h"
 #include "StreamContext.h"
 #include "TimestampContinuity.h"
@@ -28,6 +30,15 @@ struct AudioSourceFormat {
 };
 
 struct TranscodeFile {
+    JobSettings settings;           // the job's, for this file
+    std::stop_token stop;           // the job's stop request
+    // The output size: the job's, or the source's when the job keeps it.
+    std::int32_t out_width = 0;
+    std::int32_t out_height = 0;
+    // How far the output has got, for the file's percentage.
+    double video_out_seconds = 0.0;
+    double audio_out_seconds = 0.0;
+
     InputFormatPtr in_format;
     OutputFormatPtr out_format;
     std::unique_ptr<OutputFile> output_file;  // after out_format: released after it
@@ -77,8 +88,15 @@ struct TranscodeFile {
     PicturePlan picture_plan;
     PictureFilter picture_filter;          // empty when the scaler alone suffices
     FramePtr filtered_frame;               // taken from the filters
-    // What the current scaler was made for, so that a change of picture
-    // mid-stream makes a new one.
+    FramePtr decoded_frame;                // the decoders' output, reused
+    FramePtr scaled_frame;                 // the encoder's input when the picture is scaled
+    // The scaler, where it puts the picture in the output frame, and what it
+    // was made for, so that a change of picture mid-stream makes a new one.
+    SwsContextPtr scaler;
+    std::int32_t fit_width = 0;
+    std::int32_t fit_height = 0;
+    std::int32_t fit_x = 0;
+    std::int32_t fit_y = 0;
     bool fit_ready = false;
     std::int32_t scaler_width = 0;
     std::int32_t scaler_height = 0;
@@ -86,13 +104,15 @@ struct TranscodeFile {
     bool scaler_full_range = false;
     FramePtr scale_view;                   // header over the fit rectangle of the output frame
 
-    // Audio: capacity in samples of the record's resample_buffer, and the
-    // frame that carries one encoder frame of samples from the fifo.
+    // Audio: the resampler's output buffer with its capacity in samples, and
+    // the frame that carries one encoder frame of samples from the fifo.
+    SamplePlanesPtr resample_buffer;
     int resample_capacity = 0;
     FramePtr audio_frame;
-    // What the record's resampler was made for (or, without one, the audio
+    // The resampler, and what it was made for (or, without one, the audio
     // last seen in the encoder's own format); a frame of any other format
     // gets a new resampler.
+    SwrContextPtr resampler;
     AudioSourceFormat audio_source;
     bool has_audio_source = false;
     // Audio placement: input time of output sample 0, in the audio stream's

@@ -13,9 +13,9 @@ namespace {
 enum class DecodeResult { Ok, Failed };
 
 // Takes every frame the decoder has ready.
-DecodeResult ReceiveFrames(AVConvertContext& context, TranscodeFile& file, AVCodecContext& decoder)
+DecodeResult ReceiveFrames(TranscodeFile& file, AVCodecContext& decoder)
 {
-    AVFrame* frame = context.decoded_frame.get();
+    AVFrame* frame = file.decoded_frame.get();
     for (;;) {
         const int received = avcodec_receive_frame(&decoder, frame);
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) {
@@ -25,9 +25,9 @@ DecodeResult ReceiveFrames(AVConvertContext& context, TranscodeFile& file, AVCod
             return DecodeResult::Failed;
         }
         if (decoder.codec_type == AVMEDIA_TYPE_VIDEO) {
-            TakeVideoFrame(context, file, *frame);
+            TakeVideoFrame(file, *frame);
         } else if (decoder.codec_type == AVMEDIA_TYPE_AUDIO) {
-            const bool kept = TakeAudioFrame(context, file, *frame);
+            const bool kept = TakeAudioFrame(file, *frame);
             av_frame_unref(frame);
             if (!kept) {
                 return DecodeResult::Failed;
@@ -39,12 +39,12 @@ DecodeResult ReceiveFrames(AVConvertContext& context, TranscodeFile& file, AVCod
 
 // Sends one packet (nullptr: end of input) and takes every frame it yields.
 // A decoder that is full gives its frames first and gets the packet again.
-DecodeResult DecodePacket(AVConvertContext& context, TranscodeFile& file, AVCodecContext& decoder,
+DecodeResult DecodePacket(TranscodeFile& file, AVCodecContext& decoder,
                           const AVPacket* packet)
 {
     int sent = avcodec_send_packet(&decoder, packet);
     if (sent == AVERROR(EAGAIN)) {
-        const DecodeResult drained = ReceiveFrames(context, file, decoder);
+        const DecodeResult drained = ReceiveFrames(file, decoder);
         if (drained != DecodeResult::Ok) {
             return drained;
         }
@@ -52,7 +52,7 @@ DecodeResult DecodePacket(AVConvertContext& context, TranscodeFile& file, AVCode
     }
     // A packet the decoder rejects as damaged is skipped; its neighbours
     // still decode.
-    return ReceiveFrames(context, file, decoder);
+    return ReceiveFrames(file, decoder);
 }
 
 AVCodecContext* DecoderOf(TranscodeFile& file, std::int32_t streamIndex)
@@ -63,7 +63,7 @@ AVCodecContext* DecoderOf(TranscodeFile& file, std::int32_t streamIndex)
     return file.stream_table[static_cast<std::size_t>(streamIndex)].decoder.get();
 }
 
-DecodeResult DrainEverything(AVConvertContext& context, TranscodeFile& file)
+DecodeResult DrainEverything(TranscodeFile& file)
 {
     DecodeResult result = DecodeResult::Ok;
     for (const std::int32_t index : {file.in_video_index, file.in_audio_index}) {
@@ -71,17 +71,13 @@ DecodeResult DrainEverything(AVConvertContext& context, TranscodeFile& file)
         if (decoder == nullptr) {
             continue;
         }
-        context.packet_stream_index = index;
-        const DecodeResult drained = DecodePacket(context, file, *decoder, nullptr);
-        if (drained == DecodeResult::Failed) {
-            return drained;
-        }
+        const DecodeResult drained = DecodePacket(file, *decoder, nullptr);
         if (drained == DecodeResult::Failed) {
             result = drained;
         }
     }
-    FinishVideoFrames(context, file);
-    if (!FinishAudioFrames(context, file)) {
+    FinishVideoFrames(file);
+    if (!FinishAudioFrames(file)) {
         return DecodeResult::Failed;
     }
     // Flush every encoder: x264's look-ahead alone holds many frames.
@@ -91,7 +87,7 @@ DecodeResult DrainEverything(AVConvertContext& context, TranscodeFile& file)
         }
         const EncodedStream kind =
             entry.encoder->codec_type == AVMEDIA_TYPE_VIDEO ? EncodedStream::Video : EncodedStream::Audio;
-        EncodeAndWrite(context, file, *entry.encoder, nullptr, kind);
+        EncodeAndWrite(file, *entry.encoder, nullptr, kind);
     }
     return result;
 }
@@ -137,19 +133,21 @@ void NoteSourceEnd(TranscodeFile& file, const AVPacket& packet)
     reached = std::max(reached, end);
 }
 
-void RunPacketLoop(AVConvertContext& context, TranscodeFile& file, int index)
+void RunPacketLoop(TranscodeFile& file, double lengthSeconds, JobProgress& progress)
 {
-    const std::size_t slot = static_cast<std::size_t>(index);
     AVPacket* packet = file.packet.get();
+    int reported = 0;
     DecodeResult result = DecodeResult::Ok;
     // A failed write (a full disk) makes going on pointless.
-    while (!context.stop_requested.load() && file.mux_error == 0) {
+    while (!file.stop.stop_requested() && file.mux_error == 0) {
         if (av_read_frame(file.in_format.get(), packet) < 0) {
             break;
         }
-        context.length_seconds[slot] = context.end_seconds[slot];
-        context.progress_percent.store(ComputeProgressPercent(context.video_out_seconds, context.audio_out_seconds,
-                                                              context.length_seconds[slot]));
+        const int percent = ComputeProgressPercent(file.video_out_seconds, file.audio_out_seconds, lengthSeconds);
+        if (percent != reported) {
+            progress.SetPercent(percent);
+            reported = percent;
+        }
         const std::int32_t streamIndex = packet->stream_index;
         AVCodecContext* decoder = nullptr;
         if (streamIndex == file.in_video_index || streamIndex == file.in_audio_index) {
@@ -159,17 +157,16 @@ void RunPacketLoop(AVConvertContext& context, TranscodeFile& file, int index)
             av_packet_unref(packet);
             continue;
         }
-        context.packet_stream_index = streamIndex;
         KeepTimelineContinuous(file, *packet);
         NoteSourceEnd(file, *packet);
-        result = DecodePacket(context, file, *decoder, packet);
+        result = DecodePacket(file, *decoder, packet);
         av_packet_unref(packet);
         if (result != DecodeResult::Ok) {
             break;
         }
     }
     if (file.mux_error == 0) {
-        const DecodeResult drained = DrainEverything(context, file);
+        const DecodeResult drained = DrainEverything(file);
         if (result == DecodeResult::Ok) {
             result = drained;
         }
@@ -182,7 +179,7 @@ void RunPacketLoop(AVConvertContext& context, TranscodeFile& file, int index)
         file.failure.error = file.mux_error;
     } else if (result != DecodeResult::Ok) {
         file.failure.kind = FailureKind::DecodeFailed;
-    } else if (file.frame_counter == 0 && !context.stop_requested.load()) {
+    } else if (file.frame_counter == 0 && !file.stop.stop_requested()) {
         // A file whose video gave no picture is no conversion, whatever else it held.
         file.failure.kind = FailureKind::NoPicture;
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AVConvertContext.h"
 #include "TranscodeFile.h"
+#include "TranscodeJob.h"
 
 // Reads, decodes, converts and encodes job file `index` until its input ends,
 // a stop is requested or a write fails, then drains the decoders, the held
 // video frame, the audio fifo and the encoders, so the output keeps every
 // last frame. A failure is left in file.failure.
-void RunPacketLoop(AVConvertContext& context, TranscodeFile& file, int index);
+void RunPacketLoop(TranscodeFile& file, double lengthSeconds, JobProgress& progress);

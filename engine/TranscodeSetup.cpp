@@ -142,7 +142,7 @@ int OpenInput(TranscodeFile& file, const std::string& path)
 
 enum class StreamOutcome { Done, Failed };
 
-StreamOutcome AddOutputStream(AVConvertContext& context, TranscodeFile& file, unsigned j)
+StreamOutcome AddOutputStream(TranscodeFile& file, unsigned j)
 {
     AVFormatContext& output = *file.out_format;
     AVStream& inStream = *file.in_format->streams[j];
@@ -162,7 +162,7 @@ StreamOutcome AddOutputStream(AVConvertContext& context, TranscodeFile& file, un
     }
     const bool video = type == AVMEDIA_TYPE_VIDEO;
     const AVCodec* codec = avcodec_find_encoder(
-        static_cast<AVCodecID>(video ? context.video_codec_id : context.audio_codec_id));
+        static_cast<AVCodecID>(video ? AV_CODEC_ID_H264 : AV_CODEC_ID_AAC));
     if (static_cast<std::int32_t>(j) == file.in_video_index) {
         file.out_video_index = outIndex;
     } else if (static_cast<std::int32_t>(j) == file.in_audio_index) {
@@ -179,9 +179,9 @@ StreamOutcome AddOutputStream(AVConvertContext& context, TranscodeFile& file, un
         return StreamOutcome::Failed;
     }
     if (video) {
-        ConfigureVideoEncoder(context, *encoder, *entry.decoder, *codec, inStream, *outStream);
+        ConfigureVideoEncoder(file.settings, file.out_width, file.out_height, *encoder, *entry.decoder, *codec, inStream, *outStream);
     } else {
-        ConfigureAudioEncoder(context, *encoder, *codec);
+        ConfigureAudioEncoder(file.settings, *encoder, *codec);
     }
     if (OpenEncoder(*encoder, *codec, output, *outStream) < 0) {
         return StreamOutcome::Failed;
@@ -198,7 +198,7 @@ StreamOutcome AddOutputStream(AVConvertContext& context, TranscodeFile& file, un
     return StreamOutcome::Done;
 }
 
-void PrepareResampler(AVConvertContext& context, TranscodeFile& file)
+void PrepareResampler(TranscodeFile& file)
 {
     if (file.in_audio_index < 0) {
         return;
@@ -208,10 +208,10 @@ void PrepareResampler(AVConvertContext& context, TranscodeFile& file)
         return;
     }
     const AVCodecContext& decoder = *entry.decoder;
-    UseAudioSource(context, file, decoder.ch_layout, decoder.sample_fmt, decoder.sample_rate);
+    UseAudioSource(file, decoder.ch_layout, decoder.sample_fmt, decoder.sample_rate);
 }
 
-void PrepareScaler(AVConvertContext& context, TranscodeFile& file)
+void PrepareScaler(TranscodeFile& file)
 {
     if (file.in_video_index < 0) {
         return;
@@ -225,39 +225,37 @@ void PrepareScaler(AVConvertContext& context, TranscodeFile& file)
         decoder.pix_fmt = AV_PIX_FMT_YUV420P;
     }
     const AVCodecParameters& parameters = *file.in_format->streams[file.in_video_index]->codecpar;
-    if (context.out_width == 0 || context.out_height == 0) {
+    if (file.out_width == 0 || file.out_height == 0) {
         return;
     }
-    if (context.out_width == parameters.width && context.out_height == parameters.height &&
+    if (file.out_width == parameters.width && file.out_height == parameters.height &&
         decoder.pix_fmt == entry.encoder->pix_fmt) {
         return;
     }
     const LetterboxFit fit = ComputeLetterboxFit(decoder.width, decoder.height, decoder.sample_aspect_ratio.num,
-                                                 decoder.sample_aspect_ratio.den, context.out_width,
-                                                 context.out_height);
-    context.fit_width = fit.width;
-    context.fit_height = fit.height;
-    context.fit_x = fit.x;
-    context.fit_y = fit.y;
-    context.scaler = MakeFitScaler(decoder.width, decoder.height, decoder.pix_fmt, false, AVCOL_SPC_BT709, fit.width,
+                                                 decoder.sample_aspect_ratio.den, file.out_width,
+                                                 file.out_height);
+    file.fit_width = fit.width;
+    file.fit_height = fit.height;
+    file.fit_x = fit.x;
+    file.fit_y = fit.y;
+    file.scaler = MakeFitScaler(decoder.width, decoder.height, decoder.pix_fmt, false, AVCOL_SPC_BT709, fit.width,
                                    fit.height);
     file.scaler_width = decoder.width;
     file.scaler_height = decoder.height;
     file.scaler_format = decoder.pix_fmt;
 }
 
-SetupOutcome Fail(AVConvertContext& context, TranscodeFile& file, int index, FailureKind kind, int error)
+SetupOutcome Fail(TranscodeFile& file, FileResult& result, FailureKind kind, int error)
 {
-    FileFailure failure;
-    failure.kind = kind;
-    failure.error = error;
-    failure.detail = LastFfmpegError();
-    context.failures[static_cast<std::size_t>(index)] = failure;
+    result.status = FileStatus::Failed;
+    result.failure.kind = kind;
+    result.failure.error = error;
+    result.failure.detail = LastFfmpegError();
     if (file.output_file) {
         file.output_file->Remove();
     }
-    SetFileStatus(context, index, FileStatus::Failed);
-    ReleaseTranscodeFile(context, file);
+    ReleaseTranscodeFile(file);
     return SetupOutcome::Failed;
 }
 
@@ -268,79 +266,77 @@ FailureKind WriteFailureKind(int error)
     return error == AVERROR(ENOSPC) || error == AVERROR(EDQUOT) ? FailureKind::DiskFull : FailureKind::WriteFailed;
 }
 
-void ReleaseTranscodeFile(AVConvertContext& context, TranscodeFile& file)
+void ReleaseTranscodeFile(TranscodeFile& file)
 {
-    context.scaler.reset();
-    context.resampler.reset();
-    context.decoded_frame.reset();
-    context.scaled_frame.reset();
-    context.resample_buffer.reset();
     file = TranscodeFile{};
 }
 
-SetupOutcome SetUpTranscodeFile(AVConvertContext& context, TranscodeFile& file, int index)
+SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_token stop, TranscodeFile& file,
+                                FileResult& result)
 {
-    context.progress_percent.store(0);
-    context.audio_out_seconds = 0.0;
-    context.video_out_seconds = 0.0;
-    ReleaseTranscodeFile(context, file);
-    if (context.stop_requested.load()) {
+    ReleaseTranscodeFile(file);
+    if (stop.stop_requested()) {
         return SetupOutcome::Stopped;
     }
+    const JobFile& jobFile = job.files[static_cast<std::size_t>(index)];
+    file.settings = job.settings;
+    file.out_width = job.settings.outWidth;
+    file.out_height = job.settings.outHeight;
+    file.stop = std::move(stop);
     ClearLastFfmpegError();
-    const std::size_t slot = static_cast<std::size_t>(index);
-    context.failures[slot] = FileFailure{};
+    result = FileResult{};
+    result.outPath = jobFile.outPath;
 
-    const int opened = OpenInput(file, context.in_paths[slot]);
+    const int opened = OpenInput(file, jobFile.inPath);
     if (opened < 0) {
-        return Fail(context, file, index, file.in_format ? FailureKind::CodecSetup : FailureKind::CannotOpen, opened);
+        return Fail(file, result, file.in_format ? FailureKind::CodecSetup : FailureKind::CannotOpen, opened);
     }
-    av_dump_format(file.in_format.get(), 0, context.in_paths[slot].c_str(), 0);
+    av_dump_format(file.in_format.get(), 0, jobFile.inPath.c_str(), 0);
     // Without a picture to convert the output would hold no video.
     if (file.in_video_index < 0) {
-        return Fail(context, file, index, FailureKind::NoVideo, 0);
+        return Fail(file, result, FailureKind::NoVideo, 0);
     }
 
     AVFormatContext* rawOutput = nullptr;
-    int result = avformat_alloc_output_context2(&rawOutput, nullptr, "mp4", nullptr);
-    if (result < 0 || rawOutput == nullptr) {
-        return Fail(context, file, index, FailureKind::OutputCreate, result);
+    int code = avformat_alloc_output_context2(&rawOutput, nullptr, "mp4", nullptr);
+    if (code < 0 || rawOutput == nullptr) {
+        return Fail(file, result, FailureKind::OutputCreate, code);
     }
     file.out_format.reset(rawOutput);
 
     for (unsigned j = 0; j < file.stream_table.size(); ++j) {
-        if (file.stream_table[j].decoder && AddOutputStream(context, file, j) != StreamOutcome::Done) {
-            return Fail(context, file, index, FailureKind::CodecSetup, 0);
+        if (file.stream_table[j].decoder && AddOutputStream(file, j) != StreamOutcome::Done) {
+            return Fail(file, result, FailureKind::CodecSetup, 0);
         }
     }
 
     // Made by us, exclusively: a name taken since the job was named moves on
     // to the next free one, which the job then reports.
     file.output_file = std::make_unique<OutputFile>();
-    result = file.output_file->Create(context.out_paths[slot], context.output_write);
-    if (result < 0) {
+    code = file.output_file->Create(jobFile.outPath, job.outputWrite);
+    if (code < 0) {
         file.output_file.reset();
-        return Fail(context, file, index, FailureKind::OutputCreate, result);
+        return Fail(file, result, FailureKind::OutputCreate, code);
     }
-    context.out_paths[slot] = file.output_file->path();
+    result.outPath = file.output_file->path();
     rawOutput->pb = file.output_file->io();
     rawOutput->flags |= AVFMT_FLAG_CUSTOM_IO;
-    av_dump_format(rawOutput, 0, context.out_paths[slot].c_str(), 1);
-    result = avformat_write_header(rawOutput, nullptr);
-    if (result < 0) {
+    av_dump_format(rawOutput, 0, result.outPath.c_str(), 1);
+    code = avformat_write_header(rawOutput, nullptr);
+    if (code < 0) {
         const int writeError = file.output_file->writeError();
-        return Fail(context, file, index, WriteFailureKind(writeError < 0 ? writeError : result), result);
+        return Fail(file, result, WriteFailureKind(writeError < 0 ? writeError : code), code);
     }
     file.header_written = true;
 
-    PrepareResampler(context, file);
-    PrepareScaler(context, file);
-    context.decoded_frame.reset(av_frame_alloc());
-    context.scaled_frame.reset(av_frame_alloc());
+    PrepareResampler(file);
+    PrepareScaler(file);
+    file.decoded_frame.reset(av_frame_alloc());
+    file.scaled_frame.reset(av_frame_alloc());
     file.packet.reset(av_packet_alloc());
     file.out_packet.reset(av_packet_alloc());
-    if (!context.decoded_frame || !context.scaled_frame || !file.packet || !file.out_packet) {
-        return Fail(context, file, index, FailureKind::CodecSetup, AVERROR(ENOMEM));
+    if (!file.decoded_frame || !file.scaled_frame || !file.packet || !file.out_packet) {
+        return Fail(file, result, FailureKind::CodecSetup, AVERROR(ENOMEM));
     }
     return SetupOutcome::Ready;
 }

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "AVConvertContext.h"
+#include <stop_token>
+
 #include "TranscodeFile.h"
+#include "TranscodeJob.h"
 
 // How the set-up of a job file ended. Except for Ready the file's objects are
 // already released.
 enum class SetupOutcome {
     Ready,    // header written; the packet loop may start
     Stopped,  // a stop was requested before the file began: the job ends, the file stays Pending
-    Failed,   // the file is Failed with its reason; the job goes on with the next one
+    Failed,   // the result says Failed and why; the job goes on with the next one
 };
 
 // The failure kind of a write that returned `error`.
@@ -16,8 +18,10 @@ FailureKind WriteFailureKind(int error);
 
 // Opens job file `index` and its decoders, creates the output with its
 // encoders, writes the header and prepares the resampler and scaler.
-SetupOutcome SetUpTranscodeFile(AVConvertContext& context, TranscodeFile& file, int index);
+// `result` starts afresh: the output's path, and the failure when there is one.
+SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_token stop, TranscodeFile& file,
+                                FileResult& result);
 
-// Releases every object of the file: the worker's objects in the record and
-// the whole TranscodeFile (the output file is closed, no trailer written).
-void ReleaseTranscodeFile(AVConvertContext& context, TranscodeFile& file);
+// Releases every object of the file (the output file is closed, no trailer
+// written).
+void ReleaseTranscodeFile(TranscodeFile& file);

@@ -1,10 +1,5 @@
 #include "TranscodeWorker.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
 #include "FfmpegLog.h"
 #include "OutputCheck.h"
 #include "TranscodePacketLoop.h"
@@ -12,26 +7,11 @@
 
 namespace {
 
-// The one worker thread of the engine, beside the one record. Never
-// destroyed, like the record, so it cannot end the process while joinable.
-struct WorkerThreadOwner {
-    std::thread thread;
-    std::atomic<bool> running{false};
-    std::mutex end_mutex;  // with `ended`: tells waiters the procedure has returned
-    std::condition_variable ended;
-};
-
-WorkerThreadOwner& Worker()
-{
-    static WorkerThreadOwner* const owner = new WorkerThreadOwner();
-    return *owner;
-}
-
 // Trailer, close and check; then the file's status. A failed file's output
 // (ours: it was made exclusively) is removed; a stopped one's is kept.
-void FinishFile(AVConvertContext& context, TranscodeFile& file, int index)
+void FinishFile(TranscodeFile& file, FileResult& result)
 {
-    const bool stopped = context.stop_requested.load();
+    const bool stopped = file.stop.stop_requested();
     FileFailure failure = file.failure;
     const int trailer = av_write_trailer(file.out_format.get());
     const int closed = file.output_file->Close();
@@ -48,78 +28,40 @@ void FinishFile(AVConvertContext& context, TranscodeFile& file, int index)
         expected.stopped = stopped;
         failure = CheckOutput(file.output_file->path(), expected);
     }
-    const std::size_t slot = static_cast<std::size_t>(index);
     if (failure.kind != FailureKind::None) {
         if (failure.detail.empty()) {
             failure.detail = LastFfmpegError();
         }
-        context.failures[slot] = failure;
+        result.failure = failure;
+        result.status = FileStatus::Failed;
         file.output_file->Remove();
-        SetFileStatus(context, index, FileStatus::Failed);
     } else {
-        SetFileStatus(context, index, stopped ? FileStatus::Stopped : FileStatus::Converted);
+        result.status = stopped ? FileStatus::Stopped : FileStatus::Converted;
     }
-    ReleaseTranscodeFile(context, file);
+    ReleaseTranscodeFile(file);
 }
 
 } // namespace
 
-void TranscodeWorker(AVConvertContext& context)
+void RunTranscodeJob(const TranscodeJob& job, JobProgress& progress, std::stop_token stop)
 {
-    for (int i = 0; i < context.file_count; ++i) {
-        SetFileStatus(context, i, FileStatus::Pending);
-    }
-    context.current_index.store(0);
+    const int count = static_cast<int>(job.files.size());
     TranscodeFile file;
+    int index = 0;
     // One file's failure never ends the job: only a stop and the end of the
     // list do.
-    while (context.current_index.load() < context.file_count) {
-        const int index = context.current_index.load();
-        const SetupOutcome setup = SetUpTranscodeFile(context, file, index);
+    for (; index < count; ++index) {
+        progress.StartFile(index);
+        FileResult result;
+        const SetupOutcome setup = SetUpTranscodeFile(job, index, stop, file, result);
         if (setup == SetupOutcome::Stopped) {
-            return;
+            break;
         }
         if (setup == SetupOutcome::Ready) {
-            RunPacketLoop(context, file, index);
-            FinishFile(context, file, index);
+            RunPacketLoop(file, job.files[static_cast<std::size_t>(index)].endSeconds, progress);
+            FinishFile(file, result);
         }
-        // The next file starts from 0 %, never from this file's figure.
-        context.progress_percent.store(0);
-        context.current_index.store(index + 1);
+        progress.FinishFile(index, std::move(result));
     }
-}
-
-void StartTranscodeWorker(AVConvertContext& context)
-{
-    WaitForTranscodeWorker();
-    WorkerThreadOwner& worker = Worker();
-    worker.running.store(true);
-    worker.thread = std::thread([&context, &worker] {
-        TranscodeWorker(context);
-        {
-            const std::lock_guard lock(worker.end_mutex);
-            worker.running.store(false);
-        }
-        worker.ended.notify_all();
-    });
-}
-
-void WaitForTranscodeWorker()
-{
-    std::thread& thread = Worker().thread;
-    if (thread.joinable()) {
-        thread.join();
-    }
-}
-
-bool IsTranscodeWorkerRunning()
-{
-    return Worker().running.load();
-}
-
-bool WaitForTranscodeWorkerEnd(std::chrono::milliseconds limit)
-{
-    WorkerThreadOwner& worker = Worker();
-    std::unique_lock lock(worker.end_mutex);
-    return worker.ended.wait_for(lock, limit, [&worker] { return !worker.running.load(); });
+    progress.End(index);
 }

@@ -32,17 +32,17 @@ void FillRect(std::uint8_t* plane, int linesize, int x, int y, int width, int he
 
 // The area around the picture, painted after every scale: the scaler writes
 // in blocks, past the fit width into the right border.
-void PaintBorders(AVFrame& frame, const AVConvertContext& context)
+void PaintBorders(AVFrame& frame, const TranscodeFile& file)
 {
     for (int plane = 0; plane < 3; ++plane) {
         const int shift = plane == 0 ? 0 : 1;
         const std::uint8_t value = plane == 0 ? kBlackLuma : kBlackChroma;
         const int width = frame.width >> shift;
         const int height = frame.height >> shift;
-        const int fitX = context.fit_x >> shift;
-        const int fitY = context.fit_y >> shift;
-        const int fitWidth = context.fit_width >> shift;
-        const int fitHeight = context.fit_height >> shift;
+        const int fitX = file.fit_x >> shift;
+        const int fitY = file.fit_y >> shift;
+        const int fitWidth = file.fit_width >> shift;
+        const int fitHeight = file.fit_height >> shift;
         std::uint8_t* data = frame.data[plane];
         const int linesize = frame.linesize[plane];
         FillRect(data, linesize, 0, 0, width, fitY, value);
@@ -68,7 +68,7 @@ const AVStream& VideoStream(const TranscodeFile& file)
 // A new kind of decoded picture (the first, or one of another size or
 // format): its plan, its fit in the output frame and its filters. The fit
 // follows the decoded picture even when the filters resize it on the way.
-void StartPictureSource(AVConvertContext& context, TranscodeFile& file, AVFrame& decoded,
+void StartPictureSource(TranscodeFile& file, AVFrame& decoded,
                         const AVCodecContext& encoder)
 {
     AVStream& stream = *file.in_format->streams[file.in_video_index];
@@ -85,15 +85,15 @@ void StartPictureSource(AVConvertContext& context, TranscodeFile& file, AVFrame&
 
     // Same-as-source size keeps the source's pixel grid (and its sample
     // aspect); a chosen frame has square pixels.
-    const AVRational aspect = context.keep_source_size
+    const AVRational aspect = file.settings.keepSourceSize
                                   ? AVRational{1, 1}
                                   : av_guess_sample_aspect_ratio(file.in_format.get(), &stream, &decoded);
     const LetterboxFit fit = ComputeLetterboxFit(decoded.width, decoded.height, aspect.num, aspect.den,
                                                  encoder.width, encoder.height);
-    context.fit_width = fit.width;
-    context.fit_height = fit.height;
-    context.fit_x = fit.x;
-    context.fit_y = fit.y;
+    file.fit_width = fit.width;
+    file.fit_height = fit.height;
+    file.fit_x = fit.x;
+    file.fit_y = fit.y;
     file.fit_ready = false;
 
     file.picture_filter = PictureFilter{};
@@ -113,7 +113,7 @@ void StartPictureSource(AVConvertContext& context, TranscodeFile& file, AVFrame&
 // A picture of another size or format than the scaler was made for (or than
 // the output, when there is no scaler) gets a new scaler; none when it
 // already fills the output frame as it is.
-void RefitIfNeeded(AVConvertContext& context, TranscodeFile& file, const AVFrame& picture,
+void RefitIfNeeded(TranscodeFile& file, const AVFrame& picture,
                    const AVCodecContext& encoder)
 {
     const AVPixelFormat format = static_cast<AVPixelFormat>(picture.format);
@@ -122,14 +122,14 @@ void RefitIfNeeded(AVConvertContext& context, TranscodeFile& file, const AVFrame
         picture.format == file.scaler_format && fullRange == file.scaler_full_range) {
         return;
     }
-    const bool fills = context.fit_x == 0 && context.fit_y == 0 && context.fit_width == encoder.width &&
-                       context.fit_height == encoder.height;
+    const bool fills = file.fit_x == 0 && file.fit_y == 0 && file.fit_width == encoder.width &&
+                       file.fit_height == encoder.height;
     if (fills && picture.width == encoder.width && picture.height == encoder.height &&
         picture.format == encoder.pix_fmt && !fullRange) {
-        context.scaler.reset();
+        file.scaler.reset();
     } else {
-        context.scaler = MakeFitScaler(picture.width, picture.height, format, fullRange, file.picture_plan.matrix,
-                                       context.fit_width, context.fit_height);
+        file.scaler = MakeFitScaler(picture.width, picture.height, format, fullRange, file.picture_plan.matrix,
+                                       file.fit_width, file.fit_height);
     }
     file.scaler_width = picture.width;
     file.scaler_height = picture.height;
@@ -141,21 +141,21 @@ void RefitIfNeeded(AVConvertContext& context, TranscodeFile& file, const AVFrame
 // The frame handed to the encoder: the held picture scaled straight into the
 // output frame at the fit offset, or the held picture itself when it already
 // has the output's size and format.
-AVFrame* MakeOutputPicture(AVConvertContext& context, TranscodeFile& file, const AVCodecContext& encoder)
+AVFrame* MakeOutputPicture(TranscodeFile& file, const AVCodecContext& encoder)
 {
     AVFrame& held = *file.held_frame;
-    RefitIfNeeded(context, file, held, encoder);
-    if (!context.scaler) {
+    RefitIfNeeded(file, held, encoder);
+    if (!file.scaler) {
         held.pict_type = AV_PICTURE_TYPE_NONE;  // let the encoder choose its own key frames
         return &held;
     }
-    AVFrame& out = *context.scaled_frame;
+    AVFrame& out = *file.scaled_frame;
     // The encoder copies what it is given, so one buffer serves the whole file.
     if (out.buf[0] == nullptr || av_frame_is_writable(&out) == 0) {
         av_frame_unref(&out);
         out.format = AV_PIX_FMT_YUV420P;
-        out.width = context.out_width;
-        out.height = context.out_height;
+        out.width = file.out_width;
+        out.height = file.out_height;
         if (av_frame_get_buffer(&out, 0) < 0) {
             return nullptr;
         }
@@ -163,23 +163,23 @@ AVFrame* MakeOutputPicture(AVConvertContext& context, TranscodeFile& file, const
     if (!file.scale_view) {
         file.scale_view.reset(av_frame_alloc());
     }
-    if (!file.scale_view || ScaleIntoFit(*context.scaler, held, out, context.fit_x, context.fit_y,
-                                         context.fit_width, context.fit_height, *file.scale_view) < 0) {
+    if (!file.scale_view || ScaleIntoFit(*file.scaler, held, out, file.fit_x, file.fit_y,
+                                         file.fit_width, file.fit_height, *file.scale_view) < 0) {
         return nullptr;
     }
-    PaintBorders(out, context);
+    PaintBorders(out, file);
     return &out;
 }
 
 // The held frame fills the slots from the next free one up to (not
 // including) untilSlot; none when it was overtaken.
-void EmitHeldFrame(AVConvertContext& context, TranscodeFile& file, std::int64_t untilSlot)
+void EmitHeldFrame(TranscodeFile& file, std::int64_t untilSlot)
 {
     AVCodecContext* encoder = VideoEncoder(file);
     if (encoder == nullptr || !file.has_held_frame || untilSlot <= file.frame_counter) {
         return;
     }
-    AVFrame* picture = MakeOutputPicture(context, file, *encoder);
+    AVFrame* picture = MakeOutputPicture(file, *encoder);
     if (picture == nullptr) {
         if (file.failure.kind == FailureKind::None) {
             file.failure.kind = FailureKind::EncodeFailed;
@@ -190,10 +190,10 @@ void EmitHeldFrame(AVConvertContext& context, TranscodeFile& file, std::int64_t 
     // the stop never waits for the rest while every frame still arrives.
     const std::int64_t firstSlot = file.frame_counter;
     while (file.frame_counter < untilSlot &&
-           (file.frame_counter == firstSlot || !context.stop_requested.load())) {
+           (file.frame_counter == firstSlot || !file.stop.stop_requested())) {
         picture->pts = file.frame_counter;
         ++file.frame_counter;
-        EncodeAndWrite(context, file, *encoder, picture, EncodedStream::Video);
+        EncodeAndWrite(file, *encoder, picture, EncodedStream::Video);
     }
 }
 
@@ -217,7 +217,7 @@ double SourceFrameSlots(const TranscodeFile& file)
 
 // Places one picture on the grid by its best-effort timestamp (in the
 // stream's time base); its reference moves into the held frame.
-void PlaceVideoFrame(AVConvertContext& context, TranscodeFile& file, AVFrame& decoded)
+void PlaceVideoFrame(TranscodeFile& file, AVFrame& decoded)
 {
     const AVStream& stream = VideoStream(file);
     const std::int64_t timestamp = decoded.best_effort_timestamp;
@@ -248,7 +248,7 @@ void PlaceVideoFrame(AVConvertContext& context, TranscodeFile& file, AVFrame& de
         }
     }
     if (file.has_held_frame) {
-        EmitHeldFrame(context, file, std::llround(position));
+        EmitHeldFrame(file, std::llround(position));
     }
     if (!file.held_frame) {
         file.held_frame.reset(av_frame_alloc());
@@ -266,7 +266,7 @@ void PlaceVideoFrame(AVConvertContext& context, TranscodeFile& file, AVFrame& de
 
 // Everything the filters have ready goes onto the grid, with its timestamp
 // back in the stream's time base (the deinterlacer counts in half ticks).
-void PlaceFilteredFrames(AVConvertContext& context, TranscodeFile& file)
+void PlaceFilteredFrames(TranscodeFile& file)
 {
     if (!file.filtered_frame) {
         file.filtered_frame.reset(av_frame_alloc());
@@ -281,26 +281,26 @@ void PlaceFilteredFrames(AVConvertContext& context, TranscodeFile& file)
         filtered.best_effort_timestamp = filtered.pts == AV_NOPTS_VALUE
                                              ? AV_NOPTS_VALUE
                                              : av_rescale_q(filtered.pts, sinkTimeBase, streamTimeBase);
-        PlaceVideoFrame(context, file, filtered);
+        PlaceVideoFrame(file, filtered);
         av_frame_unref(&filtered);
     }
 }
 
 // The filters' last pictures, then no filters.
-void DrainPictureFilter(AVConvertContext& context, TranscodeFile& file)
+void DrainPictureFilter(TranscodeFile& file)
 {
     if (!file.picture_filter.graph) {
         return;
     }
     if (av_buffersrc_add_frame_flags(file.picture_filter.source, nullptr, 0) >= 0) {
-        PlaceFilteredFrames(context, file);
+        PlaceFilteredFrames(file);
     }
     file.picture_filter = PictureFilter{};
 }
 
 } // namespace
 
-void TakeVideoFrame(AVConvertContext& context, TranscodeFile& file, AVFrame& decoded)
+void TakeVideoFrame(TranscodeFile& file, AVFrame& decoded)
 {
     const AVCodecContext* encoder = VideoEncoder(file);
     if (encoder == nullptr) {
@@ -309,11 +309,11 @@ void TakeVideoFrame(AVConvertContext& context, TranscodeFile& file, AVFrame& dec
     }
     if (!file.has_picture_source || decoded.width != file.source_width || decoded.height != file.source_height ||
         decoded.format != file.source_format) {
-        DrainPictureFilter(context, file);
-        StartPictureSource(context, file, decoded, *encoder);
+        DrainPictureFilter(file);
+        StartPictureSource(file, decoded, *encoder);
     }
     if (!file.picture_filter.graph) {
-        PlaceVideoFrame(context, file, decoded);
+        PlaceVideoFrame(file, decoded);
         return;
     }
     decoded.pts = decoded.best_effort_timestamp;
@@ -322,13 +322,13 @@ void TakeVideoFrame(AVConvertContext& context, TranscodeFile& file, AVFrame& dec
         av_frame_unref(&decoded);
         return;
     }
-    PlaceFilteredFrames(context, file);
+    PlaceFilteredFrames(file);
 }
 
-void FinishVideoFrames(AVConvertContext& context, TranscodeFile& file)
+void FinishVideoFrames(TranscodeFile& file)
 {
     if (VideoEncoder(file) != nullptr) {
-        DrainPictureFilter(context, file);
+        DrainPictureFilter(file);
     }
     if (!file.has_held_frame || VideoEncoder(file) == nullptr) {
         return;
@@ -337,7 +337,7 @@ void FinishVideoFrames(AVConvertContext& context, TranscodeFile& file)
     if (untilSlot <= file.frame_counter && file.frame_counter == 0) {
         untilSlot = 1;  // a video of one short frame still shows it
     }
-    EmitHeldFrame(context, file, untilSlot);
+    EmitHeldFrame(file, untilSlot);
     file.held_frame.reset();
     file.has_held_frame = false;
 }

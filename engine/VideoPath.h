@@ -1,6 +1,5 @@
 #pragma once
 
-#include "AVConvertContext.h"
 #include "TranscodeFile.h"
 
 // Video frames on the output rate's grid. Each decoded frame is placed by its
@@ -9,7 +8,7 @@
 // as long as the source.
 
 // Takes one decoded frame (its reference moves into the file's held frame).
-void TakeVideoFrame(AVConvertContext& context, TranscodeFile& file, AVFrame& decoded);
+void TakeVideoFrame(TranscodeFile& file, AVFrame& decoded);
 
 // End of the video: the held frame fills its own length.
-void FinishVideoFrames(AVConvertContext& context, TranscodeFile& file);
+void FinishVideoFrames(TranscodeFile& file);

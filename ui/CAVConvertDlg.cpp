@@ -6,9 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 
-#include "AVConvertContext.h"
 #include "CLabel.h"
 #include "CVireoConverterDlg.h"
 #include "LanguageTexts.h"
@@ -21,8 +19,6 @@ namespace {
 using namespace progressdialogids;
 namespace keys = settingskeys;
 
-// The worker gets a moment to see the stop before the dialog goes.
-constexpr unsigned long kStopPauseMilliseconds = 100;
 
 QString Text(const std::string& text)
 {
@@ -122,10 +118,9 @@ void CAVConvertDlg::OnInitDialog()
 
 void CAVConvertDlg::OnStop()
 {
-    GetAVConvertContext().stop_requested.store(true);
-    QThread::msleep(kStopPauseMilliseconds);
-    // The job's tick keeps running until the worker has closed the stopped
-    // file, then writes the rows' results.
+    // The job's progress keeps coming until the worker has closed the
+    // stopped file; then the rows get their results.
+    emit stopRequested();
     done(QDialog::Accepted);
 }
 

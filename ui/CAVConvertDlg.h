@@ -24,7 +24,7 @@ public:
     // Reads the texts and the box from the files, then runs modally.
     int DoModal();
 
-    // Stop: requests the stop and ends the dialog; the box is not saved.
+    // Stop: asks for the stop and ends the dialog; the box is not saved.
     void OnStop();
     // Close box, and the end of a job: saves the box, then as Stop.
     void OnClose();
@@ -38,6 +38,9 @@ public:
 
     // Escape and Enter never close the dialog.
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    void stopRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

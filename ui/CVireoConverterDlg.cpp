@@ -23,7 +23,6 @@
 #include "MainWindowTemplate.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
-#include "TranscodeWorker.h"
 
 namespace {
 
@@ -250,8 +249,9 @@ void CVireoConverterDlg::mousePressEvent(QMouseEvent* event)
 void CVireoConverterDlg::closeEvent(QCloseEvent* event)
 {
     panel_.Save();
-    // A job that is still running must end before the program does.
-    WaitForTranscodeWorker();
+    // A job that is still running must end before the program does: the
+    // file in work still gets its trailer.
+    jobStarter_->Controller().Wait();
     event->accept();
     done(0);
 }

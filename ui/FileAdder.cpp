@@ -2,14 +2,12 @@
 
 #include <QCoreApplication>
 
-#include "AVConvertContext.h"
 #include "CCheckListCtrl.h"
 #include "CVireoConverterDlg.h"
 #include "MediaProbe.h"
 #include "MediaRowTexts.h"
 #include "MessageBoxes.h"
 #include "ShellCalls.h"
-#include "TranscodeWorker.h"
 
 namespace {
 
@@ -78,17 +76,14 @@ void FileAdder::AddDropped(const QStringList& paths)
 
 bool FileAdder::AddFile(const QString& path)
 {
-    // A stopped job's worker may still be finishing its file; the probe uses
-    // the same record.
-    WaitForTranscodeWorker();
-    AVConvertContext& context = GetAVConvertContext();
-    context.probe_path = path.toStdString();
-    if (ProbeMediaFile(context) < 0) {
+    const std::string utf8 = path.toStdString();
+    const ProbeResult probed = ProbeMedia(utf8);
+    if (probed.code < 0) {
         const MainWindowTexts& texts = window_.Texts();
         ShowMessageBox(&window_, Text(texts.wj) + FileName(path) + QLatin1Char(' ') + Text(texts.wx));
         return false;
     }
-    const MediaRowTexts cells = MakeMediaRowTexts(context.probe_path, context);
+    const MediaRowTexts cells = MakeMediaRowTexts(utf8, probed.facts);
 
     CCheckListCtrl& list = window_.FileList();
     if (list.rowCount() > 0) {

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "AVConvertContext.h"
 #include "CAVConvertDlg.h"
 #include "CCheckListCtrl.h"
 #include "CVireoConverterDlg.h"
@@ -13,7 +12,6 @@
 #include "MessageBoxes.h"
 #include "OutputNamer.h"
 #include "TimeText.h"
-#include "TranscodeWorker.h"
 
 namespace {
 
@@ -34,6 +32,9 @@ QString Text(const std::string& text)
 JobStarter::JobStarter(CVireoConverterDlg& window, CAVConvertDlg& dialog)
     : window_(window), dialog_(dialog), tick_(window, dialog)
 {
+    QObject::connect(&controller_, &ConversionController::updated,
+                     [this](const JobSnapshot& job, bool stopRequested) { tick_.Update(job, stopRequested); });
+    QObject::connect(&dialog_, &CAVConvertDlg::stopRequested, &controller_, &ConversionController::RequestStop);
 }
 
 std::optional<std::vector<int>> JobStarter::CheckedRows() const
@@ -134,13 +135,12 @@ void JobStarter::Convert()
         return;
     }
 
-    // A stopped job's worker may still be writing its last trailer.
-    WaitForTranscodeWorker();
-    AVConvertContext& context = GetAVConvertContext();
-    if (!FillJob(context, *files, *settings)) {
-        return;
-    }
-    StartTranscodeWorker(context);
+    TranscodeJob job;
+    job.settings = *settings;
+    job.files = *files;
+    // A stopped job may still be closing its last file: the runner waits
+    // for it before it starts this one.
+    controller_.Start(std::move(job));
     tick_.Start(*rows);
     if (!dialog_.isVisible()) {
         dialog_.SetOwner(&window_);

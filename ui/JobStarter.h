@@ -1,16 +1,17 @@
 #pragma once
 
-// Button 1099: checks the list and the output folder, writes the checked rows
-// into the engine record as one job, starts the worker and the progress tick
-// and runs the progress dialog until the job is over or stopped.
+// Button 1099: checks the list and the output folder, makes the checked rows
+// one job, starts it and runs the progress dialog until the job is over or
+// stopped.
 
 #include <QString>
 
 #include <optional>
 #include <vector>
 
-#include "JobFiller.h"
+#include "ConversionController.h"
 #include "ProgressTick.h"
+#include "TranscodeJob.h"
 
 class CAVConvertDlg;
 class CVireoConverterDlg;
@@ -22,6 +23,7 @@ public:
     void Convert();
 
     ProgressTick& Tick() { return tick_; }
+    ConversionController& Controller() { return controller_; }
 
 private:
     // Steps before anything is written; the list rows of the job, or nothing
@@ -35,4 +37,5 @@ private:
     CVireoConverterDlg& window_;
     CAVConvertDlg& dialog_;
     ProgressTick tick_;
+    ConversionController controller_;
 };

@@ -5,7 +5,6 @@
 #include <QProgressBar>
 #include <QStringList>
 
-#include "AVConvertContext.h"
 #include "CAVConvertDlg.h"
 #include "CCheckListCtrl.h"
 #include "CLabel.h"
@@ -13,7 +12,6 @@
 #include "FailureText.h"
 #include "MessageBoxes.h"
 #include "ShellCalls.h"
-#include "TranscodeWorker.h"
 
 namespace {
 
@@ -26,28 +24,16 @@ QString Text(const std::string& text)
 
 } // namespace
 
-ProgressTick::ProgressTick(CVireoConverterDlg& window, CAVConvertDlg& dialog)
-    : window_(window), dialog_(dialog), workerRunning_(IsTranscodeWorkerRunning)
+ProgressTick::ProgressTick(CVireoConverterDlg& window, CAVConvertDlg& dialog) : window_(window), dialog_(dialog)
 {
-    timer_.setInterval(kPeriodMilliseconds);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
 }
 
 void ProgressTick::Start(std::vector<int> jobRows)
 {
     jobRows_ = std::move(jobRows);
     done_ = 0;
-    timer_.start();
-}
-
-void ProgressTick::KillTimer()
-{
-    timer_.stop();
-}
-
-QString ProgressTick::StatusText(int jobIndex) const
-{
-    return window_.FileList().GetItemText(jobRows_[static_cast<std::size_t>(jobIndex)], kStatusColumn);
+    shown_ = 0;
+    active_ = true;
 }
 
 void ProgressTick::SetStatus(int jobIndex, const std::string& text)
@@ -55,73 +41,55 @@ void ProgressTick::SetStatus(int jobIndex, const std::string& text)
     window_.FileList().SetItemText(jobRows_[static_cast<std::size_t>(jobIndex)], kStatusColumn, Text(text));
 }
 
-void ProgressTick::Tick()
+void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
 {
-    AVConvertContext& context = GetAVConvertContext();
+    if (!active_) {
+        return;
+    }
     const MainWindowTexts& texts = window_.Texts();
     CCheckListCtrl& list = window_.FileList();
-    // Asked before the index is read: once the worker has ended, the index
-    // read after it is final.
-    const bool workerEnded = !workerRunning_();
-    const int index = context.current_index.load();
-    const int percent = context.progress_percent.load();
-    const int total = context.display_count;
+    const int total = std::min(static_cast<int>(jobRows_.size()), static_cast<int>(job.files.size()));
+    const int index = std::min(job.currentIndex, total);
 
-    const bool inJob = index >= 0 && index < context.file_count && index < static_cast<int>(jobRows_.size());
-    const QString currentFile = inJob ? list.GetItemText(jobRows_[static_cast<std::size_t>(index)], 0) : QString();
-    if (percent >= 0 && index < total) {
-        dialog_.FileLine().setText(currentFile + QStringLiteral("   ") + QString::number(percent) +
+    const QString currentFile =
+        index >= 0 && index < total ? list.GetItemText(jobRows_[static_cast<std::size_t>(index)], 0) : QString();
+    if (index < total) {
+        dialog_.FileLine().setText(currentFile + QStringLiteral("   ") + QString::number(job.percent) +
                                    QStringLiteral("% ") + Text(texts.wjwc));
     }
     dialog_.JobLine().setText(QString::number(done_) + QLatin1Char(' ') + Text(texts.wjwczg) + QLatin1Char(' ') +
                               QString::number(total) + QLatin1Char(' ') + Text(texts.wj1));
     dialog_.JobBar().setValue(total > 0 ? done_ * 100 / total : 0);
-    if (percent >= 0 && percent <= 100) {
-        dialog_.FileBar().setValue(percent);
-    }
+    dialog_.FileBar().setValue(std::clamp(job.percent, 0, 100));
+    // The job line counts what the previous update knew, as it always has.
+    done_ = static_cast<int>(std::count_if(job.files.begin(), job.files.end(), [](const FileResult& file) {
+        return file.status == FileStatus::Converted;
+    }));
 
-    // After a stop the dialog goes at once, and the ticks go on until the
-    // worker has closed the stopped file, so its row can say so.
-    if (context.stop_requested.load()) {
-        if (dialog_.isVisible()) {
-            dialog_.OnClose();
-        }
-        if (workerEnded) {
-            EndJob(false);
-        }
-        return;
+    // Files before the one in work are done: their rows get their results
+    // once.
+    for (; shown_ < index; ++shown_) {
+        ShowResult(shown_, job.files[static_cast<std::size_t>(shown_)]);
     }
-
-    if (index > 0 && index - 1 < static_cast<int>(jobRows_.size())) {
-        const int previous = index - 1;
-        if (GetFileStatus(context, previous) == FileStatus::Converted) {
-            done_ = index;
-        }
-        ShowResult(previous);
+    if (index >= 0 && index < total && job.files[static_cast<std::size_t>(index)].status != FileStatus::Pending) {
+        ShowResult(index, job.files[static_cast<std::size_t>(index)]);
     }
-
-    if (index == total) {
-        EndJob(true);
-        return;
+    // After a stop the dialog goes at once; the updates go on until the job
+    // has closed the stopped file, so its row can say so.
+    if (stopRequested && dialog_.isVisible()) {
+        dialog_.OnClose();
     }
-    // A failure that ends the job early leaves the index short of the total;
-    // without this the dialog would wait for the user to close it.
-    if (workerEnded && !context.stop_requested.load()) {
-        EndJob(false);
-        return;
-    }
-    if (index >= 0 && index < total && GetFileStatus(context, index) == FileStatus::Failed) {
-        ShowResult(index);
+    if (job.ended) {
+        EndJob(job, !stopRequested && index == total);
     }
 }
 
-void ProgressTick::ShowResult(int jobIndex)
+void ProgressTick::ShowResult(int jobIndex, const FileResult& result)
 {
-    const AVConvertContext& context = GetAVConvertContext();
     const MainWindowTexts& texts = window_.Texts();
     CCheckListCtrl& list = window_.FileList();
     const int row = jobRows_[static_cast<std::size_t>(jobIndex)];
-    switch (GetFileStatus(context, jobIndex)) {
+    switch (result.status) {
     case FileStatus::Converted:
         SetStatus(jobIndex, texts.wc);
         list.SetCheck(row, false);
@@ -129,7 +97,7 @@ void ProgressTick::ShowResult(int jobIndex)
     case FileStatus::Failed:
         SetStatus(jobIndex, texts.sb);
         if (QTableWidgetItem* cell = list.item(row, kStatusColumn)) {
-            cell->setToolTip(FailureText(context.failures[static_cast<std::size_t>(jobIndex)], texts));
+            cell->setToolTip(FailureText(result.failure, texts));
         }
         break;
     case FileStatus::Stopped:
@@ -141,28 +109,30 @@ void ProgressTick::ShowResult(int jobIndex)
     }
 }
 
-void ProgressTick::EndJob(bool finished)
+void ProgressTick::EndJob(const JobSnapshot& job, bool finished)
 {
-    const AVConvertContext& context = GetAVConvertContext();
     const MainWindowTexts& texts = window_.Texts();
-    const int total = std::min(context.display_count, static_cast<int>(jobRows_.size()));
-    KillTimer();
+    const int total = std::min(static_cast<int>(jobRows_.size()), static_cast<int>(job.files.size()));
+    active_ = false;
     if (dialog_.isVisible()) {
         dialog_.OnClose();
     }
+    for (; shown_ < total; ++shown_) {
+        ShowResult(shown_, job.files[static_cast<std::size_t>(shown_)]);
+    }
     QStringList failures;
     for (int i = 0; i < total; ++i) {
-        ShowResult(i);
-        if (GetFileStatus(context, i) == FileStatus::Failed) {
+        const FileResult& result = job.files[static_cast<std::size_t>(i)];
+        if (result.status == FileStatus::Failed) {
             failures << window_.FileList().GetItemText(jobRows_[static_cast<std::size_t>(i)], 0) +
-                            QStringLiteral(": ") + FailureText(context.failures[static_cast<std::size_t>(i)], texts);
+                            QStringLiteral(": ") + FailureText(result.failure, texts);
         }
     }
     if (!failures.isEmpty()) {
         // The language file's own message where only the last file failed.
-        const bool onlyTheLast = failures.size() == 1 && GetFileStatus(context, total - 1) == FileStatus::Failed;
-        const QString heading = onlyTheLast ? Text(texts.hbsb)
-                                            : Text(texts.sbgs).arg(failures.size()).arg(total);
+        const bool onlyTheLast = failures.size() == 1 && total > 0 &&
+                                 job.files[static_cast<std::size_t>(total - 1)].status == FileStatus::Failed;
+        const QString heading = onlyTheLast ? Text(texts.hbsb) : Text(texts.sbgs).arg(failures.size()).arg(total);
         ShowMessageBox(&window_, heading + QStringLiteral("\n\n") + failures.join(QLatin1Char('\n')));
         if (onlyTheLast) {
             return;

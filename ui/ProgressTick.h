@@ -1,55 +1,45 @@
 #pragma once
 
-// Timer 1 of a running job: every 500 ms it writes the progress dialog's
-// lines and bars from the engine record and the results into the rows'
-// status cells, and at the end of the job closes the dialog, reports a
-// failed last file and opens the output folder.
+// What a job's progress shows: on each update from the conversion controller
+// it writes the progress dialog's lines and bars and the results of finished
+// files into their rows; at the end of the job it closes the dialog, writes
+// the remaining results, reports failures with their reasons and opens the
+// output folder when asked.
 
 #include <QString>
-#include <QTimer>
 
-#include <functional>
 #include <vector>
+
+#include "TranscodeJob.h"
 
 class CAVConvertDlg;
 class CVireoConverterDlg;
 
 class ProgressTick {
 public:
-    static constexpr int kTimerId = 1;
-    static constexpr int kPeriodMilliseconds = 500;
-
     ProgressTick(CVireoConverterDlg& window, CAVConvertDlg& dialog);
 
-    // A job over these list rows (row of job file i at i) is starting: the
-    // done counter is 0 and the timer runs.
+    // A job over these list rows (row of job file i at i) is starting.
     void Start(std::vector<int> jobRows);
-    void KillTimer();
-    bool IsTimerActive() const { return timer_.isActive(); }
+    // Between Start and the end of the job.
+    bool IsActive() const { return active_; }
 
-    // One tick; the timer calls it.
-    void Tick();
+    void Update(const JobSnapshot& job, bool stopRequested);
 
     int DoneCount() const { return done_; }
-
-    // Whether the worker thread still runs; tests stand in for it.
-    void SetWorkerRunningQuery(std::function<bool()> query) { workerRunning_ = std::move(query); }
 
 private:
     void SetStatus(int jobIndex, const std::string& text);
     // The file's result in its row: status word, check box, failure reason
     // as the status cell's tooltip.
-    void ShowResult(int jobIndex);
-    QString StatusText(int jobIndex) const;
-    // The end of the job: the dialog closes and the results go into the rows.
-    // finished: current_index reached the job size; else the worker ended
-    // the job early on a failure.
-    void EndJob(bool finished);
+    void ShowResult(int jobIndex, const FileResult& result);
+    // finished: every file had its turn; else the job was stopped.
+    void EndJob(const JobSnapshot& job, bool finished);
 
     CVireoConverterDlg& window_;
     CAVConvertDlg& dialog_;
-    QTimer timer_;
     std::vector<int> jobRows_;
-    int done_ = 0;
-    std::function<bool()> workerRunning_;
+    int done_ = 0;   // converted files
+    int shown_ = 0;  // files whose rows have their result
+    bool active_ = false;
 };

@@ -13,7 +13,6 @@
 #include "MediaFixture.h"
 #include "OutputNamer.h"
 #include "TempDir.h"
-#include "TranscodeWorker.h"
 
 namespace {
 
@@ -49,15 +48,13 @@ TEST(Failures, EachFileEndsWithAStatusAReasonAndOnlyOurFilesOnDisk)
 
     // A full disk: Failed as such, and the incomplete output is gone.
     {
-        AVConvertContext& context = FillTestJob({{good, dir.file("full.mp4"), 1.0}, {good, dir.file("next.mp4"), 1.0}});
+        TranscodeJob full = TestJob({{good, dir.file("full.mp4"), 1.0}, {good, dir.file("next.mp4"), 1.0}});
+        full.outputWrite = WriteUntilFull;
         bytesLeft = 8000;
-        context.output_write = WriteUntilFull;
-        StartTranscodeWorker(context);
-        WaitForTranscodeWorker();
-        context.output_write = nullptr;
-        EXPECT_EQ(GetFileStatus(context, 0), FileStatus::Failed);
-        EXPECT_EQ(context.failures[0].kind, FailureKind::DiskFull);
-        EXPECT_EQ(GetFileStatus(context, 1), FileStatus::Failed);  // the disk is still full
+        const JobSnapshot job = RunJob(full);
+        EXPECT_EQ(job.files[0].status, FileStatus::Failed);
+        EXPECT_EQ(job.files[0].failure.kind, FailureKind::DiskFull);
+        EXPECT_EQ(job.files[1].status, FileStatus::Failed);  // the disk is still full
         EXPECT_FALSE(std::filesystem::exists(dir.file("full.mp4")));
         EXPECT_FALSE(std::filesystem::exists(dir.file("next.mp4")));
     }
@@ -65,13 +62,12 @@ TEST(Failures, EachFileEndsWithAStatusAReasonAndOnlyOurFilesOnDisk)
     {
         const std::string gone = dir.file("gone.mp4");
         std::filesystem::copy_file(good, gone);
-        AVConvertContext& context = FillTestJob({{gone, dir.file("gone-out.mp4"), 1.0}, {good, dir.file("after.mp4"), 1.0}});
+        const TranscodeJob named = TestJob({{gone, dir.file("gone-out.mp4"), 1.0}, {good, dir.file("after.mp4"), 1.0}});
         std::filesystem::remove(gone);
-        StartTranscodeWorker(context);
-        WaitForTranscodeWorker();
-        EXPECT_EQ(GetFileStatus(context, 0), FileStatus::Failed);
-        EXPECT_EQ(context.failures[0].kind, FailureKind::CannotOpen);
-        EXPECT_EQ(GetFileStatus(context, 1), FileStatus::Converted);
+        const JobSnapshot job = RunJob(named);
+        EXPECT_EQ(job.files[0].status, FileStatus::Failed);
+        EXPECT_EQ(job.files[0].failure.kind, FailureKind::CannotOpen);
+        EXPECT_EQ(job.files[1].status, FileStatus::Converted);
         EXPECT_FALSE(std::filesystem::exists(dir.file("gone-out.mp4")));
     }
     // A link planted under the output's name, and a file someone made under
@@ -82,12 +78,11 @@ TEST(Failures, EachFileEndsWithAStatusAReasonAndOnlyOurFilesOnDisk)
         std::ofstream(target) << "keep me";
         std::filesystem::create_symlink(target, dir.file("linked.mp4"));
         std::ofstream(dir.file("taken.mp4")) << "someone else's";
-        AVConvertContext& context =
-            RunJob({{good, dir.file("linked.mp4"), 1.0}, {good, dir.file("taken.mp4"), 1.0}});
-        EXPECT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
-        EXPECT_EQ(GetFileStatus(context, 1), FileStatus::Converted);
-        EXPECT_EQ(context.out_paths[0], dir.file("linked(0).mp4"));
-        EXPECT_EQ(context.out_paths[1], dir.file("taken(0).mp4"));
+        const JobSnapshot job = RunJob({{good, dir.file("linked.mp4"), 1.0}, {good, dir.file("taken.mp4"), 1.0}});
+        EXPECT_EQ(job.files[0].status, FileStatus::Converted);
+        EXPECT_EQ(job.files[1].status, FileStatus::Converted);
+        EXPECT_EQ(job.files[0].outPath, dir.file("linked(0).mp4"));
+        EXPECT_EQ(job.files[1].outPath, dir.file("taken(0).mp4"));
         EXPECT_EQ(Contents(target), "keep me");
         EXPECT_EQ(Contents(dir.file("taken.mp4")), "someone else's");
         EXPECT_EQ(StreamsOfType(ProbeJson(dir.file("linked(0).mp4")), "video").size(), 1u);
@@ -99,8 +94,8 @@ TEST(Failures, EachFileEndsWithAStatusAReasonAndOnlyOurFilesOnDisk)
             data[at] = static_cast<char>(data[at] ^ 0x5A);
         }
         std::ofstream(dir.file("damaged.mp4"), std::ios::binary) << data;
-        AVConvertContext& context = RunJob({{dir.file("damaged.mp4"), dir.file("damaged-out.mp4"), 1.0}});
-        ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
+        const JobSnapshot job = RunJob({{dir.file("damaged.mp4"), dir.file("damaged-out.mp4"), 1.0}});
+        ASSERT_EQ(job.files[0].status, FileStatus::Converted);
         const auto video = StreamsOfType(ProbeJson(dir.file("damaged-out.mp4")), "video");
         ASSERT_EQ(video.size(), 1u);
         EXPECT_NEAR(StreamSeconds(video[0]), 1.0, 0.1);

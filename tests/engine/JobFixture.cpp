@@ -1,7 +1,5 @@
 #include "JobFixture.h"
 
-#include <gtest/gtest.h>
-
 #include "TranscodeWorker.h"
 
 extern "C" {
@@ -20,19 +18,23 @@ JobSettings SmallJobSettings()
     return settings;
 }
 
-AVConvertContext& FillTestJob(const std::vector<JobFile>& files, const JobSettings& settings)
+TranscodeJob TestJob(const std::vector<JobFile>& files, const JobSettings& settings)
 {
-    WaitForTranscodeWorker();
     av_log_set_level(AV_LOG_ERROR);  // FFmpeg's per-file description would bury the test output
-    AVConvertContext& context = GetAVConvertContext();
-    EXPECT_TRUE(FillJob(context, files, settings));
-    return context;
+    TranscodeJob job;
+    job.settings = settings;
+    job.files = files;
+    return job;
 }
 
-AVConvertContext& RunJob(const std::vector<JobFile>& files, const JobSettings& settings)
+JobSnapshot RunJob(const TranscodeJob& job)
 {
-    AVConvertContext& context = FillTestJob(files, settings);
-    StartTranscodeWorker(context);
-    WaitForTranscodeWorker();
-    return context;
+    JobProgress progress(job.files);
+    RunTranscodeJob(job, progress, std::stop_token{});
+    return progress.Snapshot();
+}
+
+JobSnapshot RunJob(const std::vector<JobFile>& files, const JobSettings& settings)
+{
+    return RunJob(TestJob(files, settings));
 }

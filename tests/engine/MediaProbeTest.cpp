@@ -8,32 +8,18 @@
 #include "MediaProbe.h"
 #include "TempDir.h"
 
-namespace {
-
-// Marks every output field so a test can see which ones the probe wrote.
-void FillSentinels(AVConvertContext& context)
-{
-    context.duration_us = -77;
-    context.video_profile = -77;
-    context.video_bit_rate = -77;
-    context.src_width = -77;
-    context.src_height = -77;
-    context.src_frame_rate_num = -77;
-    context.src_frame_rate_den = -77;
-}
-
-int Probe(AVConvertContext& context, const std::string& path)
-{
-    context.probe_path = path;
-    return ProbeMediaFile(context);
-}
-
-} // namespace
-
 class MediaProbeTest : public ::testing::Test {
 protected:
+    // Probes the file, keeping its facts for the checks.
+    int Probe(const std::string& path)
+    {
+        const ProbeResult result = ProbeMedia(path);
+        facts = result.facts;
+        return result.code;
+    }
+
     TempDir dir;
-    AVConvertContext context;
+    MediaFacts facts;
 };
 
 TEST_F(MediaProbeTest, ReadsH264AacMp4)
@@ -47,14 +33,14 @@ TEST_F(MediaProbeTest, ReadsH264AacMp4)
     const nlohmann::json probe = ProbeJson(path);
     const nlohmann::json video = StreamsOfType(probe, "video").at(0);
 
-    ASSERT_EQ(Probe(context, path), 0);
-    EXPECT_EQ(context.src_width, 352);
-    EXPECT_EQ(context.src_height, 288);
-    EXPECT_EQ(context.src_frame_rate_num, 25);
-    EXPECT_EQ(context.src_frame_rate_den, 1);
-    EXPECT_EQ(context.video_bit_rate, std::stoi(video.at("bit_rate").get<std::string>()));
-    EXPECT_EQ(context.video_profile, 100);
-    EXPECT_NEAR(static_cast<double>(context.duration_us), std::stod(probe["format"]["duration"].get<std::string>()) * 1e6, 1000.0);
+    ASSERT_EQ(Probe(path), 0);
+    EXPECT_EQ(facts.width, 352);
+    EXPECT_EQ(facts.height, 288);
+    EXPECT_EQ(facts.frameRateNum, 25);
+    EXPECT_EQ(facts.frameRateDen, 1);
+    EXPECT_EQ(facts.videoBitRate, std::stoi(video.at("bit_rate").get<std::string>()));
+    EXPECT_EQ(facts.videoProfile, 100);
+    EXPECT_NEAR(static_cast<double>(facts.durationUs), std::stod(probe["format"]["duration"].get<std::string>()) * 1e6, 1000.0);
 }
 
 TEST_F(MediaProbeTest, ReadsMpeg4Mp3Avi)
@@ -65,13 +51,13 @@ TEST_F(MediaProbeTest, ReadsMpeg4Mp3Avi)
     spec.audioCodec = "libmp3lame";
     spec.rate = "15";
     const std::string path = MakeFixture(dir.path(), spec);
-    ASSERT_EQ(Probe(context, path), 0);
-    EXPECT_EQ(context.src_width, 320);
-    EXPECT_EQ(context.src_height, 240);
-    EXPECT_EQ(context.src_frame_rate_num, 15);
-    EXPECT_EQ(context.src_frame_rate_den, 1);
-    EXPECT_GT(context.video_bit_rate, 0);
-    EXPECT_GT(context.duration_us, 900000);
+    ASSERT_EQ(Probe(path), 0);
+    EXPECT_EQ(facts.width, 320);
+    EXPECT_EQ(facts.height, 240);
+    EXPECT_EQ(facts.frameRateNum, 15);
+    EXPECT_EQ(facts.frameRateDen, 1);
+    EXPECT_GT(facts.videoBitRate, 0);
+    EXPECT_GT(facts.durationUs, 900000);
 }
 
 TEST_F(MediaProbeTest, KeepsNtscRateAsFraction)
@@ -80,9 +66,9 @@ TEST_F(MediaProbeTest, KeepsNtscRateAsFraction)
     spec.name = "ntsc.mp4";
     spec.rate = "30000/1001";
     const std::string path = MakeFixture(dir.path(), spec);
-    ASSERT_EQ(Probe(context, path), 0);
-    EXPECT_EQ(context.src_frame_rate_num, 30000);
-    EXPECT_EQ(context.src_frame_rate_den, 1001);
+    ASSERT_EQ(Probe(path), 0);
+    EXPECT_EQ(facts.frameRateNum, 30000);
+    EXPECT_EQ(facts.frameRateDen, 1001);
 }
 
 TEST_F(MediaProbeTest, StreamWithoutBitRateTakesTheContainers)
@@ -92,8 +78,8 @@ TEST_F(MediaProbeTest, StreamWithoutBitRateTakesTheContainers)
     const std::string path = MakeFixture(dir.path(), spec);
     const nlohmann::json probe = ProbeJson(path);
     ASSERT_FALSE(StreamsOfType(probe, "video").at(0).contains("bit_rate"));
-    ASSERT_EQ(Probe(context, path), 0);
-    EXPECT_EQ(context.video_bit_rate, std::stoi(probe["format"]["bit_rate"].get<std::string>()));
+    ASSERT_EQ(Probe(path), 0);
+    EXPECT_EQ(facts.videoBitRate, std::stoi(probe["format"]["bit_rate"].get<std::string>()));
 }
 
 TEST_F(MediaProbeTest, RefusesFilesWithoutVideoAndShowsNoOldFacts)
@@ -106,20 +92,18 @@ TEST_F(MediaProbeTest, RefusesFilesWithoutVideoAndShowsNoOldFacts)
     std::ofstream(text) << "this is not a video\n";
 
     // Facts of an earlier file never stay behind in a file that lacks them.
-    FillSentinels(context);
-    EXPECT_EQ(Probe(context, song), kProbeNotUsable);
-    EXPECT_EQ(context.src_width, 0);
-    EXPECT_EQ(context.src_height, 0);
-    EXPECT_EQ(context.src_frame_rate_num, 0);
-    EXPECT_EQ(context.video_profile, 0);
-    EXPECT_GT(context.duration_us, 0);  // the audio stream still gave the duration
+    EXPECT_EQ(Probe(song), kProbeNotUsable);
+    EXPECT_EQ(facts.width, 0);
+    EXPECT_EQ(facts.height, 0);
+    EXPECT_EQ(facts.frameRateNum, 0);
+    EXPECT_EQ(facts.videoProfile, 0);
+    EXPECT_GT(facts.durationUs, 0);  // the audio stream still gave the duration
 
-    FillSentinels(context);
-    EXPECT_EQ(Probe(context, text), kProbeNotUsable);
-    EXPECT_EQ(context.duration_us, AV_NOPTS_VALUE);
-    EXPECT_EQ(context.src_width, 0);
-    EXPECT_EQ(context.video_bit_rate, 0);
-    EXPECT_EQ(Probe(context, dir.file("missing.mp4")), kProbeNotUsable);
+    EXPECT_EQ(Probe(text), kProbeNotUsable);
+    EXPECT_EQ(facts.durationUs, AV_NOPTS_VALUE);
+    EXPECT_EQ(facts.width, 0);
+    EXPECT_EQ(facts.videoBitRate, 0);
+    EXPECT_EQ(Probe(dir.file("missing.mp4")), kProbeNotUsable);
 }
 
 // Cover art is marked as an attached picture: a song with one is no video,
@@ -151,10 +135,9 @@ TEST_F(MediaProbeTest, CoverPictureIsNotVideo)
     ASSERT_EQ(ProbeJson(m4a)["streams"].size(), 3u);
     for (const std::string& path : {mp3, m4a}) {
         SCOPED_TRACE(path);
-        FillSentinels(context);
-        EXPECT_EQ(Probe(context, path), kProbeNotUsable);
-        EXPECT_EQ(context.src_width, 0);
-        EXPECT_GT(context.duration_us, 0);
+        EXPECT_EQ(Probe(path), kProbeNotUsable);
+        EXPECT_EQ(facts.width, 0);
+        EXPECT_GT(facts.durationUs, 0);
     }
 }
 
@@ -165,8 +148,8 @@ TEST_F(MediaProbeTest, NameWithAColonIsALocalFile)
     spec.name = "clip:1.mp4";
     MakeFixture(dir.path(), spec);
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    EXPECT_EQ(Probe(context, "clip:1.mp4"), 0);
-    EXPECT_EQ(context.src_width, 320);
+    EXPECT_EQ(Probe("clip:1.mp4"), 0);
+    EXPECT_EQ(facts.width, 320);
 }
 
 TEST_F(MediaProbeTest, RawStreamWithoutDurationLeavesNoPtsValue)
@@ -175,8 +158,8 @@ TEST_F(MediaProbeTest, RawStreamWithoutDurationLeavesNoPtsValue)
     spec.name = "raw.h264";
     spec.audioCodec = "";
     const std::string path = MakeFixture(dir.path(), spec);
-    context.duration_us = 5;
-    ASSERT_EQ(Probe(context, path), 0);
-    EXPECT_EQ(context.duration_us, AV_NOPTS_VALUE);
-    EXPECT_EQ(context.src_width, 320);
+    facts.durationUs = 5;
+    ASSERT_EQ(Probe(path), 0);
+    EXPECT_EQ(facts.durationUs, AV_NOPTS_VALUE);
+    EXPECT_EQ(facts.width, 320);
 }

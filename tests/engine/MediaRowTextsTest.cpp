@@ -4,15 +4,15 @@
 
 TEST(MediaRowTexts, FormatsEachColumn)
 {
-    AVConvertContext context;
-    context.duration_us = 3723045000;
-    context.src_width = 1920;
-    context.src_height = 1080;
-    context.video_bit_rate = 2999999;
-    context.src_frame_rate_num = 8;
-    context.src_frame_rate_den = 1;
-    context.video_profile = 100;
-    const MediaRowTexts row = MakeMediaRowTexts("/media/clip.final.avi", context);
+    MediaFacts facts;
+    facts.durationUs = 3723045000;
+    facts.width = 1920;
+    facts.height = 1080;
+    facts.videoBitRate = 2999999;
+    facts.frameRateNum = 8;
+    facts.frameRateDen = 1;
+    facts.videoProfile = 100;
+    const MediaRowTexts row = MakeMediaRowTexts("/media/clip.final.avi", facts);
     EXPECT_EQ(row.path, "/media/clip.final.avi");
     EXPECT_EQ(row.format, "avi");
     EXPECT_EQ(row.duration, "01:02:03.045");
@@ -21,16 +21,16 @@ TEST(MediaRowTexts, FormatsEachColumn)
     EXPECT_EQ(row.frameRate, " 8.00fps");
     EXPECT_EQ(row.profile, "100");
 
-    context.src_frame_rate_num = 30000;
-    context.src_frame_rate_den = 1001;
-    EXPECT_EQ(MakeMediaRowTexts("x", context).frameRate, "29.97fps");
-    context.src_frame_rate_den = 0;
-    EXPECT_EQ(MakeMediaRowTexts("x", context).frameRate, " 0.00fps");
+    facts.frameRateNum = 30000;
+    facts.frameRateDen = 1001;
+    EXPECT_EQ(MakeMediaRowTexts("x", facts).frameRate, "29.97fps");
+    facts.frameRateDen = 0;
+    EXPECT_EQ(MakeMediaRowTexts("x", facts).frameRate, " 0.00fps");
 }
 
 TEST(MediaRowTexts, PathWithoutDotIsItsOwnFormat)
 {
-    AVConvertContext context;
-    EXPECT_EQ(MakeMediaRowTexts("/media/clip", context).format, "/media/clip");
-    EXPECT_EQ(MakeMediaRowTexts("/media.d/clip", context).format, "d/clip");
+    MediaFacts facts;
+    EXPECT_EQ(MakeMediaRowTexts("/media/clip", facts).format, "/media/clip");
+    EXPECT_EQ(MakeMediaRowTexts("/media.d/clip", facts).format, "d/clip");
 }

@@ -18,7 +18,7 @@
 #include "JobFixture.h"
 #include "MediaFixture.h"
 #include "TempDir.h"
-#include "TranscodeWorker.h"
+#include "TranscodeRunner.h"
 
 namespace {
 
@@ -269,13 +269,13 @@ TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
         const std::string source = input.make(dir);
         const std::string out = dir.file("out.mp4");
         const auto started = Clock::now();
-        AVConvertContext& context = RunJob({{source, out, input.seconds}});
+        const JobSnapshot job = RunJob({{source, out, input.seconds}});
         EXPECT_LT(Clock::now() - started, std::chrono::seconds(60));
         if (input.seconds == 0.0) {
-            EXPECT_EQ(GetFileStatus(context, 0), FileStatus::Failed);
+            EXPECT_EQ(job.files[0].status, FileStatus::Failed);
             continue;
         }
-        ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
+        ASSERT_EQ(job.files[0].status, FileStatus::Converted);
         const nlohmann::json probe = ProbeJson(out);
         const auto video = StreamsOfType(probe, "video");
         const auto audio = StreamsOfType(probe, "audio");
@@ -297,14 +297,14 @@ TEST(OddStreams, StopIsHonouredInsideALongStillPicture)
     TempDir dir;
     Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=1/600", "-frames:v", "2", "-c:v", "libx264",
             dir.file("still.mkv")});
-    AVConvertContext& context = FillTestJob({{dir.file("still.mkv"), dir.file("still.mp4"), 1200.0}});
-    StartTranscodeWorker(context);
+    TranscodeRunner runner;
+    runner.Start(TestJob({{dir.file("still.mkv"), dir.file("still.mp4"), 1200.0}}));
     // Both packets are read at once; the worker then spends its time filling.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(IsTranscodeWorkerRunning());
-    context.stop_requested.store(true);
+    ASSERT_FALSE(runner.WaitFor(std::chrono::milliseconds(0)));
+    runner.RequestStop();
     const auto stopped = Clock::now();
-    WaitForTranscodeWorker();
+    runner.Wait();
     EXPECT_LT(Clock::now() - stopped, std::chrono::seconds(1));
     const auto video = StreamsOfType(ProbeJson(dir.file("still.mp4")), "video");
     ASSERT_EQ(video.size(), 1u);

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AVConvertContext.h"
-#include "JobFiller.h"
+#include "TranscodeJob.h"
 #include "OutputNamer.h"
 
 TEST(OutputNamer, SkipsExistingAndAlreadyGivenNames)
@@ -21,35 +20,33 @@ TEST(OutputNamer, SkipsExistingAndAlreadyGivenNames)
     EXPECT_EQ(root.NameFor("a.avi"), "/a.mp4");
 }
 
-TEST(JobFiller, WritesTheJobAndRefusesOversizedOnes)
+// The one place a job's worker and watchers share: what the worker reports
+// is what a snapshot shows, whole.
+TEST(JobProgress, SnapshotsShowWhatTheWorkerReported)
 {
-    AVConvertContext context;
-    context.stop_requested = true;
-    JobSettings settings;
-    settings.keepSourceSize = true;
-    settings.videoBitRate = 0;
-    settings.audioBitRate = 128000;
-    settings.sampleRate = 44100;
-    settings.outFrameRate = 25;
-    const std::vector<JobFile> files = {{"/in/a.avi", "/out/a.mp4", 2.5}, {"/in/b.avi", "/out/b.mp4", 0.0}};
-    ASSERT_TRUE(FillJob(context, files, settings));
-    EXPECT_EQ(context.file_count, 2);
-    EXPECT_EQ(context.display_count, 2);
-    EXPECT_EQ(context.in_paths[1], "/in/b.avi");
-    EXPECT_EQ(context.out_paths[0], "/out/a.mp4");
-    EXPECT_EQ(context.end_seconds[0], 2.5);
-    EXPECT_TRUE(context.keep_source_size);
-    EXPECT_EQ(context.channels, 2);
-    EXPECT_EQ(context.video_codec_id, 27);
-    EXPECT_EQ(context.audio_codec_id, 86018);
-    EXPECT_EQ(context.current_index, -1);
-    EXPECT_FALSE(context.stop_requested);
-    EXPECT_EQ(context.progress_percent, 0);
+    JobProgress progress({{"/in/a.avi", "/out/a.mp4", 2.5}, {"/in/b.avi", "/out/b.mp4", 0.0}});
+    JobSnapshot before = progress.Snapshot();
+    EXPECT_EQ(before.currentIndex, -1);
+    EXPECT_FALSE(before.ended);
+    ASSERT_EQ(before.files.size(), 2u);
+    EXPECT_EQ(before.files[1].status, FileStatus::Pending);
+    EXPECT_EQ(before.files[1].outPath, "/out/b.mp4");
 
-    context.file_count = 7;
-    EXPECT_FALSE(FillJob(context, {}, settings));
-    EXPECT_FALSE(FillJob(context, std::vector<JobFile>(kMaxJobFiles + 1), settings));
-    EXPECT_EQ(context.file_count, 7);
-    EXPECT_TRUE(FillJob(context, std::vector<JobFile>(kMaxJobFiles), settings));
-    EXPECT_EQ(context.file_count, kMaxJobFiles);
+    progress.StartFile(0);
+    progress.SetPercent(40);
+    FileResult failed;
+    failed.status = FileStatus::Failed;
+    failed.failure.kind = FailureKind::DiskFull;
+    failed.outPath = "/out/a(0).mp4";
+    progress.FinishFile(0, failed);
+    progress.StartFile(1);
+    const JobSnapshot during = progress.Snapshot();
+    EXPECT_EQ(during.currentIndex, 1);
+    EXPECT_EQ(during.percent, 0);  // a new file starts from 0 %, never from the last file's figure
+    EXPECT_EQ(during.files[0].failure.kind, FailureKind::DiskFull);
+    EXPECT_EQ(during.files[0].outPath, "/out/a(0).mp4");
+
+    progress.End(2);
+    EXPECT_TRUE(progress.Snapshot().ended);
+    EXPECT_EQ(progress.Snapshot().currentIndex, 2);
 }

@@ -308,8 +308,8 @@ TEST(PictureQuality, CommonSourcesLookRight)
         settings.outHeight = c.outHeight;
         settings.videoBitRate = c.videoBitRate;
         const std::string output = dir.file("out.mp4");
-        AVConvertContext& context = RunJob({{source, output, 1.0}}, settings);
-        ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
+        const JobSnapshot job = RunJob({{source, output, 1.0}}, settings);
+        ASSERT_EQ(job.files[0].status, FileStatus::Converted);
         c.check(source, output, dir);
     }
 }

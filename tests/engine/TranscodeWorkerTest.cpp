@@ -14,7 +14,7 @@
 #include "MediaFixture.h"
 #include "TempDir.h"
 #include "TranscodeSetup.h"
-#include "TranscodeWorker.h"
+#include "TranscodeRunner.h"
 
 namespace {
 
@@ -58,13 +58,13 @@ TEST(TranscodeWorker, UnreadableSecondFileFailsAndTheJobGoesOn)
     const std::string broken = dir.file("b.mp4");
     RunCommand({"sh", "-c", "echo not a video > '" + broken + "'"});
 
-    AVConvertContext& context = RunJob({{first, dir.file("a-out.mp4"), 1.0}, {broken, dir.file("b-out.mp4"), 1.0},
+    const JobSnapshot job = RunJob({{first, dir.file("a-out.mp4"), 1.0}, {broken, dir.file("b-out.mp4"), 1.0},
                                         {third, dir.file("c-out.mp4"), 1.0}});
-    EXPECT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
-    EXPECT_EQ(GetFileStatus(context, 1), FileStatus::Failed);
-    EXPECT_EQ(context.failures[1].kind, FailureKind::CannotOpen);
-    EXPECT_EQ(GetFileStatus(context, 2), FileStatus::Converted);
-    EXPECT_EQ(context.current_index.load(), 3);
+    EXPECT_EQ(job.files[0].status, FileStatus::Converted);
+    EXPECT_EQ(job.files[1].status, FileStatus::Failed);
+    EXPECT_EQ(job.files[1].failure.kind, FailureKind::CannotOpen);
+    EXPECT_EQ(job.files[2].status, FileStatus::Converted);
+    EXPECT_EQ(job.currentIndex, 3);
     EXPECT_FALSE(std::filesystem::exists(dir.file("b-out.mp4")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("c-out.mp4")));
 }
@@ -84,9 +84,9 @@ TEST(TranscodeWorker, StopDuringSecondFileFinishesItAndEnds)
     const std::string pipePath = dir.file("pipe.ts");
     ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
 
-    AVConvertContext& context = FillTestJob({{first, dir.file("a-out.mp4"), 0.5}, {pipePath, dir.file("b-out.mp4"), 3.0},
-                                         {first, dir.file("c-out.mp4"), 0.5}});
-    StartTranscodeWorker(context);
+    TranscodeRunner runner;
+    runner.Start(TestJob({{first, dir.file("a-out.mp4"), 0.5}, {pipePath, dir.file("b-out.mp4"), 3.0},
+                          {first, dir.file("c-out.mp4"), 0.5}}));
     {
         std::ifstream data(secondData, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(data)), std::istreambuf_iterator<char>());
@@ -94,19 +94,21 @@ TEST(TranscodeWorker, StopDuringSecondFileFinishesItAndEnds)
         pipe.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
         pipe.flush();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!(context.current_index.load() == 1 && context.progress_percent.load() > 0) &&
-               std::chrono::steady_clock::now() < deadline) {
+        for (JobSnapshot now = runner.Snapshot(); !(now.currentIndex == 1 && now.percent > 0) &&
+                                                  std::chrono::steady_clock::now() < deadline;
+             now = runner.Snapshot()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        context.stop_requested.store(true);
+        runner.RequestStop();
     }  // closing the pipe ends the input the worker may be waiting on
-    WaitForTranscodeWorker();
+    runner.Wait();
+    const JobSnapshot job = runner.Snapshot();
 
     // The stop is seen again at the top of the third file, which is not opened.
-    EXPECT_EQ(context.current_index.load(), 2);
-    EXPECT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
-    EXPECT_EQ(GetFileStatus(context, 1), FileStatus::Stopped);
-    EXPECT_EQ(GetFileStatus(context, 2), FileStatus::Pending);
+    EXPECT_EQ(job.currentIndex, 2);
+    EXPECT_EQ(job.files[0].status, FileStatus::Converted);
+    EXPECT_EQ(job.files[1].status, FileStatus::Stopped);
+    EXPECT_EQ(job.files[2].status, FileStatus::Pending);
     EXPECT_FALSE(std::filesystem::exists(dir.file("c-out.mp4")));
     // The stopped file was flushed and has its trailer: readable to its end.
     const nlohmann::json partial = ProbeJson(dir.file("b-out.mp4"), true);
@@ -145,8 +147,8 @@ TEST(TranscodeWorker, FrameRatesKeepLengthAndSync)
         const std::string out = dir.file("out" + std::to_string(n++) + ".mp4");
         JobSettings settings = SmallJobSettings();
         settings.outFrameRate = c.outRate;
-        AVConvertContext& context = RunJob({{sources[c.sourceRate], out, 1.0}}, settings);
-        ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
+        const JobSnapshot job = RunJob({{sources[c.sourceRate], out, 1.0}}, settings);
+        ASSERT_EQ(job.files[0].status, FileStatus::Converted);
 
         const nlohmann::json probe = ProbeJson(out, true);
         const auto video = StreamsOfType(probe, "video");
@@ -180,16 +182,13 @@ TEST(TranscodeWorker, OddSourceSizeIsPaddedBelow)
     settings.outWidth = 0;
     settings.outHeight = 0;
     settings.keepSourceSize = true;
-    AVConvertContext& context = RunJob({{source, dir.file("odd.mp4"), 1.0}}, settings);
-    ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
+    const JobSnapshot job = RunJob({{source, dir.file("odd.mp4"), 1.0}}, settings);
+    ASSERT_EQ(job.files[0].status, FileStatus::Converted);
 
     const auto video = StreamsOfType(ProbeJson(dir.file("odd.mp4")), "video");
     ASSERT_EQ(video.size(), 1u);
     EXPECT_EQ(video[0].value("width", 0), 320);
     EXPECT_EQ(video[0].value("height", 0), 240);
-    EXPECT_EQ(context.fit_width, 320);
-    EXPECT_EQ(context.fit_height, 238);
-    EXPECT_EQ(context.fit_y, 0);
     const std::string picture = FirstLumaPicture(dir.file("odd.mp4"));
     ASSERT_EQ(picture.size(), 320u * 240u);
     EXPECT_GT(RowMean(picture, 320, 0), 40.0);     // the picture starts at the top
@@ -213,11 +212,12 @@ TEST(TranscodeWorker, ResamplerOnlyWhenTheAudioDiffers)
         spec.channelLayout = c.layout;
         spec.seconds = 0.5;
         const std::string source = MakeFixture(dir.path(), spec);
-        AVConvertContext& context = FillTestJob({{source, dir.file("out-" + spec.name), 0.5}});
+        const TranscodeJob job = TestJob({{source, dir.file("out-" + spec.name), 0.5}});
         TranscodeFile file;
-        ASSERT_EQ(SetUpTranscodeFile(context, file, 0), SetupOutcome::Ready);
-        EXPECT_EQ(context.resampler != nullptr, c.resampled);
-        ReleaseTranscodeFile(context, file);
+        FileResult result;
+        ASSERT_EQ(SetUpTranscodeFile(job, 0, std::stop_token{}, file, result), SetupOutcome::Ready);
+        EXPECT_EQ(file.resampler != nullptr, c.resampled);
+        ReleaseTranscodeFile(file);
     }
 }
 
@@ -228,8 +228,8 @@ TEST(TranscodeWorker, SurroundBecomesStereo)
     spec.name = "surround.mkv";
     spec.channelLayout = "5.1";
     const std::string source = MakeFixture(dir.path(), spec);
-    AVConvertContext& context = RunJob({{source, dir.file("stereo.mp4"), 1.0}});
-    ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
+    const JobSnapshot job = RunJob({{source, dir.file("stereo.mp4"), 1.0}});
+    ASSERT_EQ(job.files[0].status, FileStatus::Converted);
     const auto audio = StreamsOfType(ProbeJson(dir.file("stereo.mp4")), "audio");
     ASSERT_EQ(audio.size(), 1u);
     EXPECT_EQ(audio[0].value("channels", 0), 2);
@@ -246,19 +246,21 @@ TEST(TranscodeWorker, AudioAudioVideoGivesVideoInTheThirdStream)
     spec.audioFirst = true;
     const std::string source = MakeFixture(dir.path(), spec);
 
-    AVConvertContext& context = FillTestJob({{source, dir.file("aav-setup.mp4"), 1.0}});
     TranscodeFile file;
-    ASSERT_EQ(SetUpTranscodeFile(context, file, 0), SetupOutcome::Ready);
+    FileResult result;
+    ASSERT_EQ(SetUpTranscodeFile(TestJob({{source, dir.file("aav-setup.mp4"), 1.0}}), 0, std::stop_token{}, file,
+                                 result),
+              SetupOutcome::Ready);
     EXPECT_EQ(file.out_format->nb_streams, 3u);
     EXPECT_EQ(file.out_audio_index, 0);
     EXPECT_EQ(file.out_video_index, 2);
     EXPECT_EQ(file.in_audio_index, 0);
     EXPECT_EQ(file.in_video_index, 2);
-    ReleaseTranscodeFile(context, file);
+    ReleaseTranscodeFile(file);
 
     // The second audio stream gets no packets, and MP4 leaves out empty tracks.
-    RunJob({{source, dir.file("aav.mp4"), 1.0}});
-    ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
+    const JobSnapshot job = RunJob({{source, dir.file("aav.mp4"), 1.0}});
+    ASSERT_EQ(job.files[0].status, FileStatus::Converted);
     const nlohmann::json probe = ProbeJson(dir.file("aav.mp4"), true);
     const auto video = StreamsOfType(probe, "video");
     const auto audio = StreamsOfType(probe, "audio");
@@ -281,10 +283,9 @@ TEST(TranscodeWorker, RotatedInputGivesRotatedOutput)
                           rotated})
                   .exitCode,
               0);
-    AVConvertContext& context =
-        RunJob({{rotated, dir.file("rotated-out.mp4"), 0.5}, {plain, dir.file("plain-out.mp4"), 0.5}});
-    ASSERT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
-    ASSERT_EQ(GetFileStatus(context, 1), FileStatus::Converted);
+    const JobSnapshot job = RunJob({{rotated, dir.file("rotated-out.mp4"), 0.5}, {plain, dir.file("plain-out.mp4"), 0.5}});
+    ASSERT_EQ(job.files[0].status, FileStatus::Converted);
+    ASSERT_EQ(job.files[1].status, FileStatus::Converted);
 
     const auto matrixOf = [](const std::string& path) {
         const auto video = StreamsOfType(ProbeJson(path), "video");

@@ -5,7 +5,7 @@
 
 #include "CAVConvertDlg.h"
 #include "CVireoConverterDlg.h"
-#include "TranscodeWorker.h"
+#include "JobStarter.h"
 
 ConvertRun RunConvert(CVireoConverterDlg& window, const std::function<void()>& step, int timeoutMs)
 {
@@ -30,6 +30,6 @@ ConvertRun RunConvert(CVireoConverterDlg& window, const std::function<void()>& s
     poll.stop();
     // A stopped job's worker finishes its file on its own; outputs are read
     // only after that.
-    WaitForTranscodeWorker();
+    window.Job().Controller().Wait();
     return run;
 }

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AVConvertContext.h"
 #include "JobStarter.h"
 #include "ProgressTick.h"
 #include "CAVConvertDlg.h"
@@ -120,7 +119,7 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
         }
         const ConvertRun run = RunConvert(window, {}, 10000);
         EXPECT_FALSE(run.dialogShown);
-        EXPECT_FALSE(IsTranscodeWorkerRunning());
+        EXPECT_FALSE(window.Job().Controller().IsActive());
         ASSERT_EQ(messages_.size(), c.message.isEmpty() ? 0u : 1u);
         if (!c.message.isEmpty()) {
             EXPECT_EQ(messages_[0].text, c.message);
@@ -154,7 +153,6 @@ TEST_F(MainWindowFixture, SameAsSourceJobNamesItsOutputsApart)
     EXPECT_EQ(settings->videoBitRate, 0);
     const ConvertRun run = RunConvert(window);
     EXPECT_FALSE(run.timedOut);
-    EXPECT_TRUE(GetAVConvertContext().keep_source_size);
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(opened_, QStringList{QString::fromStdString(out)});
     for (const char* name : {"/x(1).mp4", "/x(2).mp4"}) {
@@ -266,14 +264,13 @@ TEST_F(MainWindowFixture, StopDuringTheSecondFile)
     int stoppedAt = -1;
     const ConvertRun run = RunConvert(window, [&] {
         CAVConvertDlg& dialog = window.ProgressDialog();
-        const AVConvertContext& context = GetAVConvertContext();
+        const JobSnapshot job = window.Job().Controller().Snapshot();
         // Inside the second file: it has started writing.
-        if (stopped || !dialog.isVisible() || context.current_index.load() < 1 ||
-            context.progress_percent.load() <= 0) {
+        if (stopped || !dialog.isVisible() || job.currentIndex < 1 || job.percent <= 0) {
             return;
         }
         stopped = true;
-        stoppedAt = GetAVConvertContext().current_index.load();
+        stoppedAt = job.currentIndex;
         QTest::mouseClick(&dialog.OpenFolderBox(), Qt::LeftButton);
         QTest::mouseClick(&dialog.StopButton(), Qt::LeftButton);
     });
@@ -286,15 +283,15 @@ TEST_F(MainWindowFixture, StopDuringTheSecondFile)
     EXPECT_TRUE(opened_.empty());
     // Once the worker has closed the stopped file, the rows tell the job's
     // end: converted and unchecked, stopped and still checked, not started.
-    QTRY_VERIFY_WITH_TIMEOUT(!window.Job().Tick().IsTimerActive(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Job().Tick().IsActive(), 10000);
     EXPECT_EQ((QStringList{Status(window, 0), Status(window, 1), Status(window, 2)}),
               (QStringList{"Converted", "Stopped", "Ready"}));
     EXPECT_EQ((std::vector<bool>{window.FileList().GetCheck(0), window.FileList().GetCheck(1),
                                  window.FileList().GetCheck(2)}),
               (std::vector<bool>{false, true, true}));
-    const AVConvertContext& context = GetAVConvertContext();
-    EXPECT_EQ(GetFileStatus(context, 0), FileStatus::Converted);
-    EXPECT_EQ(GetFileStatus(context, 1), FileStatus::Stopped);
+    const JobSnapshot job = window.Job().Controller().Snapshot();
+    EXPECT_EQ(job.files[0].status, FileStatus::Converted);
+    EXPECT_EQ(job.files[1].status, FileStatus::Stopped);
     // The stopped file still has its trailer: ffprobe reads its duration.
     const nlohmann::json video = OnlyStream(ProbeJson(out + "/long(0).mp4"), "video");
     EXPECT_GT(StreamSeconds(video), 0.0);

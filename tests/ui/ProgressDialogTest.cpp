@@ -5,14 +5,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "AVConvertContext.h"
 #include "CAVConvertDlg.h"
 #include "CCheckListCtrl.h"
 #include "CLabel.h"
 #include "JobStarter.h"
 #include "MainWindowFixture.h"
 #include "ProgressDialogIds.h"
-#include "TranscodeWorker.h"
 
 using namespace progressdialogids;
 
@@ -34,20 +32,22 @@ void RunDialog(CVireoConverterDlg& window, const std::function<void(CAVConvertDl
     dialog.DoModal();
 }
 
-// A job of three files in the record, as the worker would leave it.
-AVConvertContext& RecordState(int currentIndex, int percent, const std::vector<FileStatus>& statuses)
+// A report of a job of three files, as the worker would give it.
+JobSnapshot JobState(int currentIndex, int percent, const std::vector<FileStatus>& statuses, bool ended = false)
 {
-    WaitForTranscodeWorker();
-    AVConvertContext& context = GetAVConvertContext();
-    context.display_count = static_cast<int>(statuses.size());
-    context.file_count = context.display_count;
-    context.current_index = currentIndex;
-    context.progress_percent = percent;
-    context.stop_requested = false;
-    for (std::size_t i = 0; i < statuses.size(); ++i) {
-        SetFileStatus(context, static_cast<int>(i), statuses[i]);
+    JobSnapshot job;
+    job.currentIndex = currentIndex;
+    job.percent = percent;
+    job.ended = ended;
+    for (const FileStatus status : statuses) {
+        FileResult file;
+        file.status = status;
+        if (status == FileStatus::Failed) {
+            file.failure.kind = FailureKind::DiskFull;
+        }
+        job.files.push_back(file);
     }
-    return context;
+    return job;
 }
 
 } // namespace
@@ -59,7 +59,8 @@ TEST_F(MainWindowFixture, ProgressDialogStopKeepsTheStoredBox)
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[DIR]\nopen=0\n");
     CVireoConverterDlg& window = OpenWindow();
     EXPECT_FALSE(window.OpenFolderWhenDone());
-    GetAVConvertContext().stop_requested = false;
+    bool stopAsked = false;
+    QObject::connect(&window.ProgressDialog(), &CAVConvertDlg::stopRequested, [&] { stopAsked = true; });
     RunDialog(window, [&](CAVConvertDlg& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Reelsmith");
         EXPECT_EQ(dialog.control<QLabel>(kFileLabel)->text(), "Current file:");
@@ -78,7 +79,7 @@ TEST_F(MainWindowFixture, ProgressDialogStopKeepsTheStoredBox)
         QTest::mouseClick(&dialog.StopButton(), Qt::LeftButton);
     });
     EXPECT_FALSE(window.ProgressDialog().isVisible());
-    EXPECT_TRUE(GetAVConvertContext().stop_requested.load());
+    EXPECT_TRUE(stopAsked);
     EXPECT_NE(SettingsFileText().find("open=0"), std::string::npos);
 }
 
@@ -100,13 +101,11 @@ TEST_F(MainWindowFixture, TickWritesTheLinesBarsAndStatuses)
     CVireoConverterDlg& window = OpenWindow();
     AddRows(3);
     ProgressTick& tick = window.Job().Tick();
-    tick.SetWorkerRunningQuery([] { return true; });
-    RecordState(1, 42, {FileStatus::Converted, FileStatus::Pending, FileStatus::Pending});
+    const JobSnapshot job = JobState(1, 42, {FileStatus::Converted, FileStatus::Pending, FileStatus::Pending});
     tick.Start({0, 1, 2});
-    tick.KillTimer();
 
     CAVConvertDlg& dialog = window.ProgressDialog();
-    tick.Tick();
+    tick.Update(job, false);
     EXPECT_EQ(dialog.FileLine().text(), "path1   42% done");
     EXPECT_EQ(dialog.JobLine().text(), "0 of 3 files done");
     EXPECT_EQ(dialog.FileBar().value(), 42);
@@ -114,7 +113,7 @@ TEST_F(MainWindowFixture, TickWritesTheLinesBarsAndStatuses)
     EXPECT_FALSE(window.FileList().GetCheck(0));
     EXPECT_TRUE(window.FileList().GetCheck(1));
 
-    tick.Tick();
+    tick.Update(job, false);
     EXPECT_EQ(dialog.JobLine().text(), "1 of 3 files done");
     EXPECT_EQ(dialog.JobBar().value(), 33);
     EXPECT_TRUE(messages_.empty());
@@ -135,6 +134,7 @@ TEST_F(MainWindowFixture, TickEndsTheJob)
         std::vector<bool> checked;
         QString announced;  // the message's first line; empty: no message
         bool folderOpened;
+        bool stopped = false;
     };
     const Case cases[] = {
         {3, false, {S::Converted, S::Failed, S::Converted}, {"Converted", "Failed", "Converted"},
@@ -142,7 +142,7 @@ TEST_F(MainWindowFixture, TickEndsTheJob)
         {3, false, {S::Converted, S::Converted, S::Failed}, {"Converted", "Converted", "Failed"},
          {false, false, true}, "The conversion of the last file failed.", false},
         {1, false, {S::Converted, S::Stopped, S::Pending}, {"Converted", "Stopped", ""}, {false, true, true}, "",
-         false},
+         false, true},
         {1, true, {S::Converted, S::Failed, S::Pending}, {"Converted", "Failed", ""}, {false, true, true}, "",
          false},
     };
@@ -153,12 +153,8 @@ TEST_F(MainWindowFixture, TickEndsTheJob)
         opened_.clear();
         AddRows(3);
         ProgressTick& tick = window.Job().Tick();
-        tick.SetWorkerRunningQuery([&c] { return c.workerRunning; });
-        RecordState(c.index, 0, c.statuses);
-        GetAVConvertContext().failures[1].kind = FailureKind::DiskFull;
-        GetAVConvertContext().failures[2].kind = FailureKind::DiskFull;
         tick.Start({0, 1, 2});
-        tick.Tick();
+        tick.Update(JobState(c.index, 0, c.statuses, !c.workerRunning), c.stopped);
         QStringList cells;
         std::vector<bool> checked;
         for (int row = 0; row < 3; ++row) {
@@ -178,6 +174,6 @@ TEST_F(MainWindowFixture, TickEndsTheJob)
             EXPECT_EQ(window.FileList().item(failedRow, 6)->toolTip(), "no space left on the output disk");
         }
         EXPECT_EQ(opened_.size(), c.folderOpened ? 1u : 0u);
-        EXPECT_EQ(tick.IsTimerActive(), c.workerRunning);
+        EXPECT_EQ(tick.IsActive(), c.workerRunning);
     }
 }

@@ -18,7 +18,7 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include "AVConvertContext.h"
+#include "JobStarter.h"
 #include "CAVConvertDlg.h"
 #include "CCheckListCtrl.h"
 #include "CLabel.h"
@@ -29,7 +29,6 @@
 #include "MessageBoxes.h"
 #include "ProgramFolder.h"
 #include "ShellCalls.h"
-#include "TranscodeWorker.h"
 
 namespace {
 
@@ -153,9 +152,8 @@ bool SaveConversion(const QDir& out, const QString& work)
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        const AVConvertContext& context = GetAVConvertContext();
         CAVConvertDlg& dialog = window.ProgressDialog();
-        if (!dialogSaved && dialog.isVisible() && context.current_index.load() == 1 &&
+        if (!dialogSaved && dialog.isVisible() && window.Job().Controller().Snapshot().currentIndex == 1 &&
             dialog.FileLine().text().contains(QStringLiteral("city")) &&
             dialog.JobLine().text().startsWith(QStringLiteral("1 ")) && dialog.FileBar().value() >= 30) {
             dialogSaved = true;
@@ -165,7 +163,10 @@ bool SaveConversion(const QDir& out, const QString& work)
     poll.start();
     window.OnConvert();
     poll.stop();
-    WaitForTranscodeWorker();
+    // The rows get their results once the job has told its end.
+    while (window.Job().Tick().IsActive()) {
+        QTest::qWait(20);
+    }
     window.FileList().clearSelection();
     QTest::qWait(50);
     ok = Save(window, out.filePath(QStringLiteral("list-after-job.png"))) && ok;
