@@ -7,9 +7,8 @@ set(CPACK_PACKAGE_NAME reelsmith)
 set(CPACK_PACKAGE_VENDOR "The Reelsmith developers")
 set(CPACK_PACKAGE_CONTACT "The Reelsmith developers <reelsmith@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-window video converter to H.264/AAC MP4")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Reelsmith converts video files to H.264/AAC MP4, letterboxed into the\n"
-  "chosen frame, from one window or headless through reelsmith-cli.")
+set(CPACK_PACKAGE_DESCRIPTION "Reelsmith converts video files to H.264/AAC MP4, letterboxed into the \
+chosen frame, from one window or headless through reelsmith-cli.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/reelsmith/reelsmith")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
