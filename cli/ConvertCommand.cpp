@@ -13,6 +13,7 @@
 #include "JobSettings.h"
 #include "MediaProbe.h"
 #include "OutputNamer.h"
+#include "PanelAliases.h"
 #include "PanelChoices.h"
 #include "ProbeCommand.h"
 #include "ProgressLine.h"
@@ -160,6 +161,11 @@ std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::strin
         }
         *target = args[++i];
     }
+    options.videoQuality = PanelTextFor(PanelList::VideoQuality, options.videoQuality);
+    options.frameSize = PanelTextFor(PanelList::FrameSize, options.frameSize);
+    options.frameRate = PanelTextFor(PanelList::FrameRate, options.frameRate);
+    options.audioQuality = PanelTextFor(PanelList::AudioQuality, options.audioQuality);
+    options.sampleRate = PanelTextFor(PanelList::SampleRate, options.sampleRate);
     if (options.outputFolder.empty()) {
         error = "no output folder (-o DIR)";
     } else if (options.files.empty()) {

@@ -7,7 +7,8 @@
 // reelsmith-cli convert -o DIR [--quality T] [--size T] [--rate T]
 //                       [--audio-quality T] [--sample-rate T] FILE...
 // Each T is one of the output panel's list texts ("2000 kbps", "1280*720",
-// "25.0 fps", "128 kbps", "44100 Hz"), or "same" for the same-as-source
+// "25.0 fps", "128 kbps", "44100 Hz"), a shorter spelling of one (1280x720,
+// 25, 2000k, 44100; see PanelAliases.h), or "same" for the same-as-source
 // entry; an option left out takes its list's first entry.
 struct ConvertOptions {
     std::string outputFolder;
@@ -20,8 +21,8 @@ struct ConvertOptions {
     bool verbose = false;
 };
 
-// Reads the words after "convert". Nothing, with `error` set, when they are
-// not a valid command line.
+// Reads the words after "convert"; the options come back in the panel's own
+// texts. Nothing, with `error` set, when they are not a valid command line.
 std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::string>& args, std::string& error);
 
 // Probes every file (refused ones are reported and skipped), names the

@@ -1,28 +1,45 @@
 #include "JsonText.h"
 
-#include <cstdio>
+namespace {
 
-std::string JsonQuote(std::string_view text)
+bool IsValidUtf8(std::string_view text)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (byte < 0x20) {
-                char escaped[8] = {};
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
+    try {
+        (void)nlohmann::json(std::string(text)).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
     }
-    out += '"';
-    return out;
+}
+
+std::string HexBytes(std::string_view bytes)
+{
+    constexpr const char* kDigits = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += kDigits[byte >> 4U];
+        hex += kDigits[byte & 0x0FU];
+    }
+    return hex;
+}
+
+} // namespace
+
+void AddPathFields(nlohmann::ordered_json& object, std::string_view path)
+{
+    if (IsValidUtf8(path)) {
+        object["path"] = std::string(path);
+        return;
+    }
+    const std::string replaced =
+        nlohmann::json(std::string(path)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    object["path"] = nlohmann::json::parse(replaced);
+    object["path_hex"] = HexBytes(path);
+}
+
+std::string JsonLine(const nlohmann::ordered_json& object)
+{
+    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

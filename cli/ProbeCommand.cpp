@@ -42,8 +42,11 @@ int RunProbeCommand(const std::vector<std::string>& files, bool json)
         if (result < 0) {
             allProbed = false;
             if (json) {
-                std::cout << "{\"path\": " << JsonQuote(file) << ", \"error\": "
-                          << JsonQuote(DescribeProbeError(result)) << ", \"code\": " << result << "}";
+                nlohmann::ordered_json object;
+                AddPathFields(object, file);
+                object["error"] = DescribeProbeError(result);
+                object["code"] = result;
+                std::cout << JsonLine(object);
             } else {
                 std::cerr << "reelsmith-cli: " << file << ": " << DescribeProbeError(result) << "\n";
             }
@@ -51,11 +54,15 @@ int RunProbeCommand(const std::vector<std::string>& files, bool json)
         }
         const MediaRowTexts row = MakeMediaRowTexts(file, probed.facts);
         if (json) {
-            std::cout << "{\"path\": " << JsonQuote(row.path) << ", \"format\": " << JsonQuote(row.format)
-                      << ", \"duration\": " << JsonQuote(row.duration) << ", \"size\": " << JsonQuote(row.size)
-                      << ", \"video_quality\": " << JsonQuote(row.videoBitRate)
-                      << ", \"frame_rate\": " << JsonQuote(row.frameRate)
-                      << ", \"profile\": " << JsonQuote(row.profile) << "}";
+            nlohmann::ordered_json object;
+            AddPathFields(object, row.path);
+            object["format"] = row.format;
+            object["duration"] = row.duration;
+            object["size"] = row.size;
+            object["video_quality"] = row.videoBitRate;
+            object["frame_rate"] = row.frameRate;
+            object["profile"] = row.profile;
+            std::cout << JsonLine(object);
         } else {
             std::cout << row.path << "\t" << row.format << "\t" << row.duration << "\t" << row.size << "\t"
                       << row.videoBitRate << "\t" << row.frameRate << "\t" << row.profile << "\n";

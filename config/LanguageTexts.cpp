@@ -2,15 +2,24 @@
 
 #include "LanguageKeys.h"
 #include "PrivateProfile.h"
-#include "ProgramFolder.h"
+#include "AppLocations.h"
 
 #include <cctype>
 
 namespace lk = languagekeys;
 
+namespace {
+
+std::string DataFolder()
+{
+    return ResolveAppLocations(CurrentLocationFacts()).dataFolder;
+}
+
+} // namespace
+
 std::string LanguageFilePath(std::string_view fileName)
 {
-    return GetProgramFolder() + "/languages/" + std::string(fileName);
+    return DataFolder() + "/languages/" + std::string(fileName);
 }
 
 std::string ReadLanguageText(const std::string& languagePath, std::string_view section, std::string_view key)
@@ -39,7 +48,7 @@ std::string ResolveHelpAddress(std::string_view url)
             return std::string(url);
         }
     }
-    return "file://" + GetProgramFolder() + "/" + std::string(url);
+    return "file://" + DataFolder() + "/" + std::string(url);
 }
 
 MainWindowTexts ReadMainWindowTexts(const std::string& languagePath)

@@ -6,15 +6,17 @@
 #include <string>
 #include <string_view>
 
-// <program folder>/languages/<fileName>; with an empty name, the languages
-// folder itself (which reads as a missing file).
+// <data folder>/languages/<fileName>; with an empty name, the languages
+// folder itself (which reads as a missing file). The data folder is
+// AppLocations' one: beside the executable in a build tree, share/reelsmith
+// once installed.
 std::string LanguageFilePath(std::string_view fileName);
 
 std::string ReadLanguageText(const std::string& languagePath, std::string_view section, std::string_view key);
 
 // The help address as the link opens it: an address with a scheme (or an
 // absolute path) unchanged, anything else a file:// address of that name in
-// the program folder. Empty stays empty.
+// the data folder. Empty stays empty.
 std::string ResolveHelpAddress(std::string_view url);
 
 // The main window's text store: every text it needs after start-up; `url`

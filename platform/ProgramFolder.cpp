@@ -35,3 +35,8 @@ void OverrideProgramFolder(const std::string& folder)
     }
     ProgramFolderOverride() = trimmed;
 }
+
+bool IsProgramFolderOverridden()
+{
+    return !ProgramFolderOverride().empty();
+}

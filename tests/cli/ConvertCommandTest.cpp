@@ -87,7 +87,7 @@ TEST(ConvertCommand, RefusesBadFoldersAndTexts)
     EXPECT_EQ(RunCommand({REELSMITH_CLI, "convert", "-o", dir.file("missing"), clip}).exitCode, 2);
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
     EXPECT_EQ(RunCommand({REELSMITH_CLI, "convert", "-o", dir.path(), "--rate", "26 fps", clip}).exitCode, 2);
-    EXPECT_EQ(RunCommand({REELSMITH_CLI, "convert", "-o", dir.path(), "--size", "1280x720", clip}).exitCode, 2);
+    EXPECT_EQ(RunCommand({REELSMITH_CLI, "convert", "-o", dir.path(), "--size", "1280x721", clip}).exitCode, 2);
     EXPECT_EQ(RunCommand({REELSMITH_CLI, "convert", clip}).exitCode, 2);
     EXPECT_FALSE(std::filesystem::exists(dir.file("clip(0).mp4")));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AppLocations.h"
 #include "LanguageTexts.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
@@ -7,6 +8,8 @@
 #include "TempDir.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace sk = settingskeys;
 
@@ -65,4 +68,47 @@ TEST_F(SettingsTest, WrittenValuesReadBack)
     EXPECT_EQ(ReadSettingInt(sk::kJoin, sk::kJoinSize, 0), -1);
     EXPECT_EQ(ReadSettingInt(sk::kJoin, sk::kJoinQuality, 0), 13);
     EXPECT_EQ(ReadSettingInt(sk::kJoin, sk::kJoinFormat, 0), 0);
+}
+
+TEST(SettingsFirstStart, TheShippedFileIsCopiedOnlyWhenTheUsersIsMissing)
+{
+    const auto readAll = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    struct Case {
+        const char* name;
+        bool shipped;
+        const char* usersBefore;  // nullptr: no file yet
+        bool made;
+        const char* usersAfter;   // nullptr: still no file
+    };
+    const Case cases[] = {
+        {"first start", true, nullptr, true, "[LANGUAGE]\nfile=english.ini\n"},
+        {"later start keeps the user's choices", true, "[LANGUAGE]\nfile=chinese.ini\n", true, "[LANGUAGE]\nfile=chinese.ini\n"},
+        {"nothing shipped", false, nullptr, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        AppLocations where;
+        where.dataFolder = dir.file("share");
+        where.defaultSettingsFile = dir.file("share/setting.ini");
+        where.settingsFile = dir.file("config/reelsmith/setting.ini");
+        std::filesystem::create_directories(where.dataFolder);
+        if (c.shipped) {
+            std::ofstream(where.defaultSettingsFile) << "[LANGUAGE]\nfile=english.ini\n";
+        }
+        if (c.usersBefore != nullptr) {
+            std::filesystem::create_directories(dir.file("config/reelsmith"));
+            std::ofstream(where.settingsFile) << c.usersBefore;
+        }
+        EXPECT_EQ(MakeSettingsFileIfMissing(where), c.made) << c.name;
+        EXPECT_EQ(std::filesystem::exists(where.settingsFile), c.usersAfter != nullptr) << c.name;
+        if (c.usersAfter != nullptr) {
+            EXPECT_EQ(readAll(where.settingsFile), c.usersAfter) << c.name;
+            // Only the file itself is left, no partial copy beside it.
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("config/reelsmith")),
+                                    std::filesystem::directory_iterator()), 1) << c.name;
+        }
+    }
 }

@@ -1,7 +1,10 @@
 // Draws the main window's pictures and writes them as PNG files:
 //   make-art <output folder>
-// gives <folder>/bitmaps/<id>.png and <folder>/icons/266-<size>.png. The
-// files are committed; run this again after changing the artwork.
+// gives <folder>/bitmaps/<id>.png and <folder>/icons/266-<size>.png.
+//   make-art --app-icons <output folder>
+// gives the desktop's icons of the program: <folder>/icon-<size>.png for
+// 48, 128 and 256 pixels and <folder>/icon.svg. The files are committed; run
+// this again after changing the artwork.
 
 #include <QDir>
 #include <QFont>
@@ -11,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 #include <QTextStream>
 
 #include <algorithm>
@@ -336,13 +340,10 @@ QImage CheckBoxStrip()
     return image;
 }
 
-// Program icon: a film frame on a blue disc with a turning arrow.
-QImage ProgramIcon(int size)
+// Program icon: a film frame on a blue disc with a turning arrow, drawn on
+// a 64 x 64 canvas so the same strokes make every PNG size and the SVG.
+void DrawProgramIcon(QPainter& painter)
 {
-    QImage image = NewImage(size, size);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 64.0, size / 64.0);
     QRadialGradient disc(QPointF(24, 20), 50);
     disc.setColorAt(0.0, QColor(120, 200, 255));
     disc.setColorAt(1.0, QColor(20, 90, 190));
@@ -361,7 +362,33 @@ QImage ProgramIcon(int size)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 200, 40));
     painter.drawPath(head);
+}
+
+QImage ProgramIcon(int size)
+{
+    QImage image = NewImage(size, size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 64.0, size / 64.0);
+    DrawProgramIcon(painter);
     return image;
+}
+
+bool SaveProgramIconSvg(const QString& path)
+{
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(QSize(64, 64));
+    svg.setViewBox(QRect(0, 0, 64, 64));
+    svg.setTitle(QStringLiteral("Reelsmith"));
+    QPainter painter;
+    if (!painter.begin(&svg)) {
+        QTextStream(stderr) << "cannot write " << path << "\n";
+        return false;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    DrawProgramIcon(painter);
+    return painter.end();
 }
 
 struct ButtonArt {
@@ -418,8 +445,17 @@ bool Save(const QImage& image, const QString& path)
 int main(int argc, char* argv[])
 {
     QGuiApplication application(argc, argv);
+    if (argc == 3 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--app-icons")) {
+        const QDir out(QString::fromLocal8Bit(argv[2]));
+        out.mkpath(QStringLiteral("."));
+        bool ok = SaveProgramIconSvg(out.filePath(QStringLiteral("icon.svg")));
+        for (int size : {48, 128, 256}) {
+            ok = Save(ProgramIcon(size), out.filePath(QStringLiteral("icon-%1.png").arg(size))) && ok;
+        }
+        return ok ? 0 : 1;
+    }
     if (argc != 2) {
-        QTextStream(stderr) << "usage: make-art <output folder>\n";
+        QTextStream(stderr) << "usage: make-art <output folder>\n       make-art --app-icons <output folder>\n";
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));

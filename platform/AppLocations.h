@@ -1,0 +1,38 @@
+#pragma once
+
+// Where the settings file, the language files and the help page are. The
+// decision is a pure function of what the caller found on the machine, so
+// every case can be tested without touching the real home folder.
+
+#include <string>
+
+struct LocationFacts {
+    std::string programFolder;       // folder of the executable, no trailing '/'
+    bool programFolderSetByTest = false;
+    std::string xdgConfigHome;       // $XDG_CONFIG_HOME as found (may be empty or relative)
+    std::string home;                // $HOME, or the password database's home folder
+    bool settingsBesideProgramWritable = false;  // <program>/setting.ini exists and can be rewritten in place
+    bool languagesBesideProgram = false;         // <program>/languages is a folder: a build tree or a portable copy
+};
+
+struct AppLocations {
+    std::string settingsFile;
+    // The shipped settings copied to settingsFile when that is missing; empty
+    // when nothing is to be copied (portable use).
+    std::string defaultSettingsFile;
+    // Holds languages/ and help.html.
+    std::string dataFolder;
+
+    bool operator==(const AppLocations&) const = default;
+};
+
+// Settings: a writable setting.ini beside the executable wins (portable use,
+// the build tree); otherwise $XDG_CONFIG_HOME/reelsmith/setting.ini, where
+// an unset or relative $XDG_CONFIG_HOME means $HOME/.config. Data: beside the
+// executable when languages/ is there, otherwise <prefix>/share/reelsmith for
+// an executable in <prefix>/bin. A folder set by a test is used whole, as a
+// portable one.
+AppLocations ResolveAppLocations(const LocationFacts& facts);
+
+// Gathers the facts from the environment and the file system.
+LocationFacts CurrentLocationFacts();

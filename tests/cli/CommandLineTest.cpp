@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "CommandLine.h"
+#include "JsonText.h"
+#include "MediaFixture.h"
+#include "PanelAliases.h"
+#include "TempDir.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+TEST(CommandLine, HelpVersionAndRefusals)
+{
+    struct Case {
+        std::vector<std::string> args;
+        CliAction action;
+        int exitCode;
+        std::string outStart;  // what stdout begins with
+        std::string errHas;    // a part stderr must hold; empty: stderr empty
+    };
+    const Case cases[] = {
+        {{"--help"}, CliAction::Print, 0, ProgramHelp(), ""},
+        {{"-h"}, CliAction::Print, 0, ProgramHelp(), ""},
+        {{"--version"}, CliAction::Print, 0, "reelsmith-cli " REELSMITH_VERSION "\n", ""},
+        {{"convert", "--help"}, CliAction::Print, 0, ConvertHelp(), ""},
+        {{"convert", "-o", "/tmp", "-h", "a.mp4"}, CliAction::Print, 0, ConvertHelp(), ""},
+        {{"probe", "-h"}, CliAction::Print, 0, ProbeHelp(), ""},
+        {{"probe", "--", "--help"}, CliAction::Probe, 0, "", ""},  // a file named --help
+        {{}, CliAction::Print, 2, "", "Usage: reelsmith-cli"},
+        {{"frobnicate", "a.mp4"}, CliAction::Print, 2, "", "'frobnicate' is not a command"},
+        {{"--frobnicate"}, CliAction::Print, 2, "", "unknown option '--frobnicate'"},
+        {{"probe"}, CliAction::Print, 2, "", "probe needs at least one FILE"},
+        {{"probe", "--xml", "a.mp4"}, CliAction::Print, 2, "", "probe does not know the option --xml"},
+        {{"convert", "a.mp4"}, CliAction::Print, 2, "", "no output folder (-o DIR)"},
+        {{"convert", "-o", "/tmp", "--rate", "26", "a.mp4"}, CliAction::Print, 2, "", "--rate takes one of: same, \"8.0 fps\""},
+        {{"convert", "-o", "/tmp", "--size", "1280x721", "a.mp4"}, CliAction::Print, 2, "", "--size takes one of"},
+        {{"convert", "-o", "/tmp", "a.mp4"}, CliAction::Convert, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string words;
+        for (const std::string& arg : c.args) {
+            words += arg + " ";
+        }
+        const CommandLine line = ReadCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action) << words;
+        EXPECT_EQ(line.exitCode, c.exitCode) << words;
+        EXPECT_EQ(line.out.substr(0, c.outStart.size()), c.outStart) << words;
+        EXPECT_EQ(line.out.empty(), c.outStart.empty()) << words;
+        if (c.errHas.empty()) {
+            EXPECT_EQ(line.err, "") << words;
+        } else {
+            EXPECT_NE(line.err.find(c.errHas), std::string::npos) << words << "-> " << line.err;
+        }
+    }
+}
+
+TEST(CommandLine, ShortSpellingsBecomeThePanelsTexts)
+{
+    struct Case {
+        std::vector<std::string> options;
+        ConvertOptions expected;  // only the five panel texts are compared
+    };
+    const auto panel = [](const char* quality, const char* size, const char* rate, const char* audio,
+                          const char* sample) {
+        ConvertOptions options;
+        options.videoQuality = quality;
+        options.frameSize = size;
+        options.frameRate = rate;
+        options.audioQuality = audio;
+        options.sampleRate = sample;
+        return options;
+    };
+    const Case cases[] = {
+        {{}, panel("same", "same", "same", "64 kbps", "44100 Hz")},
+        {{"--quality", "2000 kbps", "--size", "1280*720", "--rate", "25.0 fps", "--audio-quality", "128 kbps",
+          "--sample-rate", "48000 Hz"},
+         panel("2000 kbps", "1280*720", "25.0 fps", "128 kbps", "48000 Hz")},
+        {{"--quality", "2000k", "--size", "1280x720", "--rate", "25", "--audio-quality", "128K", "--sample-rate",
+          "48000"},
+         panel("2000 kbps", "1280*720", "25.0 fps", "128 kbps", "48000 Hz")},
+        {{"--size", "1080X1920", "--rate", "29.97", "--quality", "100000k"},
+         panel("100000 kbps", "1080*1920", "29.97 fps", "64 kbps", "44100 Hz")},
+        {{"--rate", "23.975"}, panel("same", "same", "23.975 fps", "64 kbps", "44100 Hz")},
+        {{"--rate", "60.00"}, panel("same", "same", "60.0 fps", "64 kbps", "44100 Hz")},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"-o", "/tmp"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("a.mp4");
+        std::string error;
+        const std::optional<ConvertOptions> options = ParseConvertArguments(args, error);
+        ASSERT_TRUE(options.has_value()) << error;
+        EXPECT_EQ(options->videoQuality, c.expected.videoQuality);
+        EXPECT_EQ(options->frameSize, c.expected.frameSize);
+        EXPECT_EQ(options->frameRate, c.expected.frameRate);
+        EXPECT_EQ(options->audioQuality, c.expected.audioQuality);
+        EXPECT_EQ(options->sampleRate, c.expected.sampleRate);
+    }
+}
+
+TEST(CommandLine, SpellingsThatAreNoAliasStayAsTyped)
+{
+    struct Case {
+        PanelList list;
+        const char* text;
+    };
+    // Each is refused afterwards, by the list check, in its own words.
+    const Case cases[] = {
+        {PanelList::FrameSize, "1280x"}, {PanelList::FrameSize, "x720"},   {PanelList::FrameSize, "12a0x720"},
+        {PanelList::FrameRate, "26"},    {PanelList::FrameRate, "25fps"},  {PanelList::FrameRate, "-25"},
+        {PanelList::FrameRate, "2.5.0"}, {PanelList::VideoQuality, "k"},   {PanelList::VideoQuality, "2M"},
+        {PanelList::SampleRate, "48k"},  {PanelList::AudioQuality, "same"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PanelTextFor(c.list, c.text), c.text);
+    }
+}
+
+TEST(CommandLine, JsonPathsKeepEveryByte)
+{
+    struct Case {
+        std::string path;
+        std::string shown;
+        std::string hex;  // empty: no "path_hex"
+    };
+    const Case cases[] = {
+        {"/v/clip.mp4", "/v/clip.mp4", ""},
+        {"/v/视频 \"a\"\n.mp4", "/v/视频 \"a\"\n.mp4", ""},
+        {"/v/\xff.mp4", "/v/\xEF\xBF\xBD.mp4", "2f762fff2e6d7034"},
+        {"\xe8\xa7", "\xEF\xBF\xBD", "e8a7"},  // a character cut short
+    };
+    for (const Case& c : cases) {
+        nlohmann::ordered_json object;
+        AddPathFields(object, c.path);
+        const nlohmann::json parsed = nlohmann::json::parse(JsonLine(object));
+        EXPECT_EQ(parsed["path"], c.shown) << c.hex;
+        EXPECT_EQ(parsed.value("path_hex", ""), c.hex);
+    }
+}
+
+// As a user runs it: help on stdout with status 0, a file whose name is not
+// UTF-8 still gives JSON that a strict parser takes.
+TEST(CommandLine, ProgramPrintsHelpAndProbesAnyFileName)
+{
+    const CommandResult help = RunCommand({REELSMITH_CLI, "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.output, ProgramHelp());
+
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "clip\xE9.mp4";  // Latin-1, as from an old disk
+    spec.seconds = 0.5;
+    const std::string clip = MakeFixture(dir.path(), spec);
+    ASSERT_TRUE(std::filesystem::exists(clip));
+    const CommandResult probe = RunCommand({REELSMITH_CLI, "probe", "--json", clip});
+    EXPECT_EQ(probe.exitCode, 0);
+    const nlohmann::json rows = nlohmann::json::parse(probe.output);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["path"], dir.path() + "/clip\xEF\xBF\xBD.mp4");
+    std::string bytes;
+    const std::string hex = rows[0]["path_hex"];
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+    EXPECT_EQ(bytes, clip);
+    EXPECT_EQ(rows[0]["size"], "320*240");
+}
