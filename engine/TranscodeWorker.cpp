@@ -1,5 +1,7 @@
 #include "TranscodeWorker.h"
 
+#include <memory>
+
 #include "FfmpegLog.h"
 #include "OutputCheck.h"
 #include "TranscodePacketLoop.h"
@@ -20,13 +22,17 @@ void FinishFile(TranscodeFile& file, FileResult& result)
         failure.kind = WriteFailureKind(writeError);
         failure.error = writeError;
     }
+    OutputExpectation expected;
+    expected.videoSeconds = file.source_end_seconds[0];
+    expected.audio = file.source_end_seconds[1] > 0.0;
+    expected.audioSeconds = file.source_end_seconds[1];
+    expected.stopped = stopped;
+    // The coders and their buffers go before the check opens decoders of its
+    // own, so the two never add up in memory.
+    const std::unique_ptr<OutputFile> output = std::move(file.output_file);
+    ReleaseTranscodeFile(file);
     if (failure.kind == FailureKind::None) {
-        OutputExpectation expected;
-        expected.videoSeconds = file.source_end_seconds[0];
-        expected.audio = file.source_end_seconds[1] > 0.0;
-        expected.audioSeconds = file.source_end_seconds[1];
-        expected.stopped = stopped;
-        failure = CheckOutput(file.output_file->path(), expected);
+        failure = CheckOutput(output->path(), expected);
     }
     if (failure.kind != FailureKind::None) {
         if (failure.detail.empty()) {
@@ -34,11 +40,10 @@ void FinishFile(TranscodeFile& file, FileResult& result)
         }
         result.failure = failure;
         result.status = FileStatus::Failed;
-        file.output_file->Remove();
+        output->Remove();
     } else {
         result.status = stopped ? FileStatus::Stopped : FileStatus::Converted;
     }
-    ReleaseTranscodeFile(file);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <QPushButton>
 
 #include "CLabel.h"
-#include "CVireoConverterDlg.h"
 #include "LanguageTexts.h"
 #include "ProgressDialogIds.h"
 #include "Settings.h"
@@ -132,9 +131,7 @@ void CAVConvertDlg::OnClose()
 
 void CAVConvertDlg::OnOpenFolderClicked(bool checked)
 {
-    if (owner_ != nullptr) {
-        owner_->SetOpenFolderWhenDone(checked);
-    }
+    emit openFolderToggled(checked);
 }
 
 void CAVConvertDlg::closeEvent(QCloseEvent* event)

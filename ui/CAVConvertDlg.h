@@ -8,7 +8,6 @@
 #include "TemplateDialog.h"
 
 class CLabel;
-class CVireoConverterDlg;
 class QCheckBox;
 class QProgressBar;
 class QPushButton;
@@ -17,9 +16,6 @@ class CAVConvertDlg : public TemplateDialog {
     Q_OBJECT
 public:
     explicit CAVConvertDlg(QWidget* parent = nullptr);
-
-    // The main window whose timer and open-folder flag the dialog reaches.
-    void SetOwner(CVireoConverterDlg* owner) { owner_ = owner; }
 
     // Reads the texts and the box from the files, then runs modally.
     int DoModal();
@@ -41,6 +37,8 @@ public:
 
 signals:
     void stopRequested();
+    // The "Open directory when finished" box was clicked: takes effect at once.
+    void openFolderToggled(bool open);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,5 +48,4 @@ private:
     void OnInitDialog();
     void OnOpenFolderClicked(bool checked);
 
-    CVireoConverterDlg* owner_ = nullptr;
 };

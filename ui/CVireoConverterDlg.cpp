@@ -46,8 +46,7 @@ QString Text(const std::string& text)
 CVireoConverterDlg::CVireoConverterDlg(QWidget* parent)
     : TemplateDialog(QStringLiteral("MS Shell Dlg"), 9, QSize(388, 267), parent),
       panel_(*this),
-      progressDialog_(std::make_unique<CAVConvertDlg>(this)),
-      jobStarter_(std::make_unique<JobStarter>(*this, *progressDialog_))
+      progressDialog_(std::make_unique<CAVConvertDlg>(this))
 {
     setWindowTitle(QStringLiteral("Reelsmith  "));
     setWindowIcon(LoadIconResource(266));
@@ -55,6 +54,10 @@ CVireoConverterDlg::CVireoConverterDlg(QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
     BuildMainWindowTemplate(*this);
+    jobStarter_ = std::make_unique<JobStarter>(
+        JobWindowParts{*this, FileList(), texts_, panel_, openFolderWhenDone_}, *progressDialog_);
+    connect(progressDialog_.get(), &CAVConvertDlg::openFolderToggled, this,
+            [this](bool open) { openFolderWhenDone_ = open; });
 
     connect(&Button(kAddFiles), &QAbstractButton::clicked, this, &CVireoConverterDlg::OnAddFiles);
     connect(&Button(kRemoveSelected), &QAbstractButton::clicked, this, &CVireoConverterDlg::OnRemoveSelected);

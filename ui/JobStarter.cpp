@@ -5,7 +5,8 @@
 
 #include "CAVConvertDlg.h"
 #include "CCheckListCtrl.h"
-#include "CVireoConverterDlg.h"
+#include "LanguageTexts.h"
+#include "OutputPanel.h"
 #include "FileSystemCalls.h"
 #include "FolderWriteTest.h"
 #include "JobSettings.h"
@@ -29,8 +30,8 @@ QString Text(const std::string& text)
 
 } // namespace
 
-JobStarter::JobStarter(CVireoConverterDlg& window, CAVConvertDlg& dialog)
-    : window_(window), dialog_(dialog), tick_(window, dialog)
+JobStarter::JobStarter(const JobWindowParts& parts, CAVConvertDlg& dialog)
+    : parts_(parts), dialog_(dialog), tick_(parts, dialog)
 {
     QObject::connect(&controller_, &ConversionController::updated,
                      [this](const JobSnapshot& job, bool stopRequested) { tick_.Update(job, stopRequested); });
@@ -39,9 +40,9 @@ JobStarter::JobStarter(CVireoConverterDlg& window, CAVConvertDlg& dialog)
 
 std::optional<std::vector<int>> JobStarter::CheckedRows() const
 {
-    const CCheckListCtrl& list = window_.FileList();
+    const CCheckListCtrl& list = parts_.list;
     if (list.rowCount() == 0) {
-        ShowMessageBox(&window_, Text(window_.Texts().qxtjsp));
+        ShowMessageBox(&parts_.owner, Text(parts_.texts.qxtjsp));
         return std::nullopt;
     }
     std::vector<int> rows;
@@ -51,11 +52,11 @@ std::optional<std::vector<int>> JobStarter::CheckedRows() const
         }
     }
     if (rows.empty()) {
-        ShowMessageBox(&window_, QStringLiteral("Please select file first!"));
+        ShowMessageBox(&parts_.owner, QStringLiteral("Please select file first!"));
         return std::nullopt;
     }
     if (rows.size() > static_cast<std::size_t>(kMaxJobFiles)) {
-        ShowMessageBox(&window_, QStringLiteral("A job takes at most %1 files; %2 are checked. Please uncheck some.")
+        ShowMessageBox(&parts_.owner, QStringLiteral("A job takes at most %1 files; %2 are checked. Please uncheck some.")
                                      .arg(kMaxJobFiles)
                                      .arg(rows.size()));
         return std::nullopt;
@@ -66,16 +67,16 @@ std::optional<std::vector<int>> JobStarter::CheckedRows() const
 bool JobStarter::CheckFolder(const std::string& folder) const
 {
     if (!FileSystem().exists(folder)) {
-        ShowMessageBox(&window_, Text(window_.Texts().mlbcz));
+        ShowMessageBox(&parts_.owner, Text(parts_.texts.mlbcz));
         return false;
     }
     if (!CanCreateFileIn(folder)) {
-        ShowMessageBox(&window_,
+        ShowMessageBox(&parts_.owner,
                        QStringLiteral("Convert failed\uFF0C please click browse button to save as other directory!"));
         return false;
     }
     std::uintmax_t needed = 0;
-    const CCheckListCtrl& list = window_.FileList();
+    const CCheckListCtrl& list = parts_.list;
     for (int row = 0; row < list.rowCount(); ++row) {
         if (!list.GetCheck(row)) {
             continue;
@@ -86,7 +87,7 @@ bool JobStarter::CheckFolder(const std::string& folder) const
     }
     // The volume of the folder itself, wherever it is mounted.
     if (FileSystem().freeSpace(folder) < needed) {
-        ShowMessageBox(&window_, QStringLiteral(
+        ShowMessageBox(&parts_.owner, QStringLiteral(
                                      "Not enough disk space, Please click browse button to save as other directory!"));
         return false;
     }
@@ -96,7 +97,7 @@ bool JobStarter::CheckFolder(const std::string& folder) const
 std::optional<std::vector<JobFile>> JobStarter::JobFiles(const std::vector<int>& rows,
                                                          const std::string& folder) const
 {
-    const CCheckListCtrl& list = window_.FileList();
+    const CCheckListCtrl& list = parts_.list;
     OutputNamer namer(folder, [](const std::string& path) { return FileSystem().exists(path); });
     std::vector<JobFile> files;
     files.reserve(rows.size());
@@ -121,15 +122,15 @@ void JobStarter::Convert()
     if (!rows) {
         return;
     }
-    const std::string folder = window_.Panel().OutputFolderText().toStdString();
+    const std::string folder = parts_.panel.OutputFolderText().toStdString();
     if (folder == kRootFolder || !CheckFolder(folder)) {
         return;
     }
     // FrameSizeChoice shows the message for a size list without a selection.
-    if (!window_.Panel().FrameSizeChoice()) {
+    if (!parts_.panel.FrameSizeChoice()) {
         return;
     }
-    const std::optional<JobSettings> settings = ParsePanelTexts(window_.Panel().ChoiceTexts());
+    const std::optional<JobSettings> settings = ParsePanelTexts(parts_.panel.ChoiceTexts());
     const std::optional<std::vector<JobFile>> files = JobFiles(*rows, folder);
     if (!settings || !files) {
         return;
@@ -143,7 +144,6 @@ void JobStarter::Convert()
     controller_.Start(std::move(job));
     tick_.Start(*rows);
     if (!dialog_.isVisible()) {
-        dialog_.SetOwner(&window_);
         dialog_.DoModal();
     }
 }

@@ -13,12 +13,13 @@
 #include "ProgressTick.h"
 #include "TranscodeJob.h"
 
+#include "JobWindowParts.h"
+
 class CAVConvertDlg;
-class CVireoConverterDlg;
 
 class JobStarter {
 public:
-    JobStarter(CVireoConverterDlg& window, CAVConvertDlg& dialog);
+    JobStarter(const JobWindowParts& parts, CAVConvertDlg& dialog);
 
     void Convert();
 
@@ -34,7 +35,7 @@ private:
     // no extension.
     std::optional<std::vector<JobFile>> JobFiles(const std::vector<int>& rows, const std::string& folder) const;
 
-    CVireoConverterDlg& window_;
+    JobWindowParts parts_;
     CAVConvertDlg& dialog_;
     ProgressTick tick_;
     ConversionController controller_;

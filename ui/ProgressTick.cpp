@@ -8,7 +8,8 @@
 #include "CAVConvertDlg.h"
 #include "CCheckListCtrl.h"
 #include "CLabel.h"
-#include "CVireoConverterDlg.h"
+#include "LanguageTexts.h"
+#include "OutputPanel.h"
 #include "FailureText.h"
 #include "MessageBoxes.h"
 #include "ShellCalls.h"
@@ -24,7 +25,7 @@ QString Text(const std::string& text)
 
 } // namespace
 
-ProgressTick::ProgressTick(CVireoConverterDlg& window, CAVConvertDlg& dialog) : window_(window), dialog_(dialog)
+ProgressTick::ProgressTick(const JobWindowParts& parts, CAVConvertDlg& dialog) : parts_(parts), dialog_(dialog)
 {
 }
 
@@ -38,7 +39,7 @@ void ProgressTick::Start(std::vector<int> jobRows)
 
 void ProgressTick::SetStatus(int jobIndex, const std::string& text)
 {
-    window_.FileList().SetItemText(jobRows_[static_cast<std::size_t>(jobIndex)], kStatusColumn, Text(text));
+    parts_.list.SetItemText(jobRows_[static_cast<std::size_t>(jobIndex)], kStatusColumn, Text(text));
 }
 
 void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
@@ -46,8 +47,8 @@ void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
     if (!active_) {
         return;
     }
-    const MainWindowTexts& texts = window_.Texts();
-    CCheckListCtrl& list = window_.FileList();
+    const MainWindowTexts& texts = parts_.texts;
+    CCheckListCtrl& list = parts_.list;
     const int total = std::min(static_cast<int>(jobRows_.size()), static_cast<int>(job.files.size()));
     const int index = std::min(job.currentIndex, total);
 
@@ -86,8 +87,8 @@ void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
 
 void ProgressTick::ShowResult(int jobIndex, const FileResult& result)
 {
-    const MainWindowTexts& texts = window_.Texts();
-    CCheckListCtrl& list = window_.FileList();
+    const MainWindowTexts& texts = parts_.texts;
+    CCheckListCtrl& list = parts_.list;
     const int row = jobRows_[static_cast<std::size_t>(jobIndex)];
     switch (result.status) {
     case FileStatus::Converted:
@@ -111,7 +112,7 @@ void ProgressTick::ShowResult(int jobIndex, const FileResult& result)
 
 void ProgressTick::EndJob(const JobSnapshot& job, bool finished)
 {
-    const MainWindowTexts& texts = window_.Texts();
+    const MainWindowTexts& texts = parts_.texts;
     const int total = std::min(static_cast<int>(jobRows_.size()), static_cast<int>(job.files.size()));
     active_ = false;
     if (dialog_.isVisible()) {
@@ -124,7 +125,7 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished)
     for (int i = 0; i < total; ++i) {
         const FileResult& result = job.files[static_cast<std::size_t>(i)];
         if (result.status == FileStatus::Failed) {
-            failures << window_.FileList().GetItemText(jobRows_[static_cast<std::size_t>(i)], 0) +
+            failures << parts_.list.GetItemText(jobRows_[static_cast<std::size_t>(i)], 0) +
                             QStringLiteral(": ") + FailureText(result.failure, texts);
         }
     }
@@ -133,12 +134,12 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished)
         const bool onlyTheLast = failures.size() == 1 && total > 0 &&
                                  job.files[static_cast<std::size_t>(total - 1)].status == FileStatus::Failed;
         const QString heading = onlyTheLast ? Text(texts.hbsb) : Text(texts.sbgs).arg(failures.size()).arg(total);
-        ShowMessageBox(&window_, heading + QStringLiteral("\n\n") + failures.join(QLatin1Char('\n')));
+        ShowMessageBox(&parts_.owner, heading + QStringLiteral("\n\n") + failures.join(QLatin1Char('\n')));
         if (onlyTheLast) {
             return;
         }
     }
-    if (finished && window_.OpenFolderWhenDone()) {
-        OpenFolderOrWarn(&window_, window_.Panel().OutputFolderText());
+    if (finished && parts_.openFolderWhenDone) {
+        OpenFolderOrWarn(&parts_.owner, parts_.panel.OutputFolderText());
     }
 }

@@ -12,12 +12,13 @@
 
 #include "TranscodeJob.h"
 
+#include "JobWindowParts.h"
+
 class CAVConvertDlg;
-class CVireoConverterDlg;
 
 class ProgressTick {
 public:
-    ProgressTick(CVireoConverterDlg& window, CAVConvertDlg& dialog);
+    ProgressTick(const JobWindowParts& parts, CAVConvertDlg& dialog);
 
     // A job over these list rows (row of job file i at i) is starting.
     void Start(std::vector<int> jobRows);
@@ -36,7 +37,7 @@ private:
     // finished: every file had its turn; else the job was stopped.
     void EndJob(const JobSnapshot& job, bool finished);
 
-    CVireoConverterDlg& window_;
+    JobWindowParts parts_;
     CAVConvertDlg& dialog_;
     std::vector<int> jobRows_;
     int done_ = 0;   // converted files

@@ -21,7 +21,6 @@ namespace {
 void RunDialog(CVireoConverterDlg& window, const std::function<void(CAVConvertDlg&)>& act)
 {
     CAVConvertDlg& dialog = window.ProgressDialog();
-    dialog.SetOwner(&window);
     QTimer::singleShot(0, &dialog, [&] { act(dialog); });
     QTimer::singleShot(5000, &dialog, [&] {
         if (dialog.isVisible()) {
