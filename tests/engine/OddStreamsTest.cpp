@@ -30,20 +30,6 @@ void Ffmpeg(std::vector<std::string> args)
     ASSERT_EQ(RunCommand(args).exitCode, 0) << args.back();
 }
 
-// What a command writes to its standard error (ffmpeg's reports).
-std::string ErrorOutput(const std::vector<std::string>& args)
-{
-    const SpawnedCommand command = SpawnCommand(args, STDERR_FILENO);
-    std::string text;
-    char buffer[4096];
-    ssize_t got = 0;
-    while (command.readFd >= 0 && (got = read(command.readFd, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    FinishCommand(command);
-    return text;
-}
-
 std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -58,7 +44,7 @@ void WriteAll(const std::string& path, const std::string& bytes)
 // Loudest sample of the output's audio between two times, in dB.
 double MaxVolume(const std::string& path, double from, double length)
 {
-    const std::string report = ErrorOutput({"ffmpeg", "-hide_banner", "-nostdin", "-ss", std::to_string(from), "-t",
+    const std::string report = RunForErrorOutput({"ffmpeg", "-hide_banner", "-nostdin", "-ss", std::to_string(from), "-t",
                                             std::to_string(length), "-i", path, "-map", "0:a", "-af", "volumedetect",
                                             "-f", "null", "-"});
     std::smatch match;
@@ -202,7 +188,7 @@ TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
          },
          1.0,
          [](const std::string& out) {
-             EXPECT_EQ(ErrorOutput({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-f", "null", "-"}), "");
+             EXPECT_EQ(RunForErrorOutput({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-f", "null", "-"}), "");
          }},
         {"camera MOV: MJPEG video beside a timecode track",
          [&](const TempDir& dir) {

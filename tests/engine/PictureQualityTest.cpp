@@ -28,15 +28,7 @@ void Ffmpeg(std::vector<std::string> args)
 std::string Report(std::vector<std::string> args)
 {
     args.insert(args.begin(), {"ffmpeg", "-hide_banner", "-nostdin"});
-    const SpawnedCommand command = SpawnCommand(args, STDERR_FILENO);
-    std::string text;
-    char buffer[4096];
-    ssize_t got = 0;
-    while (command.readFd >= 0 && (got = read(command.readFd, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    FinishCommand(command);
-    return text;
+    return RunForErrorOutput(args);
 }
 
 // Mean SSIM (all planes) of `path` against `reference`, both brought to the

@@ -45,6 +45,19 @@ int FinishCommand(const SpawnedCommand& command)
     return -1;
 }
 
+std::string RunForErrorOutput(const std::vector<std::string>& args)
+{
+    const SpawnedCommand command = SpawnCommand(args, STDERR_FILENO);
+    std::string text;
+    std::array<char, 4096> buffer{};
+    ssize_t got = 0;
+    while (command.readFd >= 0 && (got = read(command.readFd, buffer.data(), buffer.size())) > 0) {
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    FinishCommand(command);
+    return text;
+}
+
 CommandResult RunCommand(const std::vector<std::string>& args)
 {
     CommandResult result;

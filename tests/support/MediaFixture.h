@@ -26,6 +26,10 @@ SpawnedCommand SpawnCommand(const std::vector<std::string>& args, int capturedFd
 // Closes the pipe, waits, and gives the exit code (-1 when it did not exit).
 int FinishCommand(const SpawnedCommand& command);
 
+// Runs a program and gives what it wrote to its standard error (ffmpeg's
+// reports and filter results go there).
+std::string RunForErrorOutput(const std::vector<std::string>& args);
+
 struct FixtureSpec {
     std::string name;                     // file name; the container follows its extension
     int width = 320;
