@@ -58,6 +58,7 @@ CVireoConverterDlg::CVireoConverterDlg(QWidget* parent)
         JobWindowParts{*this, FileList(), texts_, panel_, openFolderWhenDone_}, *progressDialog_);
     connect(progressDialog_.get(), &CAVConvertDlg::openFolderToggled, this,
             [this](bool open) { openFolderWhenDone_ = open; });
+    fileAdder_ = std::make_unique<FileAdder>(*this);
 
     connect(&Button(kAddFiles), &QAbstractButton::clicked, this, &CVireoConverterDlg::OnAddFiles);
     connect(&Button(kRemoveSelected), &QAbstractButton::clicked, this, &CVireoConverterDlg::OnRemoveSelected);
@@ -208,16 +209,22 @@ void CVireoConverterDlg::OnOpenFolder()
 
 void CVireoConverterDlg::OnAddFiles()
 {
-    FileAdder(*this).AddThroughDialog();
+    fileAdder_->AddThroughDialog();
 }
 
 void CVireoConverterDlg::OnDropFiles(const QStringList& paths)
 {
-    FileAdder(*this).AddDropped(paths);
+    fileAdder_->AddDropped(paths);
 }
 
 void CVireoConverterDlg::OnConvert()
 {
+    // The job takes the rows there are once adding has ended or been
+    // cancelled; the window stays live meanwhile. A second click while
+    // waiting does nothing.
+    if (fileAdder_->IsAdding() && (!fileAdder_->WaitUntilDone() || !isVisible())) {
+        return;
+    }
     jobStarter_->Convert();
 }
 
@@ -252,6 +259,7 @@ void CVireoConverterDlg::mousePressEvent(QMouseEvent* event)
 void CVireoConverterDlg::closeEvent(QCloseEvent* event)
 {
     panel_.Save();
+    fileAdder_->Cancel();
     // A job that is still running must end before the program does: the
     // file in work still gets its trailer.
     jobStarter_->Controller().Wait();

@@ -20,6 +20,7 @@
 class CAVConvertDlg;
 class CCheckListCtrl;
 class CControlButton;
+class FileAdder;
 class JobStarter;
 
 class CVireoConverterDlg : public TemplateDialog {
@@ -35,6 +36,7 @@ public:
     void SetOpenFolderWhenDone(bool open) { openFolderWhenDone_ = open; }
     CAVConvertDlg& ProgressDialog() const { return *progressDialog_; }
     JobStarter& Job() const { return *jobStarter_; }
+    FileAdder& Adder() const { return *fileAdder_; }
     // Timer 1 of a running job; the progress dialog stops it.
 
     // A left press here moves the window: a free point of the client area,
@@ -76,4 +78,6 @@ private:
     OutputPanel panel_;
     std::unique_ptr<CAVConvertDlg> progressDialog_;
     std::unique_ptr<JobStarter> jobStarter_;
+    // Last: an adding in progress stops before the rest goes.
+    std::unique_ptr<FileAdder> fileAdder_;
 };

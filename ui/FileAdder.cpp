@@ -2,43 +2,46 @@
 
 #include <QCoreApplication>
 
-#include "CCheckListCtrl.h"
+#include "AddingStatusLine.h"
 #include "CVireoConverterDlg.h"
+#include "FileAddingSession.h"
+#include "MediaFolders.h"
 #include "MediaProbe.h"
-#include "MediaRowTexts.h"
-#include "MessageBoxes.h"
 #include "ShellCalls.h"
 
 namespace {
-
-// The media patterns as the Windows dialog lists them; Qt separates patterns
-// with blanks.
-constexpr const char* kMediaPatterns =
-    "*.rm;*.rmvb;*.flv;*.swf;*.f4v;*.mov;*.qt;*.avi;*.mpg;*.mpeg;*.mod;*.tod;*.mts;*.ts;*.nut;*.h264;*.nsv;*.dv;"
-    "*.m2t;*.vob;*.dat;*.mkv;*.mp4;*.m4v;*.3gp;*.3g2;*.3gpp;*.asf;*.wmv;*.wm";
 
 QString Text(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 
-QString FileName(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? path : path.mid(slash + 1);
-}
-
 } // namespace
 
 FileAdder::FileAdder(CVireoConverterDlg& window)
-    : window_(window)
+    : window_(window), probe_(&ProbeMedia), status_(new AddingStatusLine(window))
 {
+    QObject::connect(status_, &AddingStatusLine::cancelClicked, status_, [this] { Cancel(); });
+}
+
+FileAdder::~FileAdder()
+{
+    waiting_.clear();
+    // Its workers stop; the window's end deletes it.
+    if (session_) {
+        QObject::disconnect(session_, nullptr, status_, nullptr);
+        session_->Cancel();
+    }
 }
 
 QString FileAdder::DialogFilter(const QString& mediaName, const QString& allName)
 {
-    const QString patterns = QString::fromLatin1(kMediaPatterns).replace(QLatin1Char(';'), QLatin1Char(' '));
-    return mediaName + QStringLiteral(" (") + patterns + QStringLiteral(");;") + allName + QStringLiteral(" (*.*)");
+    QStringList patterns;
+    for (std::string_view extension : kMediaExtensions) {
+        patterns.push_back(QStringLiteral("*.") + QString::fromLatin1(extension.data(), extension.size()));
+    }
+    return mediaName + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(");;") + allName +
+           QStringLiteral(" (*.*)");
 }
 
 QString FileAdder::SingleSeparators(const QString& path)
@@ -56,48 +59,72 @@ void FileAdder::AddThroughDialog()
     const MainWindowTexts& texts = window_.Texts();
     const QStringList chosen =
         Shell().pickOpenFiles(&window_, DialogFilter(Text(texts.symtwj), Text(texts.sywj)));
+    QStringList paths;
+    paths.reserve(chosen.size());
     for (const QString& path : chosen) {
-        // Probing many files takes a while; keep the window painting.
-        QCoreApplication::processEvents();
-        if (!AddFile(SingleSeparators(path))) {
-            return;
-        }
+        paths.push_back(SingleSeparators(path));
     }
+    Add(paths);
 }
 
 void FileAdder::AddDropped(const QStringList& paths)
 {
-    for (const QString& path : paths) {
-        if (!AddFile(path)) {
-            return;
-        }
+    Add(paths);
+}
+
+void FileAdder::Add(const QStringList& paths)
+{
+    if (paths.isEmpty()) {
+        return;
+    }
+    waiting_.push_back(paths);
+    if (!session_) {
+        StartNext();
     }
 }
 
-bool FileAdder::AddFile(const QString& path)
+void FileAdder::StartNext()
 {
-    const std::string utf8 = path.toStdString();
-    const ProbeResult probed = ProbeMedia(utf8);
-    if (probed.code < 0) {
-        const MainWindowTexts& texts = window_.Texts();
-        ShowMessageBox(&window_, Text(texts.wj) + FileName(path) + QLatin1Char(' ') + Text(texts.wx));
+    if (waiting_.empty()) {
+        status_->Clear();
+        return;
+    }
+    const QStringList paths = waiting_.front();
+    waiting_.pop_front();
+    session_ = new FileAddingSession(window_, paths, probe_, &ListMediaFiles);
+    status_->Show(0, -1);
+    QObject::connect(session_, &FileAddingSession::progressed, status_, &AddingStatusLine::Show);
+    QObject::connect(session_, &FileAddingSession::ended, status_, [this] {
+        session_ = nullptr;
+        StartNext();
+    });
+}
+
+bool FileAdder::IsAdding() const
+{
+    return session_ || !waiting_.empty();
+}
+
+void FileAdder::Cancel()
+{
+    waiting_.clear();
+    if (session_) {
+        session_->Cancel();
+    }
+    status_->Clear();
+}
+
+bool FileAdder::WaitUntilDone()
+{
+    if (waitingUntilDone_) {
         return false;
     }
-    const MediaRowTexts cells = MakeMediaRowTexts(utf8, probed.facts);
-
-    CCheckListCtrl& list = window_.FileList();
-    if (list.rowCount() > 0) {
-        list.selectionModel()->select(list.model()->index(0, 0),
-                                      QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    waitingUntilDone_ = true;
+    while (IsAdding()) {
+        // Every step of the adding arrives as an event, so this sleeps in
+        // the event loop, never in a busy loop.
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
-    const int row = list.rowCount();
-    list.InsertItem(row, path);
-    const std::string* texts[] = {&cells.format,    &cells.duration,  &cells.size,
-                                  &cells.videoBitRate, &cells.frameRate, &window_.Texts().zb, &cells.profile};
-    for (int column = 1; column <= 7; ++column) {
-        list.SetItemText(row, column, Text(*texts[column - 1]));
-    }
-    list.SetCheck(row, true);
-    list.viewport()->update();
+    waitingUntilDone_ = false;
     return true;
 }

@@ -1,22 +1,48 @@
 #pragma once
 
-// Adds files to the main window's list: each file is probed first and gets a
-// checked row with what the probe found. The first file the probe refuses
-// ends the adding with a message; files after it are not looked at.
+// Adds files to the main window's list: the files (and the media files in
+// given folders) are probed in the background and get checked rows with
+// what the probe found, in the given order. The first file the probe
+// refuses ends the adding with a message; files after it are not added.
+// A file already in the list is skipped. See FileAddingSession.
+//
+// Adds that come while one is running wait their turn. UI thread only.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <deque>
+
+#include "ProbePool.h"
+
+class AddingStatusLine;
 class CVireoConverterDlg;
+class FileAddingSession;
 
 class FileAdder {
 public:
     explicit FileAdder(CVireoConverterDlg& window);
+    ~FileAdder();
+    FileAdder(const FileAdder&) = delete;
+    FileAdder& operator=(const FileAdder&) = delete;
 
     // Button 1255: the open-file dialog with multiple selection.
     void AddThroughDialog();
-    // Files dropped on the window, in drop order.
+    // Files and folders dropped on the window, in drop order.
     void AddDropped(const QStringList& paths);
+
+    bool IsAdding() const;
+    // Stops the adding and the adds waiting for their turn; the rows added
+    // so far stay.
+    void Cancel();
+    // Runs the event loop until no adding is left. False, at once, when an
+    // outer call is already waiting (a second Convert click, say).
+    bool WaitUntilDone();
+
+    // Tests put a probe of their own here; ProbeMedia by default.
+    void SetProbe(ProbeFunction probe) { probe_ = std::move(probe); }
+    AddingStatusLine& StatusLine() const { return *status_; }
 
     // The open-file dialog's filter: the media patterns, then all files.
     static QString DialogFilter(const QString& mediaName, const QString& allName);
@@ -26,9 +52,13 @@ public:
     static QString SingleSeparators(const QString& path);
 
 private:
-    // Probes and appends one file; false (after the message) when the probe
-    // refuses it.
-    bool AddFile(const QString& path);
+    void Add(const QStringList& paths);
+    void StartNext();
 
     CVireoConverterDlg& window_;
+    ProbeFunction probe_;
+    AddingStatusLine* status_ = nullptr;   // owned by the window
+    QPointer<FileAddingSession> session_;  // deletes itself once over
+    std::deque<QStringList> waiting_;
+    bool waitingUntilDone_ = false;
 };

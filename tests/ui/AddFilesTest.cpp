@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 
+#include "AddingStatusLine.h"
 #include "CCheckListCtrl.h"
 #include "FileAdder.h"
 #include "MainWindowFixture.h"
@@ -22,9 +23,10 @@ QStringList RowCells(const CCheckListCtrl& list, int row)
 
 } // namespace
 
-// Five files from the dialog, the third of them audio only: the two before it
-// are added (one path with a doubled separator, made single), one message
-// names the third, nothing after it is added.
+// Five files from the dialog, the third of them audio only: the first is
+// added, the second (the same file through a doubled separator) is already
+// in the list, one message names the third, nothing after it is added, and
+// the skipped file is told at the end.
 TEST_F(MainWindowFixture, DialogAddsUntilTheFirstRefusedFile)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
@@ -46,23 +48,23 @@ TEST_F(MainWindowFixture, DialogAddsUntilTheFirstRefusedFile)
     CVireoConverterDlg& window = OpenWindow();
     AddRows(1);
     ClickButton(kAddFiles);
+    window.Adder().WaitUntilDone();
 
     EXPECT_EQ(filter, "Media files (*.rm *.rmvb *.flv *.swf *.f4v *.mov *.qt *.avi *.mpg *.mpeg *.mod *.tod *.mts "
                       "*.ts *.nut *.h264 *.nsv *.dv *.m2t *.vob *.dat *.mkv *.mp4 *.m4v *.3gp *.3g2 *.3gpp *.asf "
-                      "*.wmv *.wm);;All files (*.*)");
-    ASSERT_EQ(messages_.size(), 1u);
+                      "*.wmv *.wm *.webm *.m2ts *.ogv);;All files (*.*)");
+    ASSERT_EQ(messages_.size(), 2u);
     EXPECT_EQ(messages_[0].text, "Cannot open voice.m4a as a video file.");
+    EXPECT_EQ(messages_[1].text, "1 file was already in the list.");
     const CCheckListCtrl& list = window.FileList();
-    ASSERT_EQ(list.rowCount(), 3);
+    ASSERT_EQ(list.rowCount(), 2);
     EXPECT_EQ(list.GetItemText(0, 0), "path0");
     const QStringList cells = RowCells(list, 1);
     EXPECT_EQ(cells.mid(0, 4), (QStringList{path, "mp4", "00:00:01.000", "320*240"}));
     EXPECT_TRUE(cells[4].endsWith("kbps"));
     EXPECT_EQ(cells.mid(5, 2), (QStringList{"25.00fps", "Ready"}));
-    // The same file twice gives two identical rows, both checked.
-    EXPECT_EQ(RowCells(list, 2), cells);
     EXPECT_TRUE(list.GetCheck(1));
-    EXPECT_TRUE(list.GetCheck(2));
+    EXPECT_FALSE(window.Adder().StatusLine().isVisible());
 }
 
 TEST(FileAdder, DoubledSeparatorsBecomeSingle)

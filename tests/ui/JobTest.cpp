@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FileAdder.h"
 #include "JobStarter.h"
 #include "ProgressTick.h"
 #include "CAVConvertDlg.h"
@@ -40,6 +41,22 @@ void Drop(CVireoConverterDlg& window, const std::vector<std::string>& paths)
     QCoreApplication::sendEvent(&window, &enter);
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &drop);
+    window.Adder().WaitUntilDone();
+}
+
+// The file again under the same name in sub-folders: the list takes each
+// path once, and the outputs must still be named apart.
+std::vector<std::string> SameNameCopies(const std::string& source, const std::vector<std::string>& folders)
+{
+    std::vector<std::string> copies = {source};
+    const std::filesystem::path file(source);
+    for (const std::string& folder : folders) {
+        const std::filesystem::path copy = file.parent_path() / folder / file.filename();
+        std::filesystem::create_directories(copy.parent_path());
+        std::filesystem::copy_file(file, copy);
+        copies.push_back(copy.string());
+    }
+    return copies;
 }
 
 QString Status(const CVireoConverterDlg& window, int row)
@@ -128,7 +145,7 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
 }
 
 // Same-as-source choices, and output names: x.mp4 and x(0).mp4 exist, so the
-// file goes to x(1).mp4; the same file checked twice gets x(2).mp4.
+// file goes to x(1).mp4; a file of the same name gets x(2).mp4.
 TEST_F(MainWindowFixture, SameAsSourceJobNamesItsOutputsApart)
 {
     const std::string out = folder_.path() + "/out";
@@ -141,7 +158,7 @@ TEST_F(MainWindowFixture, SameAsSourceJobNamesItsOutputsApart)
     const std::string source = MakeFixture(folder_.path(), spec);
 
     CVireoConverterDlg& window = OpenWindow();
-    Drop(window, {source, source});
+    Drop(window, SameNameCopies(source, {"again"}));
     ASSERT_EQ(window.FileList().rowCount(), 2);
     // What the job takes from the panel (the worker later writes the
     // source's size into the record).
@@ -255,7 +272,7 @@ TEST_F(MainWindowFixture, StopDuringTheSecondFile)
     const std::string source = MakeFixture(folder_.path(), spec);
 
     CVireoConverterDlg& window = OpenWindow();
-    Drop(window, {source, source, source});
+    Drop(window, SameNameCopies(source, {"b", "c"}));
     ASSERT_EQ(window.FileList().rowCount(), 3);
     // The large frame keeps each file busy for a while.
     window.control<QComboBox>(kSizeList)->setCurrentText("1280*720");

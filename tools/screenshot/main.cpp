@@ -18,6 +18,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include "FileAdder.h"
 #include "JobStarter.h"
 #include "CAVConvertDlg.h"
 #include "CCheckListCtrl.h"
@@ -147,6 +148,7 @@ bool SaveConversion(const QDir& out, const QString& work)
     window.control<QComboBox>(mainwindowids::kOutputFolder)->setEditText(QDir(work).filePath("converted"));
     window.show();
     window.OnDropFiles({beach, city});
+    window.Adder().WaitUntilDone();
     bool dialogSaved = false;
     bool ok = true;
     QTimer poll;

@@ -1,0 +1,29 @@
+#pragma once
+
+// What becomes of each probed file, decided in list order: a usable file is
+// added unless the list has it already; the first refused file ends the
+// adding.
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+enum class AddDecision { Add, AlreadyInList, Refused };
+
+class AddDecider {
+public:
+    // The keys (FileKey) of the rows the list has before the adding.
+    explicit AddDecider(const std::vector<std::string>& keysInList);
+
+    // Call in list order; after Refused, nothing more is to be added.
+    AddDecision Decide(const std::string& key, bool usable);
+
+    int AlreadyInList() const { return alreadyInList_; }
+
+private:
+    std::unordered_set<std::string> keys_;
+    int alreadyInList_ = 0;
+};
+
+// The end message for files skipped as already in the list; empty for none.
+std::string AlreadyInListText(int count);

@@ -1,0 +1,220 @@
+// Adding through the window with probes on background threads: a fake probe
+// (random times, chosen refusals, or a gate the test opens) stands in for
+// FFmpeg so that many files and any finishing order are cheap.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "AddingStatusLine.h"
+#include "CCheckHeadCtrl.h"
+#include "CCheckListCtrl.h"
+#include "FileAdder.h"
+#include "MainWindowFixture.h"
+
+namespace {
+
+QStringList FakePaths(int count)
+{
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        paths.push_back(QStringLiteral("/fake/clip%1.mp4").arg(i));
+    }
+    return paths;
+}
+
+ProbeResult Usable(bool usable)
+{
+    ProbeResult result;
+    result.code = usable ? 0 : kProbeNotUsable;
+    result.facts.width = 320;
+    result.facts.height = 240;
+    return result;
+}
+
+// Takes a random while on the worker, so probes end out of order; refuses
+// the one path given.
+ProbeFunction RandomTimeProbe(const std::string& refused)
+{
+    return [refused](const std::string& path) {
+        std::mt19937 random(static_cast<std::mt19937::result_type>(std::hash<std::string>{}(path)));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 2000)(random)));
+        return Usable(path != refused);
+    };
+}
+
+// Probes the paths before `first` at once; the others wait until Open().
+class GatedProbe {
+public:
+    explicit GatedProbe(const QStringList& paths, int first)
+        : gated_(paths.begin() + first, paths.end())
+    {
+    }
+    ~GatedProbe() { Open(); }
+
+    ProbeFunction Function()
+    {
+        return [this](const std::string& path) {
+            if (gated_.count(QString::fromStdString(path)) > 0) {
+                std::unique_lock lock(mutex_);
+                opened_.wait(lock, [this] { return open_; });
+            }
+            return Usable(true);
+        };
+    }
+
+    void Open()
+    {
+        {
+            const std::scoped_lock lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+
+private:
+    const std::set<QString> gated_;
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+} // namespace
+
+// Hundreds of files whose probes end in random order: the rows keep the
+// given order; a refused file ends the adding right at its row, with one
+// message naming it.
+TEST_F(MainWindowFixture, RowsKeepTheGivenOrderAndStopAtTheFirstRefusedFile)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    CVireoConverterDlg& window = OpenWindow();
+    const QStringList paths = FakePaths(300);
+    for (int refused : {-1, 0, 137, 299}) {
+        SCOPED_TRACE(refused);
+        window.OnRemoveAll();
+        messages_.clear();
+        window.Adder().SetProbe(RandomTimeProbe(refused < 0 ? std::string() : paths[refused].toStdString()));
+        window.OnDropFiles(paths);
+        window.Adder().WaitUntilDone();
+
+        const int added = refused < 0 ? static_cast<int>(paths.size()) : refused;
+        EXPECT_EQ(RowPaths(), paths.mid(0, added));
+        if (refused < 0) {
+            EXPECT_TRUE(messages_.empty());
+        } else {
+            ASSERT_EQ(messages_.size(), 1u);
+            EXPECT_EQ(messages_[0].text, QStringLiteral("Cannot open clip%1.mp4 as a video file.").arg(refused));
+        }
+    }
+}
+
+// Cancel while the probes after the first 40 files hang: exactly the 40
+// rows stay, the line goes, no message comes, and the next adding starts
+// afresh.
+TEST_F(MainWindowFixture, CancelKeepsExactlyTheRowsAddedSoFar)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    CVireoConverterDlg& window = OpenWindow();
+    const QStringList paths = FakePaths(100);
+    GatedProbe probe(paths, 40);
+    window.Adder().SetProbe(probe.Function());
+    window.OnDropFiles(paths);
+
+    QTRY_COMPARE_WITH_TIMEOUT(window.FileList().rowCount(), 40, 60000);
+    const AddingStatusLine& line = window.Adder().StatusLine();
+    EXPECT_TRUE(line.isVisible());
+    EXPECT_EQ(line.Line().text(), AddingStatusLine::Text(40, 100));
+    QTest::mouseClick(&line.CancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(window.Adder().IsAdding());
+    EXPECT_FALSE(line.isVisible());
+
+    probe.Open();
+    window.OnDropFiles({"/fake/after.mp4"});
+    window.Adder().WaitUntilDone();
+    EXPECT_EQ(RowPaths(), paths.mid(0, 40) + QStringList{"/fake/after.mp4"});
+    EXPECT_TRUE(messages_.empty());
+}
+
+// A dropped folder brings its media files, nested folders included, sorted
+// by path; files that are not media stay out.
+TEST_F(MainWindowFixture, DroppedFolderAddsTheMediaFilesInside)
+{
+    namespace fs = std::filesystem;
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    const std::string root = folder_.path() + "/videos";
+    for (const char* sub : {"/2019/summer", "/2018"}) {
+        fs::create_directories(root + sub);
+    }
+    for (const char* file : {"/2019/summer/beach.MKV", "/2019/notes.txt", "/2018/party.webm", "/2018/cover.jpg",
+                             "/intro.m2ts"}) {
+        std::ofstream(root + file) << "x";
+    }
+    CVireoConverterDlg& window = OpenWindow();
+    window.Adder().SetProbe([](const std::string&) { return Usable(true); });
+    const QString base = QString::fromStdString(root);
+    window.OnDropFiles({"/fake/first.avi", base});
+    window.Adder().WaitUntilDone();
+
+    EXPECT_EQ(RowPaths(), (QStringList{"/fake/first.avi", base + "/2018/party.webm", base + "/2019/summer/beach.MKV",
+                                       base + "/intro.m2ts"}));
+    EXPECT_TRUE(messages_.empty());
+    // Every row checked, so the header box is too.
+    EXPECT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 2);
+}
+
+// A file is not added twice, whether given again, twice in one drop, or by
+// another path to it; one message at the end counts the skipped files.
+TEST_F(MainWindowFixture, FilesAlreadyInTheListAreSkipped)
+{
+    namespace fs = std::filesystem;
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    fs::create_directories(folder_.path() + "/real");
+    for (const char* name : {"a.mp4", "b.mp4", "c.mp4"}) {
+        std::ofstream(folder_.path() + "/real/" + name) << "x";
+    }
+    fs::create_directory_symlink(folder_.path() + "/real", folder_.path() + "/link");
+    const QString real = QString::fromStdString(folder_.path() + "/real/");
+    const QString link = QString::fromStdString(folder_.path() + "/link/");
+
+    CVireoConverterDlg& window = OpenWindow();
+    window.Adder().SetProbe([](const std::string&) { return Usable(true); });
+    window.OnDropFiles({real + "a.mp4", real + "b.mp4"});
+    window.Adder().WaitUntilDone();
+    EXPECT_TRUE(messages_.empty());
+    window.OnDropFiles({real + "b.mp4", link + "a.mp4", real + "c.mp4", real + "c.mp4"});
+    window.Adder().WaitUntilDone();
+
+    EXPECT_EQ(RowPaths(), (QStringList{real + "a.mp4", real + "b.mp4", real + "c.mp4"}));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "3 files were already in the list.");
+}
+
+// Convert while files are still being added waits for the adding, then
+// looks at the full list (here it stops at the missing output folder, not
+// at an empty list).
+TEST_F(MainWindowFixture, ConvertWaitsUntilTheAddingIsDone)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + folder_.path() + "/missing\n");
+    CVireoConverterDlg& window = OpenWindow();
+    const QStringList paths = FakePaths(20);
+    GatedProbe probe(paths, 0);
+    window.Adder().SetProbe(probe.Function());
+    window.OnDropFiles(paths);
+    QTimer::singleShot(0, &window, [&probe] { probe.Open(); });
+    window.OnConvert();
+
+    EXPECT_EQ(RowPaths(), paths);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "The output folder does not exist. Please choose another one.");
+}

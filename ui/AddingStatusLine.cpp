@@ -1,0 +1,46 @@
+#include "AddingStatusLine.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "TemplateDialog.h"
+
+AddingStatusLine::AddingStatusLine(TemplateDialog& window)
+    : QWidget(&window)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    line_ = new QLabel(this);
+    line_->setWordWrap(true);
+    line_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    layout->addWidget(line_, 1);
+    layout->addWidget(cancel_, 0, Qt::AlignLeft);
+    connect(cancel_, &QPushButton::clicked, this, &AddingStatusLine::cancelClicked);
+    window.placeControl(kControlId, this, QRect(323, 112, 63, 40));
+    hide();
+}
+
+QString AddingStatusLine::Text(int decided, int total)
+{
+    const QLocale locale;
+    if (total < 0) {
+        return QStringLiteral("Adding\u2026");
+    }
+    return QStringLiteral("Adding %1 of %2\u2026").arg(locale.toString(decided), locale.toString(total));
+}
+
+void AddingStatusLine::Show(int decided, int total)
+{
+    line_->setText(Text(decided, total));
+    show();
+}
+
+void AddingStatusLine::Clear()
+{
+    hide();
+    line_->clear();
+}

@@ -1,0 +1,205 @@
+#include "FileAddingSession.h"
+
+#include <QElapsedTimer>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "CCheckListCtrl.h"
+#include "CVireoConverterDlg.h"
+#include "MessageBoxes.h"
+
+namespace {
+
+// Rows are appended for at most this long before the event loop gets a
+// turn, far below the 50 ms a user notices.
+constexpr qint64 kAppendBudgetMs = 8;
+// Where a row keeps the key of its file, for spotting it again.
+constexpr int kKeyRole = Qt::UserRole + 1;
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString FileName(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+// Rows added here carry their key; others (none today) fall back to their
+// path text, without a look at the file system on this thread.
+std::vector<std::string> KeysInList(const CCheckListCtrl& list)
+{
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<std::size_t>(list.rowCount()));
+    for (int row = 0; row < list.rowCount(); ++row) {
+        const QTableWidgetItem* cell = list.item(row, 0);
+        const QString key = cell != nullptr ? cell->data(kKeyRole).toString() : QString();
+        if (!key.isEmpty()) {
+            keys.push_back(key.toStdString());
+        } else {
+            keys.push_back(std::filesystem::path(list.GetItemText(row, 0).toStdString()).lexically_normal().string());
+        }
+    }
+    return keys;
+}
+
+std::vector<std::string> Utf8Paths(const QStringList& paths)
+{
+    std::vector<std::string> utf8;
+    utf8.reserve(static_cast<std::size_t>(paths.size()));
+    for (const QString& path : paths) {
+        utf8.push_back(path.toStdString());
+    }
+    return utf8;
+}
+
+} // namespace
+
+FileAddingSession::FileAddingSession(CVireoConverterDlg& window, const QStringList& given, ProbeFunction probe,
+                                     ListFunction list)
+    : QObject(&window), window_(window), decider_(KeysInList(window.FileList()))
+{
+    // The wake comes on a worker thread; the queued call brings it here.
+    pool_ = std::make_unique<ProbePool>(Utf8Paths(given), std::move(list), std::move(probe), ProbeThreadCount(),
+                                        [this] {
+                                            QMetaObject::invokeMethod(this, &FileAddingSession::OnWake,
+                                                                      Qt::QueuedConnection);
+                                        });
+}
+
+FileAddingSession::~FileAddingSession() = default;
+
+void FileAddingSession::Cancel()
+{
+    if (over_) {
+        return;
+    }
+    ready_.clear();
+    End(QString());
+}
+
+void FileAddingSession::OnWake()
+{
+    if (over_) {
+        if (!showingMessages_ && pool_->Idle()) {
+            deleteLater();
+        }
+        return;
+    }
+    if (!total_) {
+        const std::optional<std::size_t> total = pool_->Total();
+        if (total) {
+            total_ = static_cast<int>(*total);
+        }
+    }
+    std::vector<ProbedFile> files = pool_->TakeInOrder();
+    for (ProbedFile& file : files) {
+        ready_.push_back(std::move(file));
+    }
+    AppendSome();
+}
+
+void FileAddingSession::AppendSome()
+{
+    appendQueued_ = false;
+    if (over_) {
+        return;
+    }
+    CCheckListCtrl& list = window_.FileList();
+    if (!ready_.empty() && list.rowCount() > 0) {
+        list.selectionModel()->select(list.model()->index(0, 0),
+                                      QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    }
+    const int rowsBefore = list.rowCount();
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<QString> refused;
+    while (!ready_.empty() && clock.elapsed() < kAppendBudgetMs) {
+        const ProbedFile file = std::move(ready_.front());
+        ready_.pop_front();
+        ++decided_;
+        if (!Decide(file)) {
+            refused = FileName(QString::fromStdString(file.path));
+            break;
+        }
+    }
+    if (list.rowCount() != rowsBefore) {
+        list.OnItemChanged(CCheckListCtrl::kChangedState);
+    }
+    list.viewport()->update();
+    if (refused) {
+        End(*refused);
+        return;
+    }
+    ReportProgress();
+    if (total_ && decided_ == *total_) {
+        End(QString());
+        return;
+    }
+    if (!ready_.empty() && !appendQueued_) {
+        // The rest after the event loop has had its turn.
+        appendQueued_ = true;
+        QTimer::singleShot(0, this, &FileAddingSession::AppendSome);
+    }
+}
+
+bool FileAddingSession::Decide(const ProbedFile& file)
+{
+    const AddDecision decision = decider_.Decide(file.key, file.probe.code >= 0);
+    if (decision == AddDecision::Refused) {
+        return false;
+    }
+    if (decision == AddDecision::AlreadyInList) {
+        return true;
+    }
+    CCheckListCtrl& list = window_.FileList();
+    const int row = list.rowCount();
+    list.InsertItem(row, QString::fromStdString(file.path));
+    list.item(row, 0)->setData(kKeyRole, QString::fromStdString(file.key));
+    const MediaRowTexts& cells = file.texts;
+    const std::string* texts[] = {&cells.format,    &cells.duration,  &cells.size,
+                                  &cells.videoBitRate, &cells.frameRate, &window_.Texts().zb, &cells.profile};
+    for (int column = 1; column <= 7; ++column) {
+        list.SetItemText(row, column, Text(*texts[column - 1]));
+    }
+    {
+        // Each check would rescan the whole list for the header box; the
+        // batch asks once at its end (see AppendSome).
+        const QSignalBlocker blocker(list.model());
+        list.SetCheck(row, true);
+    }
+    return true;
+}
+
+void FileAddingSession::ReportProgress()
+{
+    emit progressed(decided_, total_.value_or(-1));
+}
+
+void FileAddingSession::End(const QString& refusedName)
+{
+    over_ = true;
+    pool_->Cancel();
+    window_.FileList().viewport()->update();
+    // The message boxes run their own event loops: wakes meanwhile must not
+    // delete this session.
+    showingMessages_ = true;
+    const MainWindowTexts& texts = window_.Texts();
+    if (!refusedName.isEmpty()) {
+        ShowMessageBox(&window_, Text(texts.wj) + refusedName + QLatin1Char(' ') + Text(texts.wx));
+    }
+    const bool cancelled = refusedName.isEmpty() && (!total_ || decided_ < *total_);
+    const std::string already = AlreadyInListText(decider_.AlreadyInList());
+    if (!cancelled && !already.empty()) {
+        ShowMessageBox(&window_, Text(already));
+    }
+    showingMessages_ = false;
+    emit ended();
+    if (pool_->Idle()) {
+        deleteLater();
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// One adding of files to the main window's list: the given paths are
+// listed and probed on a ProbePool, and the rows are appended on the UI
+// thread in the given order, a few at a time so that the window stays live.
+// The first refused file ends the adding with a message; files already in
+// the list are skipped and counted, and said once at the end.
+//
+// Lives on the UI thread. Once over, it deletes itself as soon as its
+// workers have returned (a probe in progress is never waited for).
+
+#include <QObject>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "AddDecision.h"
+#include "ProbePool.h"
+
+class CVireoConverterDlg;
+
+class FileAddingSession : public QObject {
+    Q_OBJECT
+public:
+    FileAddingSession(CVireoConverterDlg& window, const QStringList& given, ProbeFunction probe, ListFunction list);
+    ~FileAddingSession() override;
+
+    // Stops the adding; the rows added so far stay, no message is shown.
+    void Cancel();
+    bool IsOver() const { return over_; }
+
+signals:
+    // Files decided so far, and how many there are (-1 while the given
+    // folders are still being looked through).
+    void progressed(int decided, int total);
+    // The adding has ended (all added, refused or cancelled); its messages
+    // have been shown.
+    void ended();
+
+private:
+    void OnWake();
+    void AppendSome();
+    // Appends the row; false when the file was refused.
+    bool Decide(const ProbedFile& file);
+    void End(const QString& refusedName);
+    void ReportProgress();
+
+    // All fields: UI thread only.
+    CVireoConverterDlg& window_;
+    AddDecider decider_;
+    std::deque<ProbedFile> ready_;  // released in order, not yet decided
+    std::optional<int> total_;
+    int decided_ = 0;
+    bool appendQueued_ = false;
+    bool over_ = false;
+    bool showingMessages_ = false;
+    // Last: its workers end before the fields they wake us about go.
+    std::unique_ptr<ProbePool> pool_;
+};
