@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "CCheckListCtrl.h"
-#include "CVireoConverterDlg.h"
+#include "CheckListView.h"
+#include "MainWindow.h"
 #include "FileAdder.h"
 #include "MediaProbe.h"
 #include "MessageBoxes.h"
@@ -78,7 +78,7 @@ int main(int argc, char* argv[])
         out << "message: " << text << "\n";
     });
 
-    CVireoConverterDlg window;
+    MainWindow window;
     window.show();
     QCoreApplication::processEvents();
 

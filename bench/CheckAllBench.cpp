@@ -11,14 +11,14 @@
 
 #include <cstdlib>
 
-#include "CCheckHeadCtrl.h"
-#include "CCheckListCtrl.h"
+#include "CheckHeader.h"
+#include "CheckListView.h"
 
 namespace {
 
 constexpr qint64 kLimitMilliseconds = 100;
 
-void FillRows(CCheckListCtrl& list, int rows)
+void FillRows(CheckListView& list, int rows)
 {
     for (int row = 0; row < rows; ++row) {
         list.InsertItem(row, QStringLiteral("/videos/clip%1.avi").arg(row));
@@ -30,7 +30,7 @@ void FillRows(CCheckListCtrl& list, int rows)
     }
 }
 
-qint64 TimeHeaderClick(CCheckListCtrl& list)
+qint64 TimeHeaderClick(CheckListView& list)
 {
     QHeaderView* header = list.horizontalHeader();
     const QPoint point(header->sectionViewportPosition(0) + 20, header->height() / 2);
@@ -44,7 +44,7 @@ qint64 TimeHeaderClick(CCheckListCtrl& list)
 
 // For comparison: the rows set one at a time, each change rescanning the
 // list from the top for an unchecked row.
-qint64 TimeRowByRow(CCheckListCtrl& list, bool checked)
+qint64 TimeRowByRow(CheckListView& list, bool checked)
 {
     QElapsedTimer timer;
     timer.start();
@@ -64,7 +64,7 @@ int main(int argc, char* argv[])
     }
     QApplication application(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 10000;
-    CCheckListCtrl list;
+    CheckListView list;
     list.setColumnCount(8);
     list.setSelectionBehavior(QAbstractItemView::SelectRows);
     list.resize(553, 241);

@@ -61,45 +61,45 @@ MainWindowTexts ReadMainWindowTexts(const std::string& languagePath)
     texts.version = read(lk::kApplication, lk::kVersion);
     texts.url = ResolveHelpAddress(read(lk::kApplication, lk::kUrl));
 
-    texts.qxtjsp = read(lk::kTishi, lk::kQxtjsp);
-    texts.mlbcz = read(lk::kTishi, lk::kMlbcz);
-    texts.wj = read(lk::kTishi, lk::kWj);
-    texts.wx = read(lk::kTishi, lk::kWx);
-    texts.wjwc = read(lk::kTishi, lk::kWjwc);
-    texts.wjwczg = read(lk::kTishi, lk::kWjwczg);
-    texts.wj1 = read(lk::kTishi, lk::kWj1);
-    texts.wc = read(lk::kTishi, lk::kWc);
-    texts.sb = read(lk::kTishi, lk::kSb);
-    texts.hbsb = read(lk::kTishi, lk::kHbsb);
-    texts.tzl = read(lk::kTishi, lk::kTzl);
-    texts.sbgs = read(lk::kTishi, lk::kSbgs);
-    texts.bndk = read(lk::kTishi, lk::kBndk);
-    texts.wsp = read(lk::kTishi, lk::kWsp);
-    texts.bjmq = read(lk::kTishi, lk::kBjmq);
-    texts.bncj = read(lk::kTishi, lk::kBncj);
-    texts.cpym = read(lk::kTishi, lk::kCpym);
-    texts.xrsb = read(lk::kTishi, lk::kXrsb);
-    texts.jmsb = read(lk::kTishi, lk::kJmsb);
-    texts.bmsb = read(lk::kTishi, lk::kBmsb);
-    texts.wtx = read(lk::kTishi, lk::kWtx);
-    texts.scbk = read(lk::kTishi, lk::kScbk);
-    texts.scqs = read(lk::kTishi, lk::kScqs);
-    texts.scdd = read(lk::kTishi, lk::kScdd);
+    texts.addFilesFirst = read(lk::kTishi, lk::kQxtjsp);
+    texts.folderMissing = read(lk::kTishi, lk::kMlbcz);
+    texts.notMediaBefore = read(lk::kTishi, lk::kWj);
+    texts.notMediaAfter = read(lk::kTishi, lk::kWx);
+    texts.fileDone = read(lk::kTishi, lk::kWjwc);
+    texts.jobCountJoin = read(lk::kTishi, lk::kWjwczg);
+    texts.jobCountEnd = read(lk::kTishi, lk::kWj1);
+    texts.statusConverted = read(lk::kTishi, lk::kWc);
+    texts.statusFailed = read(lk::kTishi, lk::kSb);
+    texts.lastFileFailed = read(lk::kTishi, lk::kHbsb);
+    texts.statusStopped = read(lk::kTishi, lk::kTzl);
+    texts.filesFailed = read(lk::kTishi, lk::kSbgs);
+    texts.reasonCannotOpen = read(lk::kTishi, lk::kBndk);
+    texts.reasonNoVideo = read(lk::kTishi, lk::kWsp);
+    texts.reasonCodecSetup = read(lk::kTishi, lk::kBjmq);
+    texts.reasonOutputCreate = read(lk::kTishi, lk::kBncj);
+    texts.reasonDiskFull = read(lk::kTishi, lk::kCpym);
+    texts.reasonWriteFailed = read(lk::kTishi, lk::kXrsb);
+    texts.reasonDecodeFailed = read(lk::kTishi, lk::kJmsb);
+    texts.reasonEncodeFailed = read(lk::kTishi, lk::kBmsb);
+    texts.reasonNoPicture = read(lk::kTishi, lk::kWtx);
+    texts.reasonOutputUnreadable = read(lk::kTishi, lk::kScbk);
+    texts.reasonOutputMissingStream = read(lk::kTishi, lk::kScqs);
+    texts.reasonOutputShort = read(lk::kTishi, lk::kScdd);
 
-    texts.zysybrj = read(lk::kJiemian, lk::kZysybrj);
-    texts.ywj = read(lk::kJiemian, lk::kYwj);
-    texts.spgs = read(lk::kJiemian, lk::kSpgs);
-    texts.spcd = read(lk::kJiemian, lk::kSpcd);
-    texts.spdx = read(lk::kJiemian, lk::kSpdx);
-    texts.zl = read(lk::kJiemian, lk::kZl);
-    texts.zt = read(lk::kJiemian, lk::kZt);
-    texts.zb = read(lk::kJiemian, lk::kZb);
-    texts.symtwj = read(lk::kJiemian, lk::kSymtwj);
-    texts.sywj = read(lk::kJiemian, lk::kSywj);
+    texts.helpLinkText = read(lk::kJiemian, lk::kZysybrj);
+    texts.columnSource = read(lk::kJiemian, lk::kYwj);
+    texts.columnFormat = read(lk::kJiemian, lk::kSpgs);
+    texts.columnDuration = read(lk::kJiemian, lk::kSpcd);
+    texts.columnFrameSize = read(lk::kJiemian, lk::kSpdx);
+    texts.columnFrameRate = read(lk::kJiemian, lk::kZl);
+    texts.columnStatus = read(lk::kJiemian, lk::kZt);
+    texts.statusReady = read(lk::kJiemian, lk::kZb);
+    texts.mediaFilesFilter = read(lk::kJiemian, lk::kSymtwj);
+    texts.allFilesFilter = read(lk::kJiemian, lk::kSywj);
 
-    texts.tjspwj = read(lk::kHint, lk::kTjspwj);
-    texts.hbcygwj = read(lk::kHint, lk::kHbcygwj);
-    texts.sc = read(lk::kHint, lk::kSc);
+    texts.tipAddFiles = read(lk::kHint, lk::kTjspwj);
+    texts.tipConvert = read(lk::kHint, lk::kHbcygwj);
+    texts.tipRemoveSelected = read(lk::kHint, lk::kSc);
     return texts;
 }
 
@@ -107,8 +107,8 @@ ProgressDialogTexts ReadProgressDialogTexts(const std::string& languagePath)
 {
     ProgressDialogTexts texts;
     texts.name = ReadLanguageText(languagePath, lk::kApplication, lk::kName);
-    texts.dqwj = ReadLanguageText(languagePath, lk::kJiemian, lk::kDqwj);
-    texts.tz = ReadLanguageText(languagePath, lk::kJiemian, lk::kTz);
-    texts.zgwj = ReadLanguageText(languagePath, lk::kJiemian, lk::kZgwj);
+    texts.currentFileLabel = ReadLanguageText(languagePath, lk::kJiemian, lk::kDqwj);
+    texts.stop = ReadLanguageText(languagePath, lk::kJiemian, lk::kTz);
+    texts.allFilesLabel = ReadLanguageText(languagePath, lk::kJiemian, lk::kZgwj);
     return texts;
 }

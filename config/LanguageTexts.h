@@ -24,14 +24,18 @@ std::string ResolveHelpAddress(std::string_view url);
 struct MainWindowTexts {
     // APPLICATION
     std::string name, version, url;
-    // JIEMIAN
-    std::string zysybrj, ywj, spgs, spcd, spdx, zl, zt, zb, symtwj, sywj;
-    // TISHI
-    std::string qxtjsp, mlbcz, wj, wx, wjwc, wjwczg, wj1, wc, sb, hbsb;
+    // JIEMIAN: help link, column titles, the new row's status, list entries
+    std::string helpLinkText, columnSource, columnFormat, columnDuration, columnFrameSize, columnFrameRate,
+        columnStatus, statusReady, mediaFilesFilter, allFilesFilter;
+    // TISHI: messages and statuses
+    std::string addFilesFirst, folderMissing, notMediaBefore, notMediaAfter, fileDone, jobCountJoin, jobCountEnd,
+        statusConverted, statusFailed, lastFileFailed;
     // TISHI: a stopped file, the end-of-job summary and the failure reasons
-    std::string tzl, sbgs, bndk, wsp, bjmq, bncj, cpym, xrsb, jmsb, bmsb, wtx, scbk, scqs, scdd;
-    // HINT
-    std::string tjspwj, hbcygwj, sc;
+    std::string statusStopped, filesFailed, reasonCannotOpen, reasonNoVideo, reasonCodecSetup, reasonOutputCreate,
+        reasonDiskFull, reasonWriteFailed, reasonDecodeFailed, reasonEncodeFailed, reasonNoPicture,
+        reasonOutputUnreadable, reasonOutputMissingStream, reasonOutputShort;
+    // HINT: tooltips
+    std::string tipAddFiles, tipConvert, tipRemoveSelected;
 
     bool operator==(const MainWindowTexts&) const = default;
 };
@@ -39,7 +43,7 @@ MainWindowTexts ReadMainWindowTexts(const std::string& languagePath);
 
 // What the progress dialog reads each time it opens.
 struct ProgressDialogTexts {
-    std::string name, dqwj, tz, zgwj;
+    std::string name, currentFileLabel, stop, allFilesLabel;
 
     bool operator==(const ProgressDialogTexts&) const = default;
 };

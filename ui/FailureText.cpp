@@ -16,39 +16,39 @@ QString FailureText(const FileFailure& failure, const MainWindowTexts& texts)
     case FailureKind::None:
         return {};
     case FailureKind::CannotOpen:
-        reason = Text(texts.bndk);
+        reason = Text(texts.reasonCannotOpen);
         break;
     case FailureKind::NoVideo:
-        reason = Text(texts.wsp);
+        reason = Text(texts.reasonNoVideo);
         break;
     case FailureKind::CodecSetup:
-        reason = Text(texts.bjmq);
+        reason = Text(texts.reasonCodecSetup);
         break;
     case FailureKind::OutputCreate:
-        reason = Text(texts.bncj);
+        reason = Text(texts.reasonOutputCreate);
         break;
     case FailureKind::DiskFull:
-        reason = Text(texts.cpym);
+        reason = Text(texts.reasonDiskFull);
         break;
     case FailureKind::WriteFailed:
-        reason = Text(texts.xrsb);
+        reason = Text(texts.reasonWriteFailed);
         break;
     case FailureKind::DecodeFailed:
-        reason = Text(texts.jmsb);
+        reason = Text(texts.reasonDecodeFailed);
         break;
     case FailureKind::EncodeFailed:
-        reason = Text(texts.bmsb);
+        reason = Text(texts.reasonEncodeFailed);
         break;
     case FailureKind::NoPicture:
-        reason = Text(texts.wtx);
+        reason = Text(texts.reasonNoPicture);
         break;
     case FailureKind::OutputUnreadable:
-        reason = Text(texts.scbk);
+        reason = Text(texts.reasonOutputUnreadable);
         break;
     case FailureKind::OutputMissingStream:
-        return Text(texts.scqs).arg(Text(failure.detail));
+        return Text(texts.reasonOutputMissingStream).arg(Text(failure.detail));
     case FailureKind::OutputShort:
-        return Text(texts.scdd).arg(failure.shortSeconds, 0, 'f', 1);
+        return Text(texts.reasonOutputShort).arg(failure.shortSeconds, 0, 'f', 1);
     }
     if (!failure.detail.empty()) {
         reason += QStringLiteral(" (") + Text(failure.detail) + QLatin1Char(')');

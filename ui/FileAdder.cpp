@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 
 #include "AddingStatusLine.h"
-#include "CVireoConverterDlg.h"
+#include "CheckListView.h"
+#include "TemplateDialog.h"
+#include "LanguageTexts.h"
 #include "FileAddingSession.h"
 #include "MediaFolders.h"
 #include "MediaProbe.h"
@@ -18,8 +20,8 @@ QString Text(const std::string& text)
 
 } // namespace
 
-FileAdder::FileAdder(CVireoConverterDlg& window)
-    : window_(window), probe_(&ProbeMedia), status_(new AddingStatusLine(window))
+FileAdder::FileAdder(const ListWindowParts& parts)
+    : parts_(parts), probe_(&ProbeMedia), status_(new AddingStatusLine(parts.owner))
 {
     QObject::connect(status_, &AddingStatusLine::cancelClicked, status_, [this] { Cancel(); });
 }
@@ -56,9 +58,9 @@ QString FileAdder::SingleSeparators(const QString& path)
 
 void FileAdder::AddThroughDialog()
 {
-    const MainWindowTexts& texts = window_.Texts();
+    const MainWindowTexts& texts = parts_.texts;
     const QStringList chosen =
-        Shell().pickOpenFiles(&window_, DialogFilter(Text(texts.symtwj), Text(texts.sywj)));
+        Shell().pickOpenFiles(&parts_.owner, DialogFilter(Text(texts.mediaFilesFilter), Text(texts.allFilesFilter)));
     QStringList paths;
     paths.reserve(chosen.size());
     for (const QString& path : chosen) {
@@ -91,7 +93,7 @@ void FileAdder::StartNext()
     }
     const QStringList paths = waiting_.front();
     waiting_.pop_front();
-    session_ = new FileAddingSession(window_, paths, probe_, &ListMediaFiles);
+    session_ = new FileAddingSession(parts_, paths, probe_, &ListMediaFiles);
     status_->Show(0, -1);
     QObject::connect(session_, &FileAddingSession::progressed, status_, &AddingStatusLine::Show);
     QObject::connect(session_, &FileAddingSession::ended, status_, [this] {

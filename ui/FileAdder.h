@@ -8,6 +8,7 @@
 //
 // Adds that come while one is running wait their turn. UI thread only.
 
+#include "ListWindowParts.h"
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -17,17 +18,16 @@
 #include "ProbePool.h"
 
 class AddingStatusLine;
-class CVireoConverterDlg;
 class FileAddingSession;
 
 class FileAdder {
 public:
-    explicit FileAdder(CVireoConverterDlg& window);
+    explicit FileAdder(const ListWindowParts& parts);
     ~FileAdder();
     FileAdder(const FileAdder&) = delete;
     FileAdder& operator=(const FileAdder&) = delete;
 
-    // Button 1255: the open-file dialog with multiple selection.
+    // The Add button: the open-file dialog with multiple selection.
     void AddThroughDialog();
     // Files and folders dropped on the window, in drop order.
     void AddDropped(const QStringList& paths);
@@ -55,7 +55,7 @@ private:
     void Add(const QStringList& paths);
     void StartNext();
 
-    CVireoConverterDlg& window_;
+    ListWindowParts parts_;
     ProbeFunction probe_;
     AddingStatusLine* status_ = nullptr;   // owned by the window
     QPointer<FileAddingSession> session_;  // deletes itself once over

@@ -6,8 +6,12 @@
 
 #include <filesystem>
 
-#include "CCheckListCtrl.h"
-#include "CVireoConverterDlg.h"
+#include "CheckListView.h"
+#include "FileRows.h"
+#include "TemplateDialog.h"
+#include "CheckListView.h"
+#include "TemplateDialog.h"
+#include "LanguageTexts.h"
 #include "MessageBoxes.h"
 
 namespace {
@@ -31,7 +35,7 @@ QString FileName(const QString& path)
 
 // Rows added here carry their key; others (none today) fall back to their
 // path text, without a look at the file system on this thread.
-std::vector<std::string> KeysInList(const CCheckListCtrl& list)
+std::vector<std::string> KeysInList(const CheckListView& list)
 {
     std::vector<std::string> keys;
     keys.reserve(static_cast<std::size_t>(list.rowCount()));
@@ -59,9 +63,9 @@ std::vector<std::string> Utf8Paths(const QStringList& paths)
 
 } // namespace
 
-FileAddingSession::FileAddingSession(CVireoConverterDlg& window, const QStringList& given, ProbeFunction probe,
+FileAddingSession::FileAddingSession(const ListWindowParts& parts, const QStringList& given, ProbeFunction probe,
                                      ListFunction list)
-    : QObject(&window), window_(window), decider_(KeysInList(window.FileList()))
+    : QObject(&parts.owner), parts_(parts), decider_(KeysInList(parts.list))
 {
     // The wake comes on a worker thread; the queued call brings it here.
     pool_ = std::make_unique<ProbePool>(Utf8Paths(given), std::move(list), std::move(probe), ProbeThreadCount(),
@@ -109,7 +113,7 @@ void FileAddingSession::AppendSome()
     if (over_) {
         return;
     }
-    CCheckListCtrl& list = window_.FileList();
+    CheckListView& list = parts_.list;
     if (!ready_.empty() && list.rowCount() > 0) {
         list.selectionModel()->select(list.model()->index(0, 0),
                                       QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
@@ -128,7 +132,7 @@ void FileAddingSession::AppendSome()
         }
     }
     if (list.rowCount() != rowsBefore) {
-        list.OnItemChanged(CCheckListCtrl::kChangedState);
+        list.OnItemChanged(CheckListView::kChangedState);
     }
     list.viewport()->update();
     if (refused) {
@@ -156,13 +160,16 @@ bool FileAddingSession::Decide(const ProbedFile& file)
     if (decision == AddDecision::AlreadyInList) {
         return true;
     }
-    CCheckListCtrl& list = window_.FileList();
+    CheckListView& list = parts_.list;
     const int row = list.rowCount();
     list.InsertItem(row, QString::fromStdString(file.path));
     list.item(row, 0)->setData(kKeyRole, QString::fromStdString(file.key));
+    const std::int64_t durationUs = file.probe.facts.durationUs;
+    SetRowSource(list, row, QString::fromStdString(file.path),
+                 durationUs == AV_NOPTS_VALUE || durationUs < 0 ? 0 : durationUs / 1000);
     const MediaRowTexts& cells = file.texts;
     const std::string* texts[] = {&cells.format,    &cells.duration,  &cells.size,
-                                  &cells.videoBitRate, &cells.frameRate, &window_.Texts().zb, &cells.profile};
+                                  &cells.videoBitRate, &cells.frameRate, &parts_.texts.statusReady, &cells.profile};
     for (int column = 1; column <= 7; ++column) {
         list.SetItemText(row, column, Text(*texts[column - 1]));
     }
@@ -184,18 +191,18 @@ void FileAddingSession::End(const QString& refusedName)
 {
     over_ = true;
     pool_->Cancel();
-    window_.FileList().viewport()->update();
+    parts_.list.viewport()->update();
     // The message boxes run their own event loops: wakes meanwhile must not
     // delete this session.
     showingMessages_ = true;
-    const MainWindowTexts& texts = window_.Texts();
+    const MainWindowTexts& texts = parts_.texts;
     if (!refusedName.isEmpty()) {
-        ShowMessageBox(&window_, Text(texts.wj) + refusedName + QLatin1Char(' ') + Text(texts.wx));
+        ShowMessageBox(&parts_.owner, Text(texts.notMediaBefore) + refusedName + QLatin1Char(' ') + Text(texts.notMediaAfter));
     }
     const bool cancelled = refusedName.isEmpty() && (!total_ || decided_ < *total_);
     const std::string already = AlreadyInListText(decider_.AlreadyInList());
     if (!cancelled && !already.empty()) {
-        ShowMessageBox(&window_, Text(already));
+        ShowMessageBox(&parts_.owner, Text(already));
     }
     showingMessages_ = false;
     emit ended();

@@ -9,6 +9,7 @@
 // Lives on the UI thread. Once over, it deletes itself as soon as its
 // workers have returned (a probe in progress is never waited for).
 
+#include "ListWindowParts.h"
 #include <QObject>
 #include <QStringList>
 
@@ -19,12 +20,11 @@
 #include "AddDecision.h"
 #include "ProbePool.h"
 
-class CVireoConverterDlg;
 
 class FileAddingSession : public QObject {
     Q_OBJECT
 public:
-    FileAddingSession(CVireoConverterDlg& window, const QStringList& given, ProbeFunction probe, ListFunction list);
+    FileAddingSession(const ListWindowParts& parts, const QStringList& given, ProbeFunction probe, ListFunction list);
     ~FileAddingSession() override;
 
     // Stops the adding; the rows added so far stay, no message is shown.
@@ -48,7 +48,7 @@ private:
     void ReportProgress();
 
     // All fields: UI thread only.
-    CVireoConverterDlg& window_;
+    ListWindowParts parts_;
     AddDecider decider_;
     std::deque<ProbedFile> ready_;  // released in order, not yet decided
     std::optional<int> total_;

@@ -3,21 +3,19 @@
 #include <filesystem>
 #include <system_error>
 
-#include "CAVConvertDlg.h"
-#include "CCheckListCtrl.h"
+#include "ProgressDialog.h"
+#include "CheckListView.h"
 #include "LanguageTexts.h"
 #include "OutputPanel.h"
+#include "FileRows.h"
 #include "FileSystemCalls.h"
 #include "FolderWriteTest.h"
 #include "JobSettings.h"
 #include "MessageBoxes.h"
 #include "OutputNamer.h"
-#include "TimeText.h"
 
 namespace {
 
-constexpr int kPathColumn = 0;
-constexpr int kDurationColumn = 2;
 
 // Where the Windows program refused the bare root "\" silently, the root "/"
 // is refused here.
@@ -30,19 +28,19 @@ QString Text(const std::string& text)
 
 } // namespace
 
-JobStarter::JobStarter(const JobWindowParts& parts, CAVConvertDlg& dialog)
+JobStarter::JobStarter(const JobWindowParts& parts, ProgressDialog& dialog)
     : parts_(parts), dialog_(dialog), tick_(parts, dialog)
 {
     QObject::connect(&controller_, &ConversionController::updated,
                      [this](const JobSnapshot& job, bool stopRequested) { tick_.Update(job, stopRequested); });
-    QObject::connect(&dialog_, &CAVConvertDlg::stopRequested, &controller_, &ConversionController::RequestStop);
+    QObject::connect(&dialog_, &ProgressDialog::stopRequested, &controller_, &ConversionController::RequestStop);
 }
 
 std::optional<std::vector<int>> JobStarter::CheckedRows() const
 {
-    const CCheckListCtrl& list = parts_.list;
+    const CheckListView& list = parts_.list;
     if (list.rowCount() == 0) {
-        ShowMessageBox(&parts_.owner, Text(parts_.texts.qxtjsp));
+        ShowMessageBox(&parts_.owner, Text(parts_.texts.addFilesFirst));
         return std::nullopt;
     }
     std::vector<int> rows;
@@ -67,7 +65,7 @@ std::optional<std::vector<int>> JobStarter::CheckedRows() const
 bool JobStarter::CheckFolder(const std::string& folder) const
 {
     if (!FileSystem().exists(folder)) {
-        ShowMessageBox(&parts_.owner, Text(parts_.texts.mlbcz));
+        ShowMessageBox(&parts_.owner, Text(parts_.texts.folderMissing));
         return false;
     }
     if (!CanCreateFileIn(folder)) {
@@ -76,13 +74,13 @@ bool JobStarter::CheckFolder(const std::string& folder) const
         return false;
     }
     std::uintmax_t needed = 0;
-    const CCheckListCtrl& list = parts_.list;
+    const CheckListView& list = parts_.list;
     for (int row = 0; row < list.rowCount(); ++row) {
         if (!list.GetCheck(row)) {
             continue;
         }
         std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(list.GetItemText(row, kPathColumn).toStdString(), error);
+        const std::uintmax_t size = std::filesystem::file_size(RowSourcePath(list, row).toStdString(), error);
         needed += error ? 0 : size;
     }
     // The volume of the folder itself, wherever it is mounted.
@@ -97,15 +95,14 @@ bool JobStarter::CheckFolder(const std::string& folder) const
 std::optional<std::vector<JobFile>> JobStarter::JobFiles(const std::vector<int>& rows,
                                                          const std::string& folder) const
 {
-    const CCheckListCtrl& list = parts_.list;
+    const CheckListView& list = parts_.list;
     OutputNamer namer(folder, [](const std::string& path) { return FileSystem().exists(path); });
     std::vector<JobFile> files;
     files.reserve(rows.size());
     for (int row : rows) {
         JobFile file;
-        file.inPath = list.GetItemText(row, kPathColumn).toStdString();
-        file.endSeconds =
-            static_cast<double>(ParseTimeText(list.GetItemText(row, kDurationColumn).toStdString())) / 1000.0;
+        file.inPath = RowSourcePath(list, row).toStdString();
+        file.endSeconds = static_cast<double>(RowDurationMs(list, row)) / 1000.0;
         const std::optional<std::string> out = namer.NameFor(file.inPath);
         if (!out) {
             return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-// Button 1099: checks the list and the output folder, makes the checked rows
+// The Convert button: checks the list and the output folder, makes the checked rows
 // one job, starts it and runs the progress dialog until the job is over or
 // stopped.
 
@@ -15,11 +15,11 @@
 
 #include "JobWindowParts.h"
 
-class CAVConvertDlg;
+class ProgressDialog;
 
 class JobStarter {
 public:
-    JobStarter(const JobWindowParts& parts, CAVConvertDlg& dialog);
+    JobStarter(const JobWindowParts& parts, ProgressDialog& dialog);
 
     void Convert();
 
@@ -36,7 +36,7 @@ private:
     std::optional<std::vector<JobFile>> JobFiles(const std::vector<int>& rows, const std::string& folder) const;
 
     JobWindowParts parts_;
-    CAVConvertDlg& dialog_;
+    ProgressDialog& dialog_;
     ProgressTick tick_;
     ConversionController controller_;
 };

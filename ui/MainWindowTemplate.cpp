@@ -4,9 +4,9 @@
 #include <QGroupBox>
 #include <QLabel>
 
-#include "CCheckListCtrl.h"
-#include "CControlButton.h"
-#include "CHyperLink.h"
+#include "CheckListView.h"
+#include "ImageButton.h"
+#include "LinkLabel.h"
 #include "MainWindowIds.h"
 #include "TemplateDialog.h"
 
@@ -16,7 +16,7 @@ using namespace mainwindowids;
 
 void AddButton(TemplateDialog& dialog, int id, const QString& text, QRect dialogUnits)
 {
-    auto* button = new CControlButton(&dialog);
+    auto* button = new ImageButton(&dialog);
     button->setText(text);
     dialog.placeControl(id, button, dialogUnits);
 }
@@ -48,8 +48,8 @@ void BuildMainWindowTemplate(TemplateDialog& dialog)
     group->setAttribute(Qt::WA_TransparentForMouseEvents);
     dialog.placeControl(kPanelGroup, group, QRect(6, 145, 314, 94));
 
-    dialog.placeControl(kFileList, new CCheckListCtrl(&dialog), QRect(6, 0, 316, 138));
-    dialog.placeControl(kHelpLink, new CHyperLink(&dialog), QRect(330, 3, 56, 8));
+    dialog.placeControl(kFileList, new CheckListView(&dialog), QRect(6, 0, 316, 138));
+    dialog.placeControl(kHelpLink, new LinkLabel(&dialog), QRect(330, 3, 56, 8));
     dialog.control<QLabel>(kHelpLink)->setText(QStringLiteral("怎样使用本软件"));
 
     AddButton(dialog, kAddFiles, QStringLiteral("添加文件"), QRect(323, 26, 63, 26));

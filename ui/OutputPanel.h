@@ -27,9 +27,9 @@ public:
     // Window close: writes the list positions to JOIN (-1 for no selection).
     void Save() const;
 
-    // Button 1076.
+    // Browse: the folder picker; a chosen folder must exist and take a file.
     void ChooseFolder();
-    // Button 1286.
+    // Find Target: the output folder in the file manager (a warning when none opens it).
     void OpenFolder() const;
 
     // The folder the next job writes to, as the field shows it.

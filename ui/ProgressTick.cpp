@@ -5,9 +5,9 @@
 #include <QProgressBar>
 #include <QStringList>
 
-#include "CAVConvertDlg.h"
-#include "CCheckListCtrl.h"
-#include "CLabel.h"
+#include "ProgressDialog.h"
+#include "CheckListView.h"
+#include "FlashLabel.h"
 #include "LanguageTexts.h"
 #include "OutputPanel.h"
 #include "FailureText.h"
@@ -25,7 +25,7 @@ QString Text(const std::string& text)
 
 } // namespace
 
-ProgressTick::ProgressTick(const JobWindowParts& parts, CAVConvertDlg& dialog) : parts_(parts), dialog_(dialog)
+ProgressTick::ProgressTick(const JobWindowParts& parts, ProgressDialog& dialog) : parts_(parts), dialog_(dialog)
 {
 }
 
@@ -48,7 +48,7 @@ void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
         return;
     }
     const MainWindowTexts& texts = parts_.texts;
-    CCheckListCtrl& list = parts_.list;
+    CheckListView& list = parts_.list;
     const int total = std::min(static_cast<int>(jobRows_.size()), static_cast<int>(job.files.size()));
     const int index = std::min(job.currentIndex, total);
 
@@ -56,10 +56,10 @@ void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
         index >= 0 && index < total ? list.GetItemText(jobRows_[static_cast<std::size_t>(index)], 0) : QString();
     if (index < total) {
         dialog_.FileLine().setText(currentFile + QStringLiteral("   ") + QString::number(job.percent) +
-                                   QStringLiteral("% ") + Text(texts.wjwc));
+                                   QStringLiteral("% ") + Text(texts.fileDone));
     }
-    dialog_.JobLine().setText(QString::number(done_) + QLatin1Char(' ') + Text(texts.wjwczg) + QLatin1Char(' ') +
-                              QString::number(total) + QLatin1Char(' ') + Text(texts.wj1));
+    dialog_.JobLine().setText(QString::number(done_) + QLatin1Char(' ') + Text(texts.jobCountJoin) + QLatin1Char(' ') +
+                              QString::number(total) + QLatin1Char(' ') + Text(texts.jobCountEnd));
     dialog_.JobBar().setValue(total > 0 ? done_ * 100 / total : 0);
     dialog_.FileBar().setValue(std::clamp(job.percent, 0, 100));
     // The job line counts what the previous update knew, as it always has.
@@ -88,22 +88,22 @@ void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
 void ProgressTick::ShowResult(int jobIndex, const FileResult& result)
 {
     const MainWindowTexts& texts = parts_.texts;
-    CCheckListCtrl& list = parts_.list;
+    CheckListView& list = parts_.list;
     const int row = jobRows_[static_cast<std::size_t>(jobIndex)];
     switch (result.status) {
     case FileStatus::Converted:
-        SetStatus(jobIndex, texts.wc);
+        SetStatus(jobIndex, texts.statusConverted);
         list.SetCheck(row, false);
         break;
     case FileStatus::Failed:
-        SetStatus(jobIndex, texts.sb);
+        SetStatus(jobIndex, texts.statusFailed);
         if (QTableWidgetItem* cell = list.item(row, kStatusColumn)) {
             cell->setToolTip(FailureText(result.failure, texts));
         }
         break;
     case FileStatus::Stopped:
         // Its partial output is kept; the row stays checked for another try.
-        SetStatus(jobIndex, texts.tzl);
+        SetStatus(jobIndex, texts.statusStopped);
         break;
     case FileStatus::Pending:
         break;
@@ -133,7 +133,7 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished)
         // The language file's own message where only the last file failed.
         const bool onlyTheLast = failures.size() == 1 && total > 0 &&
                                  job.files[static_cast<std::size_t>(total - 1)].status == FileStatus::Failed;
-        const QString heading = onlyTheLast ? Text(texts.hbsb) : Text(texts.sbgs).arg(failures.size()).arg(total);
+        const QString heading = onlyTheLast ? Text(texts.lastFileFailed) : Text(texts.filesFailed).arg(failures.size()).arg(total);
         ShowMessageBox(&parts_.owner, heading + QStringLiteral("\n\n") + failures.join(QLatin1Char('\n')));
         if (onlyTheLast) {
             return;

@@ -14,11 +14,11 @@
 
 #include "JobWindowParts.h"
 
-class CAVConvertDlg;
+class ProgressDialog;
 
 class ProgressTick {
 public:
-    ProgressTick(const JobWindowParts& parts, CAVConvertDlg& dialog);
+    ProgressTick(const JobWindowParts& parts, ProgressDialog& dialog);
 
     // A job over these list rows (row of job file i at i) is starting.
     void Start(std::vector<int> jobRows);
@@ -38,7 +38,7 @@ private:
     void EndJob(const JobSnapshot& job, bool finished);
 
     JobWindowParts parts_;
-    CAVConvertDlg& dialog_;
+    ProgressDialog& dialog_;
     std::vector<int> jobRows_;
     int done_ = 0;   // converted files
     int shown_ = 0;  // files whose rows have their result

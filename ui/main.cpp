@@ -1,8 +1,8 @@
-#include "CVireoConverterApp.h"
+#include "Application.h"
 
 int main(int argc, char* argv[])
 {
-    CVireoConverterApp application(argc, argv);
+    Application application(argc, argv);
     application.InitInstance();
     return application.ExitInstance();
 }

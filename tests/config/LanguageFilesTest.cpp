@@ -34,8 +34,8 @@ TEST(LanguageFiles, ChineseFileIsUtf16AndReadsIntact)
     EXPECT_EQ(std::string(mark, 2), "\xFF\xFE");
     const ProgressDialogTexts texts = ReadProgressDialogTexts(path);
     EXPECT_EQ(texts.name, "Reelsmith");
-    EXPECT_EQ(texts.tz, "停止");
-    EXPECT_EQ(texts.dqwj, "当前文件：");
+    EXPECT_EQ(texts.stop, "停止");
+    EXPECT_EQ(texts.currentFileLabel, "当前文件：");
 }
 
 TEST(LanguageFiles, ProgramStartsWithEnglishOutOfTheBox)
@@ -47,8 +47,8 @@ TEST(LanguageFiles, ProgramStartsWithEnglishOutOfTheBox)
     OverrideProgramFolder("");
     EXPECT_EQ(languagePath, kBinFolder + "/languages/english.ini");
     EXPECT_EQ(texts.name, "Reelsmith");
-    EXPECT_EQ(texts.wc, "Converted");
-    EXPECT_EQ(texts.wj, "Cannot open ");  // quotes keep the blank the message needs
+    EXPECT_EQ(texts.statusConverted, "Converted");
+    EXPECT_EQ(texts.notMediaBefore, "Cannot open ");  // quotes keep the blank the message needs
     EXPECT_EQ(texts.url, "file://" + kBinFolder + "/help.html");
     EXPECT_TRUE(std::filesystem::exists(kBinFolder + "/help.html"));
 }

@@ -1,7 +1,7 @@
 #include <QAbstractButton>
 
 #include "AddingStatusLine.h"
-#include "CCheckListCtrl.h"
+#include "CheckListView.h"
 #include "FileAdder.h"
 #include "MainWindowFixture.h"
 #include "MainWindowIds.h"
@@ -12,7 +12,7 @@ using namespace mainwindowids;
 
 namespace {
 
-QStringList RowCells(const CCheckListCtrl& list, int row)
+QStringList RowCells(const CheckListView& list, int row)
 {
     QStringList cells;
     for (int column = 0; column < 8; ++column) {
@@ -45,7 +45,7 @@ TEST_F(MainWindowFixture, DialogAddsUntilTheFirstRefusedFile)
         filter = offered;
         return QStringList{path, doubled, QString::fromStdString(voice), path, path};
     };
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     AddRows(1);
     ClickButton(kAddFiles);
     window.Adder().WaitUntilDone();
@@ -56,7 +56,7 @@ TEST_F(MainWindowFixture, DialogAddsUntilTheFirstRefusedFile)
     ASSERT_EQ(messages_.size(), 2u);
     EXPECT_EQ(messages_[0].text, "Cannot open voice.m4a as a video file.");
     EXPECT_EQ(messages_[1].text, "1 file was already in the list.");
-    const CCheckListCtrl& list = window.FileList();
+    const CheckListView& list = window.FileList();
     ASSERT_EQ(list.rowCount(), 2);
     EXPECT_EQ(list.GetItemText(0, 0), "path0");
     const QStringList cells = RowCells(list, 1);

@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "AddingStatusLine.h"
-#include "CCheckHeadCtrl.h"
-#include "CCheckListCtrl.h"
+#include "CheckHeader.h"
+#include "CheckListView.h"
 #include "FileAdder.h"
 #include "MainWindowFixture.h"
 
@@ -98,7 +98,7 @@ private:
 TEST_F(MainWindowFixture, RowsKeepTheGivenOrderAndStopAtTheFirstRefusedFile)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     const QStringList paths = FakePaths(300);
     for (int refused : {-1, 0, 137, 299}) {
         SCOPED_TRACE(refused);
@@ -125,7 +125,7 @@ TEST_F(MainWindowFixture, RowsKeepTheGivenOrderAndStopAtTheFirstRefusedFile)
 TEST_F(MainWindowFixture, CancelKeepsExactlyTheRowsAddedSoFar)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     const QStringList paths = FakePaths(100);
     GatedProbe probe(paths, 40);
     window.Adder().SetProbe(probe.Function());
@@ -160,7 +160,7 @@ TEST_F(MainWindowFixture, DroppedFolderAddsTheMediaFilesInside)
                              "/intro.m2ts"}) {
         std::ofstream(root + file) << "x";
     }
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     window.Adder().SetProbe([](const std::string&) { return Usable(true); });
     const QString base = QString::fromStdString(root);
     window.OnDropFiles({"/fake/first.avi", base});
@@ -187,7 +187,7 @@ TEST_F(MainWindowFixture, FilesAlreadyInTheListAreSkipped)
     const QString real = QString::fromStdString(folder_.path() + "/real/");
     const QString link = QString::fromStdString(folder_.path() + "/link/");
 
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     window.Adder().SetProbe([](const std::string&) { return Usable(true); });
     window.OnDropFiles({real + "a.mp4", real + "b.mp4"});
     window.Adder().WaitUntilDone();
@@ -206,7 +206,7 @@ TEST_F(MainWindowFixture, FilesAlreadyInTheListAreSkipped)
 TEST_F(MainWindowFixture, ConvertWaitsUntilTheAddingIsDone)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + folder_.path() + "/missing\n");
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     const QStringList paths = FakePaths(20);
     GatedProbe probe(paths, 0);
     window.Adder().SetProbe(probe.Function());

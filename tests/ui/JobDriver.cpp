@@ -3,11 +3,11 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "CAVConvertDlg.h"
-#include "CVireoConverterDlg.h"
+#include "ProgressDialog.h"
+#include "MainWindow.h"
 #include "JobStarter.h"
 
-ConvertRun RunConvert(CVireoConverterDlg& window, const std::function<void()>& step, int timeoutMs)
+ConvertRun RunConvert(MainWindow& window, const std::function<void()>& step, int timeoutMs)
 {
     ConvertRun run;
     QElapsedTimer clock;
@@ -15,7 +15,7 @@ ConvertRun RunConvert(CVireoConverterDlg& window, const std::function<void()>& s
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        CAVConvertDlg& dialog = window.ProgressDialog();
+        ProgressDialog& dialog = window.JobDialog();
         run.dialogShown = run.dialogShown || dialog.isVisible();
         if (step) {
             step();

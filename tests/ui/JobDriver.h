@@ -7,11 +7,11 @@
 
 #include <functional>
 
-class CVireoConverterDlg;
+class MainWindow;
 
 struct ConvertRun {
     bool dialogShown = false;
     bool timedOut = false;
 };
 
-ConvertRun RunConvert(CVireoConverterDlg& window, const std::function<void()>& step = {}, int timeoutMs = 120000);
+ConvertRun RunConvert(MainWindow& window, const std::function<void()>& step = {}, int timeoutMs = 120000);

@@ -12,11 +12,12 @@
 #include <fstream>
 
 #include "FileAdder.h"
+#include "FileRows.h"
 #include "JobStarter.h"
 #include "ProgressTick.h"
-#include "CAVConvertDlg.h"
-#include "CCheckListCtrl.h"
-#include "CLabel.h"
+#include "ProgressDialog.h"
+#include "CheckListView.h"
+#include "FlashLabel.h"
 #include "FileSystemCalls.h"
 #include "JobSettings.h"
 #include "JobDriver.h"
@@ -29,7 +30,7 @@ using namespace mainwindowids;
 
 namespace {
 
-void Drop(CVireoConverterDlg& window, const std::vector<std::string>& paths)
+void Drop(MainWindow& window, const std::vector<std::string>& paths)
 {
     QList<QUrl> urls;
     for (const std::string& path : paths) {
@@ -59,7 +60,7 @@ std::vector<std::string> SameNameCopies(const std::string& source, const std::ve
     return copies;
 }
 
-QString Status(const CVireoConverterDlg& window, int row)
+QString Status(const MainWindow& window, int row)
 {
     return window.FileList().GetItemText(row, 6);
 }
@@ -86,7 +87,7 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
         int rows;           // checked rows naming an existing file
         bool noneChecked;
         std::string folder;
-        std::function<void(CVireoConverterDlg&)> prepare;
+        std::function<void(MainWindow&)> prepare;
         QString message;    // empty: none
     };
     const std::string out = folder_.path();
@@ -98,20 +99,21 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
         {"missing folder", 1, false, out + "/missing", {}, "The output folder does not exist. Please choose another one."},
         {"no folder", 1, false, "", {}, "The output folder does not exist. Please choose another one."},
         {"not writable", 1, false, out,
-         [](CVireoConverterDlg&) {
+         [](MainWindow&) {
              FileSystem().createExclusive = [](const std::string&) { return CreateResult::Failed; };
          },
          "Convert failed\uFF0C please click browse button to save as other directory!"},
         {"no space", 1, false, out,
-         [](CVireoConverterDlg&) { FileSystem().freeSpace = [](const std::string&) { return std::uintmax_t{1}; }; },
+         [](MainWindow&) { FileSystem().freeSpace = [](const std::string&) { return std::uintmax_t{1}; }; },
          QString::fromStdString(noSpace)},
         {"no size", 1, false, out,
-         [](CVireoConverterDlg& window) { window.control<QComboBox>(kSizeList)->setCurrentIndex(-1); },
+         [](MainWindow& window) { window.control<QComboBox>(kSizeList)->setCurrentIndex(-1); },
          "转化失败!"},
         {"no extension", 1, false, out,
-         [&](CVireoConverterDlg& window) {
-             CCheckListCtrl& list = window.FileList();
+         [&](MainWindow& window) {
+             CheckListView& list = window.FileList();
              list.InsertItem(1, QString::fromStdString(folder_.file("noext")));
+             SetRowSource(list, 1, QString::fromStdString(folder_.file("noext")), 1000);
              list.SetCheck(1, true);
          },
          ""},
@@ -120,13 +122,14 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CVireoConverterDlg& window = OpenWindow();
+        MainWindow& window = OpenWindow();
         messages_.clear();
         ResetFileSystemCalls();
-        CCheckListCtrl& list = window.FileList();
+        CheckListView& list = window.FileList();
         list.setUpdatesEnabled(false);
         for (int row = 0; row < c.rows; ++row) {
             list.InsertItem(row, QString::fromStdString(existing));
+            SetRowSource(list, row, QString::fromStdString(existing), 1000);
             list.SetCheck(row, !c.noneChecked);
         }
         list.setUpdatesEnabled(true);
@@ -157,7 +160,7 @@ TEST_F(MainWindowFixture, SameAsSourceJobNamesItsOutputsApart)
     spec.name = "x.mp4";
     const std::string source = MakeFixture(folder_.path(), spec);
 
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     Drop(window, SameNameCopies(source, {"again"}));
     ASSERT_EQ(window.FileList().rowCount(), 2);
     // What the job takes from the panel (the worker later writes the
@@ -203,7 +206,7 @@ TEST_F(MainWindowFixture, DroppedFilesConvertThroughTheWindow)
     audioOnly.videoCodec = "";
     const std::string voice = MakeFixture(folder_.path(), audioOnly);
 
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     Drop(window, {first, voice, second});
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].text, "Cannot open voice.m4a as a video file.");
@@ -217,7 +220,7 @@ TEST_F(MainWindowFixture, DroppedFilesConvertThroughTheWindow)
 
     std::vector<DialogSnapshot> seen;
     const ConvertRun run = RunConvert(window, [&] {
-        const CAVConvertDlg& dialog = window.ProgressDialog();
+        const ProgressDialog& dialog = window.JobDialog();
         if (dialog.isVisible() && !dialog.FileLine().text().isEmpty()) {
             seen.push_back({dialog.windowTitle(), dialog.FileLine().text(), dialog.JobLine().text()});
         }
@@ -271,7 +274,7 @@ TEST_F(MainWindowFixture, StopDuringTheSecondFile)
     spec.seconds = 4.0;
     const std::string source = MakeFixture(folder_.path(), spec);
 
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     Drop(window, SameNameCopies(source, {"b", "c"}));
     ASSERT_EQ(window.FileList().rowCount(), 3);
     // The large frame keeps each file busy for a while.
@@ -280,7 +283,7 @@ TEST_F(MainWindowFixture, StopDuringTheSecondFile)
     bool stopped = false;
     int stoppedAt = -1;
     const ConvertRun run = RunConvert(window, [&] {
-        CAVConvertDlg& dialog = window.ProgressDialog();
+        ProgressDialog& dialog = window.JobDialog();
         const JobSnapshot job = window.Job().Controller().Snapshot();
         // Inside the second file: it has started writing.
         if (stopped || !dialog.isVisible() || job.currentIndex < 1 || job.percent <= 0) {
@@ -329,9 +332,10 @@ TEST_F(MainWindowFixture, FailingFirstFileLeavesTheJobGoing)
     spec.name = "good.mp4";
     const std::string good = MakeFixture(folder_.path(), spec);
 
-    CVireoConverterDlg& window = OpenWindow();
-    CCheckListCtrl& list = window.FileList();
+    MainWindow& window = OpenWindow();
+    CheckListView& list = window.FileList();
     list.InsertItem(0, QString::fromStdString(folder_.path() + "/gone.mp4"));
+    SetRowSource(list, 0, QString::fromStdString(folder_.path() + "/gone.mp4"), 1000);
     list.SetItemText(0, 2, "00:00:01.000");
     list.SetItemText(0, 6, "Ready");
     list.SetCheck(0, true);
@@ -339,7 +343,7 @@ TEST_F(MainWindowFixture, FailingFirstFileLeavesTheJobGoing)
     const ConvertRun run = RunConvert(window, {}, 60000);
     ASSERT_FALSE(run.timedOut);
     EXPECT_TRUE(run.dialogShown);
-    EXPECT_FALSE(window.ProgressDialog().isVisible());
+    EXPECT_FALSE(window.JobDialog().isVisible());
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_TRUE(messages_[0].text.startsWith("1 of 2 files failed:")) << messages_[0].text.toStdString();
     EXPECT_TRUE(messages_[0].text.contains("gone.mp4: cannot be opened as a media file"));

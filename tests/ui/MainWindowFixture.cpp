@@ -1,3 +1,4 @@
+#include "FileRows.h"
 #include "MainWindowFixture.h"
 
 #include <QAbstractButton>
@@ -7,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "CCheckListCtrl.h"
+#include "CheckListView.h"
 #include "MessageBoxes.h"
 #include "ProgramFolder.h"
 #include "ShellCalls.h"
@@ -62,19 +63,20 @@ std::string MainWindowFixture::SettingsFileText() const
     return text.str();
 }
 
-CVireoConverterDlg& MainWindowFixture::OpenWindow()
+MainWindow& MainWindowFixture::OpenWindow()
 {
-    window_ = std::make_unique<CVireoConverterDlg>();
+    window_ = std::make_unique<MainWindow>();
     window_->show();
     return *window_;
 }
 
 void MainWindowFixture::AddRows(int count)
 {
-    CCheckListCtrl& list = window_->FileList();
+    CheckListView& list = window_->FileList();
     for (int i = 0; i < count; ++i) {
         const int row = list.rowCount();
         list.InsertItem(row, QStringLiteral("path%1").arg(row));
+        SetRowSource(list, row, QStringLiteral("path%1").arg(row), 1000);
         list.SetCheck(row, true);
     }
 }
@@ -82,7 +84,7 @@ void MainWindowFixture::AddRows(int count)
 QStringList MainWindowFixture::RowPaths() const
 {
     QStringList paths;
-    const CCheckListCtrl& list = window_->FileList();
+    const CheckListView& list = window_->FileList();
     for (int row = 0; row < list.rowCount(); ++row) {
         paths.push_back(list.GetItemText(row, 0));
     }

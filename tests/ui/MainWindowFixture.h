@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "CVireoConverterDlg.h"
+#include "MainWindow.h"
 #include "TempDir.h"
 
 struct RecordedMessage {
@@ -30,7 +30,7 @@ protected:
     // Writes setting.ini; call before OpenWindow.
     void WriteSettings(const std::string& text);
     std::string SettingsFileText() const;
-    CVireoConverterDlg& OpenWindow();
+    MainWindow& OpenWindow();
 
     // Adds rows path0, path1, ... with checked boxes.
     void AddRows(int count);
@@ -39,7 +39,7 @@ protected:
 
     QApplication& application_;
     TempDir folder_;
-    std::unique_ptr<CVireoConverterDlg> window_;
+    std::unique_ptr<MainWindow> window_;
     std::vector<RecordedMessage> messages_;
     QStringList opened_;
     QString pickedFolder_;

@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "CCheckHeadCtrl.h"
-#include "CCheckListCtrl.h"
-#include "CHyperLink.h"
+#include "CheckHeader.h"
+#include "CheckListView.h"
+#include "LinkLabel.h"
 #include "MainWindowFixture.h"
 #include "MainWindowIds.h"
 
@@ -14,12 +14,12 @@ using namespace mainwindowids;
 TEST_F(MainWindowFixture, StartsWithTheLanguageTextsAndTheTemplate)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     EXPECT_EQ(window.windowTitle(), "Reelsmith 1.0");
     EXPECT_EQ(window.size(), window.minimumSize());
     EXPECT_EQ(window.size(), window.maximumSize());
 
-    const CCheckListCtrl& list = window.FileList();
+    const CheckListView& list = window.FileList();
     const QStringList titles = {"Source file", "Video format", "Duration", "Frame size",
                                 "Video Quality", "Frame rate",   "Status",   "profile"};
     const int widths[] = {155, 60, 90, 75, 70, 65, 40, 0};
@@ -32,7 +32,7 @@ TEST_F(MainWindowFixture, StartsWithTheLanguageTextsAndTheTemplate)
     EXPECT_EQ(list.palette().color(QPalette::Base), QColor(241, 250, 233));
     EXPECT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 1);
 
-    auto* link = window.control<CHyperLink>(kHelpLink);
+    auto* link = window.control<LinkLabel>(kHelpLink);
     EXPECT_EQ(link->text(), "How to use Reelsmith");
     EXPECT_TRUE(link->GetURL().endsWith("help.html"));
 
@@ -50,7 +50,7 @@ TEST_F(MainWindowFixture, StartsWithTheLanguageTextsAndTheTemplate)
 
 TEST_F(MainWindowFixture, WithoutSettingsTextsAreEmptyButFixedTitlesStay)
 {
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     EXPECT_EQ(window.windowTitle(), " ");
     EXPECT_EQ(window.FileList().horizontalHeaderItem(0)->text(), "");
     EXPECT_EQ(window.FileList().horizontalHeaderItem(4)->text(), "Video Quality");
@@ -59,7 +59,7 @@ TEST_F(MainWindowFixture, WithoutSettingsTextsAreEmptyButFixedTitlesStay)
 
 TEST_F(MainWindowFixture, EnterAndEscapeLeaveTheWindowOpen)
 {
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         QTest::keyClick(&window, key);
         EXPECT_TRUE(window.isVisible()) << key;
@@ -70,7 +70,7 @@ TEST_F(MainWindowFixture, EnterAndEscapeLeaveTheWindowOpen)
 TEST_F(MainWindowFixture, CloseWritesTheListPositionsAndEnds)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[DIR]\nopen=yes\n");
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     EXPECT_FALSE(window.OpenFolderWhenDone());
     window.control<QComboBox>(kSizeList)->setCurrentText("1280*720");
     window.control<QComboBox>(kFrameRateList)->setCurrentText("25.0 fps");
@@ -103,8 +103,8 @@ TEST_F(MainWindowFixture, RemoveSelectedTakesOnlyTheFirstSelectedRow)
         {"only row", 1, {0}, {}, -1},
         {"nothing selected", 2, {}, {"path0", "path1"}, -1},
     };
-    CVireoConverterDlg& window = OpenWindow();
-    CCheckListCtrl& list = window.FileList();
+    MainWindow& window = OpenWindow();
+    CheckListView& list = window.FileList();
     for (const RemoveCase& c : cases) {
         list.DeleteAllItems();
         AddRows(c.rows);
@@ -127,7 +127,7 @@ TEST_F(MainWindowFixture, RemoveSelectedTakesOnlyTheFirstSelectedRow)
 
 TEST_F(MainWindowFixture, RemoveAllEmptiesTheListAndKeepsTheHeaderBox)
 {
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     AddRows(3);
     ASSERT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 2);
     ClickButton(kRemoveAll);
@@ -137,7 +137,7 @@ TEST_F(MainWindowFixture, RemoveAllEmptiesTheListAndKeepsTheHeaderBox)
 
 TEST_F(MainWindowFixture, DeleteInTheFolderFieldRemovesTheRowNotText)
 {
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     AddRows(2);
     window.FileList().selectRow(0);
     auto* field = window.control<QComboBox>(kOutputFolder);
@@ -151,7 +151,7 @@ TEST_F(MainWindowFixture, DeleteInTheFolderFieldRemovesTheRowNotText)
 
 TEST_F(MainWindowFixture, FreeAreaLabelsAndGroupBoxDragTheWindowControlsDoNot)
 {
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     const QRect group = window.controlById(kPanelGroup)->geometry();
     const QPoint dragging[] = {QPoint(window.width() - 5, window.height() - 5),
                                window.controlById(kOutputLabel)->geometry().center(),

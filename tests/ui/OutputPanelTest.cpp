@@ -27,7 +27,7 @@ QStringList Entries(const QComboBox& list)
 TEST_F(MainWindowFixture, ListsHoldTheirEntriesAndFirstStartSelectsTheFirst)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     struct Expected {
         int id;
         int count;
@@ -58,7 +58,7 @@ TEST_F(MainWindowFixture, RestoresPositionsAndFolderFromSettings)
 {
     WriteSettings("[PATH]\nname=/data/out\n[JOIN]\nformat=3\nsize=13\nframerate=11\nquality=19\n"
                   "samplerate=-1\naudioquality=6\n");
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     struct Position {
         int id;
         int index;
@@ -78,7 +78,7 @@ TEST_F(MainWindowFixture, RestoresPositionsAndFolderFromSettings)
 TEST_F(MainWindowFixture, SizeOutOfRangeLeavesNoSelectionAndIsSavedAsMinusOne)
 {
     WriteSettings("[JOIN]\nsize=14\n");
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     EXPECT_EQ(window.control<QComboBox>(kSizeList)->currentIndex(), -1);
     EXPECT_FALSE(window.Panel().FrameSizeChoice());
     ASSERT_EQ(messages_.size(), 1u);
@@ -89,7 +89,7 @@ TEST_F(MainWindowFixture, SizeOutOfRangeLeavesNoSelectionAndIsSavedAsMinusOne)
 
 TEST_F(MainWindowFixture, FrameSizeChoiceOfSameAsSourceAndOfASize)
 {
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     const auto same = window.Panel().FrameSizeChoice();
     ASSERT_TRUE(same);
     EXPECT_EQ(same->width, 0);
@@ -103,7 +103,7 @@ TEST_F(MainWindowFixture, FrameSizeChoiceOfSameAsSourceAndOfASize)
 
 TEST_F(MainWindowFixture, BrowseAcceptsAWritableFolderAndLeavesAForeignProbeFileAlone)
 {
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     const std::string target = folder_.file("out");
     std::filesystem::create_directory(target);
     const std::string foreign = target + "/jlewhqlhqwenqfwk.mp4";
@@ -141,7 +141,7 @@ TEST_F(MainWindowFixture, BrowseRefusesMissingAndUnwritableFolders)
         {"create refused", QString::fromStdString(folder_.path()), true, {noWrite}},
     };
     WriteSettings("[PATH]\nname=/previous\n");
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     for (const Case& c : cases) {
         messages_.clear();
         ResetFileSystemCalls();
@@ -179,7 +179,7 @@ TEST_F(MainWindowFixture, FolderThatCannotBeOpenedIsReported)
     const std::string out = folder_.path() + "/out";
     std::filesystem::create_directories(out);
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n");
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     Shell().openInShell = [this](const QString& target) {
         opened_.push_back(target);
         return false;

@@ -5,9 +5,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "CAVConvertDlg.h"
-#include "CCheckListCtrl.h"
-#include "CLabel.h"
+#include "ProgressDialog.h"
+#include "CheckListView.h"
+#include "FlashLabel.h"
 #include "JobStarter.h"
 #include "MainWindowFixture.h"
 #include "ProgressDialogIds.h"
@@ -18,9 +18,9 @@ namespace {
 
 // Runs the dialog modally and calls `act` once it shows; a dialog still open
 // after five seconds is stopped.
-void RunDialog(CVireoConverterDlg& window, const std::function<void(CAVConvertDlg&)>& act)
+void RunDialog(MainWindow& window, const std::function<void(ProgressDialog&)>& act)
 {
-    CAVConvertDlg& dialog = window.ProgressDialog();
+    ProgressDialog& dialog = window.JobDialog();
     QTimer::singleShot(0, &dialog, [&] { act(dialog); });
     QTimer::singleShot(5000, &dialog, [&] {
         if (dialog.isVisible()) {
@@ -56,11 +56,11 @@ JobSnapshot JobState(int currentIndex, int percent, const std::vector<FileStatus
 TEST_F(MainWindowFixture, ProgressDialogStopKeepsTheStoredBox)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[DIR]\nopen=0\n");
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     EXPECT_FALSE(window.OpenFolderWhenDone());
     bool stopAsked = false;
-    QObject::connect(&window.ProgressDialog(), &CAVConvertDlg::stopRequested, [&] { stopAsked = true; });
-    RunDialog(window, [&](CAVConvertDlg& dialog) {
+    QObject::connect(&window.JobDialog(), &ProgressDialog::stopRequested, [&] { stopAsked = true; });
+    RunDialog(window, [&](ProgressDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Reelsmith");
         EXPECT_EQ(dialog.control<QLabel>(kFileLabel)->text(), "Current file:");
         EXPECT_EQ(dialog.control<QLabel>(kJobLabel)->text(), "All files:");
@@ -77,7 +77,7 @@ TEST_F(MainWindowFixture, ProgressDialogStopKeepsTheStoredBox)
         EXPECT_TRUE(window.OpenFolderWhenDone());
         QTest::mouseClick(&dialog.StopButton(), Qt::LeftButton);
     });
-    EXPECT_FALSE(window.ProgressDialog().isVisible());
+    EXPECT_FALSE(window.JobDialog().isVisible());
     EXPECT_TRUE(stopAsked);
     EXPECT_NE(SettingsFileText().find("open=0"), std::string::npos);
 }
@@ -85,25 +85,25 @@ TEST_F(MainWindowFixture, ProgressDialogStopKeepsTheStoredBox)
 TEST_F(MainWindowFixture, ProgressDialogCloseBoxWritesTheBox)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[DIR]\nopen=0\n");
-    CVireoConverterDlg& window = OpenWindow();
-    RunDialog(window, [&](CAVConvertDlg& dialog) {
+    MainWindow& window = OpenWindow();
+    RunDialog(window, [&](ProgressDialog& dialog) {
         dialog.OpenFolderBox().setChecked(true);
         dialog.close();
     });
-    EXPECT_FALSE(window.ProgressDialog().isVisible());
+    EXPECT_FALSE(window.JobDialog().isVisible());
     EXPECT_NE(SettingsFileText().find("open=1"), std::string::npos);
 }
 
 TEST_F(MainWindowFixture, TickWritesTheLinesBarsAndStatuses)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
-    CVireoConverterDlg& window = OpenWindow();
+    MainWindow& window = OpenWindow();
     AddRows(3);
     ProgressTick& tick = window.Job().Tick();
     const JobSnapshot job = JobState(1, 42, {FileStatus::Converted, FileStatus::Pending, FileStatus::Pending});
     tick.Start({0, 1, 2});
 
-    CAVConvertDlg& dialog = window.ProgressDialog();
+    ProgressDialog& dialog = window.JobDialog();
     tick.Update(job, false);
     EXPECT_EQ(dialog.FileLine().text(), "path1   42% done");
     EXPECT_EQ(dialog.JobLine().text(), "0 of 3 files done");
@@ -147,7 +147,7 @@ TEST_F(MainWindowFixture, TickEndsTheJob)
     };
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     for (const Case& c : cases) {
-        CVireoConverterDlg& window = OpenWindow();
+        MainWindow& window = OpenWindow();
         messages_.clear();
         opened_.clear();
         AddRows(3);

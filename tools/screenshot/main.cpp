@@ -20,12 +20,12 @@
 
 #include "FileAdder.h"
 #include "JobStarter.h"
-#include "CAVConvertDlg.h"
-#include "CCheckListCtrl.h"
-#include "CLabel.h"
-#include "CControlButton.h"
-#include "CVireoConverterApp.h"
-#include "CVireoConverterDlg.h"
+#include "ProgressDialog.h"
+#include "CheckListView.h"
+#include "FlashLabel.h"
+#include "ImageButton.h"
+#include "Application.h"
+#include "MainWindow.h"
 #include "MainWindowIds.h"
 #include "MessageBoxes.h"
 #include "ProgramFolder.h"
@@ -74,7 +74,7 @@ bool PrepareProgramFolder(const QString& shipped, const QString& folder)
     return true;
 }
 
-void AddRows(CCheckListCtrl& list)
+void AddRows(CheckListView& list)
 {
     for (const SampleRow& sample : kRows) {
         const int row = list.rowCount();
@@ -98,7 +98,7 @@ bool Save(QWidget& widget, const QString& path)
     return true;
 }
 
-bool SaveButtonStates(CControlButton& button, int id, const QDir& out)
+bool SaveButtonStates(ImageButton& button, int id, const QDir& out)
 {
     const QString prefix = out.filePath(QStringLiteral("button-%1-").arg(id));
     bool ok = Save(button, prefix + QStringLiteral("normal.png"));
@@ -144,7 +144,7 @@ bool SaveConversion(const QDir& out, const QString& work)
         QTextStream(stderr) << "message: " << text << "\n";
     });
 
-    CVireoConverterDlg window;
+    MainWindow window;
     window.control<QComboBox>(mainwindowids::kOutputFolder)->setEditText(QDir(work).filePath("converted"));
     window.show();
     window.OnDropFiles({beach, city});
@@ -154,7 +154,7 @@ bool SaveConversion(const QDir& out, const QString& work)
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        CAVConvertDlg& dialog = window.ProgressDialog();
+        ProgressDialog& dialog = window.JobDialog();
         if (!dialogSaved && dialog.isVisible() && window.Job().Controller().Snapshot().currentIndex == 1 &&
             dialog.FileLine().text().contains(QStringLiteral("city")) &&
             dialog.JobLine().text().startsWith(QStringLiteral("1 ")) && dialog.FileBar().value() >= 30) {
@@ -182,7 +182,7 @@ bool SaveConversion(const QDir& out, const QString& work)
 
 int main(int argc, char* argv[])
 {
-    CVireoConverterApp application(argc, argv);
+    Application application(argc, argv);
     if (argc != 2) {
         QTextStream(stderr) << "usage: screenshot <output folder>\n";
         return 2;
@@ -196,14 +196,14 @@ int main(int argc, char* argv[])
     }
     OverrideProgramFolder(folder.path().toStdString());
 
-    CVireoConverterDlg window;
+    MainWindow window;
     AddRows(window.FileList());
     window.show();
     QTest::qWait(50);
     bool ok = Save(window, out.filePath(QStringLiteral("main-window.png")));
     using namespace mainwindowids;
     for (int id : {kAddFiles, kRemoveSelected, kRemoveAll, kConvert, kBrowse, kOpenFolder}) {
-        ok = SaveButtonStates(*window.control<CControlButton>(id), id, out) && ok;
+        ok = SaveButtonStates(*window.control<ImageButton>(id), id, out) && ok;
     }
     ok = SaveConversion(out, folder.path()) && ok;
     return ok ? 0 : 1;

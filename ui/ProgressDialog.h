@@ -7,15 +7,15 @@
 
 #include "TemplateDialog.h"
 
-class CLabel;
+class FlashLabel;
 class QCheckBox;
 class QProgressBar;
 class QPushButton;
 
-class CAVConvertDlg : public TemplateDialog {
+class ProgressDialog : public TemplateDialog {
     Q_OBJECT
 public:
-    explicit CAVConvertDlg(QWidget* parent = nullptr);
+    explicit ProgressDialog(QWidget* parent = nullptr);
 
     // Reads the texts and the box from the files, then runs modally.
     int DoModal();
@@ -25,8 +25,8 @@ public:
     // Close box, and the end of a job: saves the box, then as Stop.
     void OnClose();
 
-    CLabel& FileLine() const;
-    CLabel& JobLine() const;
+    FlashLabel& FileLine() const;
+    FlashLabel& JobLine() const;
     QProgressBar& FileBar() const;
     QProgressBar& JobBar() const;
     QCheckBox& OpenFolderBox() const;

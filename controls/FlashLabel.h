@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QTimer>
 
-class CLabel : public QLabel {
+class FlashLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit CLabel(QWidget* parent = nullptr);
+    explicit FlashLabel(QWidget* parent = nullptr);
 
     void FlashBackground(bool on);
     bool IsFlashing() const { return flashTimer_.isActive(); }

@@ -1,9 +1,9 @@
-#include "CVireoConverterApp.h"
+#include "Application.h"
 
-#include "CVireoConverterDlg.h"
+#include "MainWindow.h"
 #include "FfmpegLog.h"
 
-CVireoConverterApp::CVireoConverterApp(int& argc, char** argv)
+Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Reelsmith"));
@@ -11,14 +11,14 @@ CVireoConverterApp::CVireoConverterApp(int& argc, char** argv)
     RouteFfmpegLog(false);
 }
 
-bool CVireoConverterApp::InitInstance()
+bool Application::InitInstance()
 {
-    CVireoConverterDlg mainWindow;
+    MainWindow mainWindow;
     mainWindow.exec();
     return false;
 }
 
-int CVireoConverterApp::ExitInstance()
+int Application::ExitInstance()
 {
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "CControlButton.h"
+#include "ImageButton.h"
 
 #include <QPainter>
 
@@ -11,23 +11,23 @@ constexpr int kHoverMilliseconds = 1;
 
 } // namespace
 
-CControlButton::CControlButton(QWidget* parent)
+ImageButton::ImageButton(QWidget* parent)
     : QAbstractButton(parent)
 {
     setMouseTracking(true);
     hoverTimer_.setSingleShot(true);
     hoverTimer_.setInterval(kHoverMilliseconds);
-    connect(&hoverTimer_, &QTimer::timeout, this, &CControlButton::OnMouseHover);
+    connect(&hoverTimer_, &QTimer::timeout, this, &ImageButton::OnMouseHover);
 }
 
-void CControlButton::LoadStateBitmaps(int hoverId, int normalId, int pressedId)
+void ImageButton::LoadStateBitmaps(int hoverId, int normalId, int pressedId)
 {
     normal_ = LoadBitmapResource(normalId);
     pressed_ = LoadBitmapResource(pressedId);
     hoverPicture_ = LoadBitmapResource(hoverId);
 }
 
-void CControlButton::paintEvent(QPaintEvent*)
+void ImageButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect area(0, 0, width(), height());
@@ -38,7 +38,7 @@ void CControlButton::paintEvent(QPaintEvent*)
     }
 }
 
-void CControlButton::mouseMoveEvent(QMouseEvent* event)
+void ImageButton::mouseMoveEvent(QMouseEvent* event)
 {
     // Tracking is armed once per entry; later moves only do the default work.
     if (!tracking_) {
@@ -48,7 +48,7 @@ void CControlButton::mouseMoveEvent(QMouseEvent* event)
     QAbstractButton::mouseMoveEvent(event);
 }
 
-void CControlButton::leaveEvent(QEvent* event)
+void ImageButton::leaveEvent(QEvent* event)
 {
     hoverTimer_.stop();
     hover_ = false;
@@ -57,7 +57,7 @@ void CControlButton::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
 }
 
-void CControlButton::OnMouseHover()
+void ImageButton::OnMouseHover()
 {
     hover_ = true;
     update();

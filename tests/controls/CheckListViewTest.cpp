@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "CCheckHeadCtrl.h"
-#include "CCheckListCtrl.h"
+#include "CheckHeader.h"
+#include "CheckListView.h"
 #include "TestApplication.h"
 
 namespace {
@@ -54,7 +54,7 @@ protected:
     }
 
     QApplication& application = TestApplication();
-    CCheckListCtrl list;
+    CheckListView list;
 };
 
 } // namespace
@@ -157,12 +157,12 @@ TEST_F(CheckListTest, OnlyAPureStateChangeUpdatesTheBox)
     AddRows({2, 2});
     list.InitHeaderCheck();
     EXPECT_EQ(HeaderImage(), 1);
-    list.OnItemChanged(CCheckListCtrl::kChangedState | CCheckListCtrl::kChangedText);
+    list.OnItemChanged(CheckListView::kChangedState | CheckListView::kChangedText);
     EXPECT_EQ(HeaderImage(), 1);
     // Changing a cell's text is no state change either.
     list.SetItemText(0, 1, QStringLiteral("mkv"));
     EXPECT_EQ(HeaderImage(), 1);
-    list.OnItemChanged(CCheckListCtrl::kChangedState);
+    list.OnItemChanged(CheckListView::kChangedState);
     EXPECT_EQ(HeaderImage(), 2);
 }
 

@@ -9,10 +9,10 @@
 #include <QPixmap>
 #include <QTimer>
 
-class CControlButton : public QAbstractButton {
+class ImageButton : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit CControlButton(QWidget* parent = nullptr);
+    explicit ImageButton(QWidget* parent = nullptr);
 
     // Replaces the pictures with the bitmap resources of these ids; a missing
     // one leaves its slot empty.

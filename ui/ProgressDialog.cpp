@@ -1,4 +1,4 @@
-#include "CAVConvertDlg.h"
+#include "ProgressDialog.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -7,7 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "CLabel.h"
+#include "FlashLabel.h"
 #include "LanguageTexts.h"
 #include "ProgressDialogIds.h"
 #include "Settings.h"
@@ -41,17 +41,17 @@ void AddBar(TemplateDialog& dialog, int id, QRect dialogUnits)
 
 } // namespace
 
-CAVConvertDlg::CAVConvertDlg(QWidget* parent)
+ProgressDialog::ProgressDialog(QWidget* parent)
     : TemplateDialog(QStringLiteral("Microsoft Sans Serif"), 8, QSize(324, 89), parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
     AddLabel(*this, kFileLabel, new QLabel(this), QRect(19, 5, 44, 8));
-    AddLabel(*this, kFileLine, new CLabel(this), QRect(66, 5, 254, 8));
+    AddLabel(*this, kFileLine, new FlashLabel(this), QRect(66, 5, 254, 8));
     AddBar(*this, kFileBar, QRect(20, 17, 282, 14));
     AddLabel(*this, kJobLabel, new QLabel(this), QRect(20, 36, 47, 8));
-    AddLabel(*this, kJobLine, new CLabel(this), QRect(66, 36, 252, 8));
+    AddLabel(*this, kJobLine, new FlashLabel(this), QRect(66, 36, 252, 8));
     AddBar(*this, kJobBar, QRect(21, 47, 281, 14));
     auto* box = new QCheckBox(QStringLiteral("Open directory when finished"), this);
     placeControl(kOpenFolderBox, box, QRect(21, 66, 170, 13));
@@ -59,63 +59,63 @@ CAVConvertDlg::CAVConvertDlg(QWidget* parent)
     stop->setAutoDefault(false);
     placeControl(kStop, stop, QRect(253, 65, 50, 19));
 
-    connect(stop, &QPushButton::clicked, this, &CAVConvertDlg::OnStop);
-    connect(box, &QCheckBox::clicked, this, &CAVConvertDlg::OnOpenFolderClicked);
+    connect(stop, &QPushButton::clicked, this, &ProgressDialog::OnStop);
+    connect(box, &QCheckBox::clicked, this, &ProgressDialog::OnOpenFolderClicked);
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) {
         child->installEventFilter(this);
     }
 }
 
-CLabel& CAVConvertDlg::FileLine() const
+FlashLabel& ProgressDialog::FileLine() const
 {
-    return *control<CLabel>(kFileLine);
+    return *control<FlashLabel>(kFileLine);
 }
 
-CLabel& CAVConvertDlg::JobLine() const
+FlashLabel& ProgressDialog::JobLine() const
 {
-    return *control<CLabel>(kJobLine);
+    return *control<FlashLabel>(kJobLine);
 }
 
-QProgressBar& CAVConvertDlg::FileBar() const
+QProgressBar& ProgressDialog::FileBar() const
 {
     return *control<QProgressBar>(kFileBar);
 }
 
-QProgressBar& CAVConvertDlg::JobBar() const
+QProgressBar& ProgressDialog::JobBar() const
 {
     return *control<QProgressBar>(kJobBar);
 }
 
-QCheckBox& CAVConvertDlg::OpenFolderBox() const
+QCheckBox& ProgressDialog::OpenFolderBox() const
 {
     return *control<QCheckBox>(kOpenFolderBox);
 }
 
-QPushButton& CAVConvertDlg::StopButton() const
+QPushButton& ProgressDialog::StopButton() const
 {
     return *control<QPushButton>(kStop);
 }
 
-int CAVConvertDlg::DoModal()
+int ProgressDialog::DoModal()
 {
     OnInitDialog();
     return exec();
 }
 
-void CAVConvertDlg::OnInitDialog()
+void ProgressDialog::OnInitDialog()
 {
     const std::string languageFile = ReadSettingText(keys::kLanguage, keys::kLanguageFile, "");
     OpenFolderBox().setChecked(IsFlagOn(ReadSettingText(keys::kDir, keys::kDirOpen, keys::kDirOpenDefault)));
     const ProgressDialogTexts texts = ReadProgressDialogTexts(LanguageFilePath(languageFile));
     setWindowTitle(Text(texts.name));
-    control<QLabel>(kFileLabel)->setText(Text(texts.dqwj));
-    control<QLabel>(kJobLabel)->setText(Text(texts.zgwj));
-    StopButton().setText(Text(texts.tz));
-    StopButton().setToolTip(Text(texts.tz));
+    control<QLabel>(kFileLabel)->setText(Text(texts.currentFileLabel));
+    control<QLabel>(kJobLabel)->setText(Text(texts.allFilesLabel));
+    StopButton().setText(Text(texts.stop));
+    StopButton().setToolTip(Text(texts.stop));
 }
 
-void CAVConvertDlg::OnStop()
+void ProgressDialog::OnStop()
 {
     // The job's progress keeps coming until the worker has closed the
     // stopped file; then the rows get their results.
@@ -123,30 +123,30 @@ void CAVConvertDlg::OnStop()
     done(QDialog::Accepted);
 }
 
-void CAVConvertDlg::OnClose()
+void ProgressDialog::OnClose()
 {
     WriteSettingText(keys::kDir, keys::kDirOpen, OpenFolderBox().isChecked() ? "1" : "0");
     OnStop();
 }
 
-void CAVConvertDlg::OnOpenFolderClicked(bool checked)
+void ProgressDialog::OnOpenFolderClicked(bool checked)
 {
     emit openFolderToggled(checked);
 }
 
-void CAVConvertDlg::closeEvent(QCloseEvent* event)
+void ProgressDialog::closeEvent(QCloseEvent* event)
 {
     OnClose();
     event->accept();
 }
 
-void CAVConvertDlg::showEvent(QShowEvent* event)
+void ProgressDialog::showEvent(QShowEvent* event)
 {
     TemplateDialog::showEvent(event);
     FileLine().FlashBackground(false);
 }
 
-bool CAVConvertDlg::eventFilter(QObject* watched, QEvent* event)
+bool ProgressDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
         const int key = static_cast<QKeyEvent*>(event)->key();

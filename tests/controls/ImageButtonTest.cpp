@@ -7,14 +7,14 @@
 #include <QTest>
 
 #include "BitmapResources.h"
-#include "CControlButton.h"
+#include "ImageButton.h"
 #include "TestApplication.h"
 
 namespace {
 
 // Whether the button shows the picture: every opaque pixel of the picture
 // that the button covers is on screen as it is in the picture.
-bool Shows(CControlButton& button, const QPixmap& picture)
+bool Shows(ImageButton& button, const QPixmap& picture)
 {
     const QImage shown = button.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage expected = picture.toImage().convertToFormat(QImage::Format_ARGB32);
@@ -34,7 +34,7 @@ bool Shows(CControlButton& button, const QPixmap& picture)
     return compared > 0;
 }
 
-void MoveOver(CControlButton& button)
+void MoveOver(ImageButton& button)
 {
     const QPointF point(10, 10);
     QMouseEvent move(QEvent::MouseMove, point, button.mapToGlobal(point), Qt::NoButton, Qt::NoButton,
@@ -42,7 +42,7 @@ void MoveOver(CControlButton& button)
     QApplication::sendEvent(&button, &move);
 }
 
-void Leave(CControlButton& button)
+void Leave(ImageButton& button)
 {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&button, &leave);
@@ -61,7 +61,7 @@ protected:
     }
 
     QApplication& application = TestApplication();
-    CControlButton button;
+    ImageButton button;
     QPixmap normal;
     QPixmap hover;
 };

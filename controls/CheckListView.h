@@ -9,22 +9,22 @@
 
 #include <QTableWidget>
 
-class CCheckHeadCtrl;
+class CheckHeader;
 
-class CCheckListCtrl : public QTableWidget {
+class CheckListView : public QTableWidget {
     Q_OBJECT
 public:
     // Fields of an item-changed notification.
     static constexpr unsigned kChangedText = 0x1;
     static constexpr unsigned kChangedState = 0x8;
 
-    explicit CCheckListCtrl(QWidget* parent = nullptr);
+    explicit CheckListView(QWidget* parent = nullptr);
 
     // Once, after the columns exist: shows the unchecked box in the header of
     // column 0 and activates both handlers. Later calls do nothing.
     bool InitHeaderCheck();
     bool IsHeaderReady() const { return headerReady_; }
-    CCheckHeadCtrl& HeaderCtrl() { return *header_; }
+    CheckHeader& HeaderCtrl() { return *header_; }
 
     // Inserts a row whose column 0 holds the text and an unchecked box.
     void InsertItem(int row, const QString& text);
@@ -56,5 +56,5 @@ private:
     bool headerReady_ = false;
     bool batchUpdate_ = false;
     bool removing_ = false;
-    CCheckHeadCtrl* header_ = nullptr;
+    CheckHeader* header_ = nullptr;
 };

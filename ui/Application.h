@@ -5,10 +5,10 @@
 
 #include <QApplication>
 
-class CVireoConverterApp : public QApplication {
+class Application : public QApplication {
     Q_OBJECT
 public:
-    CVireoConverterApp(int& argc, char** argv);
+    Application(int& argc, char** argv);
 
     // Runs the main window; always false, as no loop of the application's
     // own follows.

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "CHyperLink.h"
+#include "LinkLabel.h"
 #include "MessageBoxes.h"
 #include "ShellCalls.h"
 #include "TestApplication.h"
@@ -41,7 +41,7 @@ protected:
     }
 
     QApplication& application = TestApplication();
-    CHyperLink link;
+    LinkLabel link;
     bool opensSucceed = true;
     std::vector<QString> opened;
     std::vector<ShownMessage> messages;

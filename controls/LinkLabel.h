@@ -6,10 +6,10 @@
 
 #include <QLabel>
 
-class CHyperLink : public QLabel {
+class LinkLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit CHyperLink(QWidget* parent = nullptr);
+    explicit LinkLabel(QWidget* parent = nullptr);
 
     void SetURL(const QString& url);
     const QString& GetURL() const { return url_; }

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QTest>
 
-#include "CLabel.h"
+#include "FlashLabel.h"
 #include "TestApplication.h"
 
-TEST(CLabel, FlashingTogglesTheBackgroundUntilSwitchedOff)
+TEST(FlashLabel, FlashingTogglesTheBackgroundUntilSwitchedOff)
 {
     TestApplication();
-    CLabel label;
+    FlashLabel label;
     label.setText(QStringLiteral("clip.avi   40% done"));
     label.FlashBackground(true);
     EXPECT_TRUE(label.IsFlashing());

@@ -1,7 +1,7 @@
-#include "CCheckListCtrl.h"
+#include "CheckListView.h"
 
 #include "BitmapResources.h"
-#include "CCheckHeadCtrl.h"
+#include "CheckHeader.h"
 
 namespace {
 
@@ -14,15 +14,15 @@ Qt::CheckState CheckStateOf(int image)
 
 } // namespace
 
-CCheckListCtrl::CCheckListCtrl(QWidget* parent)
+CheckListView::CheckListView(QWidget* parent)
     : QTableWidget(parent)
 {
-    header_ = new CCheckHeadCtrl(*this);
+    header_ = new CheckHeader(*this);
     setHorizontalHeader(header_);
     verticalHeader()->hide();
     setWordWrap(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(model(), &QAbstractItemModel::dataChanged, this, &CCheckListCtrl::OnDataChanged);
+    connect(model(), &QAbstractItemModel::dataChanged, this, &CheckListView::OnDataChanged);
     // Selection and focus are row states too, as in the platform's list view.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { OnItemChanged(kChangedState); });
@@ -30,7 +30,7 @@ CCheckListCtrl::CCheckListCtrl(QWidget* parent)
             [this] { OnItemChanged(kChangedState); });
 }
 
-bool CCheckListCtrl::InitHeaderCheck()
+bool CheckListView::InitHeaderCheck()
 {
     if (headerReady_) {
         return true;
@@ -42,7 +42,7 @@ bool CCheckListCtrl::InitHeaderCheck()
     return true;
 }
 
-void CCheckListCtrl::InsertItem(int row, const QString& text)
+void CheckListView::InsertItem(int row, const QString& text)
 {
     insertRow(row);
     auto* item = new QTableWidgetItem(text);
@@ -51,7 +51,7 @@ void CCheckListCtrl::InsertItem(int row, const QString& text)
     setItem(row, 0, item);
 }
 
-void CCheckListCtrl::SetItemText(int row, int column, const QString& text)
+void CheckListView::SetItemText(int row, int column, const QString& text)
 {
     QTableWidgetItem* cell = item(row, column);
     if (cell == nullptr) {
@@ -63,13 +63,13 @@ void CCheckListCtrl::SetItemText(int row, int column, const QString& text)
     cell->setText(text);
 }
 
-QString CCheckListCtrl::GetItemText(int row, int column) const
+QString CheckListView::GetItemText(int row, int column) const
 {
     const QTableWidgetItem* cell = item(row, column);
     return cell != nullptr ? cell->text() : QString();
 }
 
-int CCheckListCtrl::GetItemStateImage(int row) const
+int CheckListView::GetItemStateImage(int row) const
 {
     const QTableWidgetItem* cell = item(row, 0);
     if (cell == nullptr || !(cell->flags() & Qt::ItemIsUserCheckable)) {
@@ -78,7 +78,7 @@ int CCheckListCtrl::GetItemStateImage(int row) const
     return cell->checkState() == Qt::Checked ? 2 : 1;
 }
 
-void CCheckListCtrl::SetItemStateImage(int row, int image)
+void CheckListView::SetItemStateImage(int row, int image)
 {
     QTableWidgetItem* cell = item(row, 0);
     if (cell == nullptr) {
@@ -93,21 +93,21 @@ void CCheckListCtrl::SetItemStateImage(int row, int image)
     cell->setCheckState(CheckStateOf(image));
 }
 
-void CCheckListCtrl::DeleteItem(int row)
+void CheckListView::DeleteItem(int row)
 {
     removing_ = true;
     removeRow(row);
     removing_ = false;
 }
 
-void CCheckListCtrl::DeleteAllItems()
+void CheckListView::DeleteAllItems()
 {
     removing_ = true;
     setRowCount(0);
     removing_ = false;
 }
 
-int CCheckListCtrl::FirstSelectedRow() const
+int CheckListView::FirstSelectedRow() const
 {
     int first = -1;
     for (const QModelIndex& index : selectionModel()->selectedRows()) {
@@ -118,7 +118,7 @@ int CCheckListCtrl::FirstSelectedRow() const
     return first;
 }
 
-void CCheckListCtrl::OnItemChanged(unsigned changedFields)
+void CheckListView::OnItemChanged(unsigned changedFields)
 {
     if (!headerReady_ || batchUpdate_ || removing_ || changedFields != kChangedState) {
         return;
@@ -134,7 +134,7 @@ void CCheckListCtrl::OnItemChanged(unsigned changedFields)
     header_->SetItemImage(allChecked ? 2 : 1);
 }
 
-void CCheckListCtrl::SetAllRowsStateImage(int image)
+void CheckListView::SetAllRowsStateImage(int image)
 {
     // Row by row, every change would rescan the list from the top; a batch
     // ends with the same header box after a single scan.
@@ -153,7 +153,7 @@ void CCheckListCtrl::SetAllRowsStateImage(int image)
     viewport()->update();
 }
 
-void CCheckListCtrl::OnDataChanged(const QModelIndex& topLeft, const QModelIndex& /*bottomRight*/,
+void CheckListView::OnDataChanged(const QModelIndex& topLeft, const QModelIndex& /*bottomRight*/,
                                    const QList<int>& roles)
 {
     if (topLeft.column() > 0) {

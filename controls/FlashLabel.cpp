@@ -1,4 +1,4 @@
-#include "CLabel.h"
+#include "FlashLabel.h"
 
 namespace {
 
@@ -6,14 +6,14 @@ constexpr int kFlashMilliseconds = 500;
 
 } // namespace
 
-CLabel::CLabel(QWidget* parent)
+FlashLabel::FlashLabel(QWidget* parent)
     : QLabel(parent)
 {
     flashTimer_.setInterval(kFlashMilliseconds);
-    connect(&flashTimer_, &QTimer::timeout, this, &CLabel::ToggleBackground);
+    connect(&flashTimer_, &QTimer::timeout, this, &FlashLabel::ToggleBackground);
 }
 
-void CLabel::FlashBackground(bool on)
+void FlashLabel::FlashBackground(bool on)
 {
     if (on) {
         flashTimer_.start();
@@ -24,7 +24,7 @@ void CLabel::FlashBackground(bool on)
     setAutoFillBackground(false);
 }
 
-void CLabel::ToggleBackground()
+void FlashLabel::ToggleBackground()
 {
     highlighted_ = !highlighted_;
     if (highlighted_) {

@@ -1,4 +1,4 @@
-#include "CHyperLink.h"
+#include "LinkLabel.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -6,7 +6,7 @@
 #include "MessageBoxes.h"
 #include "ShellCalls.h"
 
-CHyperLink::CHyperLink(QWidget* parent)
+LinkLabel::LinkLabel(QWidget* parent)
     : QLabel(parent)
 {
     QFont linkFont = font();
@@ -18,13 +18,13 @@ CHyperLink::CHyperLink(QWidget* parent)
     setPalette(colours);
 }
 
-void CHyperLink::SetURL(const QString& url)
+void LinkLabel::SetURL(const QString& url)
 {
     url_ = url;
     setToolTip(url);
 }
 
-void CHyperLink::FollowLink()
+void LinkLabel::FollowLink()
 {
     if (Shell().openInShell(url_)) {
         return;
@@ -35,7 +35,7 @@ void CHyperLink::FollowLink()
     ShowMessageBox(this, QStringLiteral("Unable to open the link. %1").arg(reason), MessageIcon::Warning);
 }
 
-void CHyperLink::mouseReleaseEvent(QMouseEvent* event)
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The header of CCheckListCtrl: column 0 carries a check box image that checks
+// The header of CheckListView: column 0 carries a check box image that checks
 // or unchecks every row with one click. Image indexes follow the list's state
 // image convention: 0 empty, 1 unchecked, 2 checked.
 
@@ -8,12 +8,12 @@
 #include <QPixmap>
 #include <array>
 
-class CCheckListCtrl;
+class CheckListView;
 
-class CCheckHeadCtrl : public QHeaderView {
+class CheckHeader : public QHeaderView {
     Q_OBJECT
 public:
-    explicit CCheckHeadCtrl(CCheckListCtrl& list);
+    explicit CheckHeader(CheckListView& list);
 
     // Cuts the 48x16 strip into three 16-pixel images; magenta is transparent.
     void SetImageList(const QPixmap& strip);
@@ -34,7 +34,7 @@ protected:
 private:
     void ApplyImage();
 
-    CCheckListCtrl& list_;
+    CheckListView& list_;
     std::array<QPixmap, 3> images_{};
     int image_ = 0;
     bool imageShown_ = false;

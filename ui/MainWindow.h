@@ -17,24 +17,24 @@
 #include "OutputPanel.h"
 #include "TemplateDialog.h"
 
-class CAVConvertDlg;
-class CCheckListCtrl;
-class CControlButton;
+class ProgressDialog;
+class CheckListView;
+class ImageButton;
 class FileAdder;
 class JobStarter;
 
-class CVireoConverterDlg : public TemplateDialog {
+class MainWindow : public TemplateDialog {
     Q_OBJECT
 public:
-    explicit CVireoConverterDlg(QWidget* parent = nullptr);
-    ~CVireoConverterDlg() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    CCheckListCtrl& FileList() const;
+    CheckListView& FileList() const;
     OutputPanel& Panel() { return panel_; }
     const MainWindowTexts& Texts() const { return texts_; }
     bool OpenFolderWhenDone() const { return openFolderWhenDone_; }
     void SetOpenFolderWhenDone(bool open) { openFolderWhenDone_ = open; }
-    CAVConvertDlg& ProgressDialog() const { return *progressDialog_; }
+    ProgressDialog& JobDialog() const { return *progressDialog_; }
     JobStarter& Job() const { return *jobStarter_; }
     FileAdder& Adder() const { return *fileAdder_; }
     // Timer 1 of a running job; the progress dialog stops it.
@@ -69,14 +69,14 @@ private:
     void LoadMainWindowTexts();
     void ApplyToolTips();
     void LoadButtonPictures();
-    CControlButton& Button(int id) const;
+    ImageButton& Button(int id) const;
 
     MainWindowTexts texts_;
     std::string languageFile_;
     std::string languagePath_;
     bool openFolderWhenDone_ = true;
     OutputPanel panel_;
-    std::unique_ptr<CAVConvertDlg> progressDialog_;
+    std::unique_ptr<ProgressDialog> progressDialog_;
     std::unique_ptr<JobStarter> jobStarter_;
     // Last: an adding in progress stops before the rest goes.
     std::unique_ptr<FileAdder> fileAdder_;

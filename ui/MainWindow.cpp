@@ -1,4 +1,4 @@
-#include "CVireoConverterDlg.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,10 +12,10 @@
 #include <QWindow>
 
 #include "BitmapResources.h"
-#include "CAVConvertDlg.h"
-#include "CCheckListCtrl.h"
-#include "CControlButton.h"
-#include "CHyperLink.h"
+#include "ProgressDialog.h"
+#include "CheckListView.h"
+#include "ImageButton.h"
+#include "LinkLabel.h"
 #include "FileAdder.h"
 #include "JobStarter.h"
 #include "LanguageKeys.h"
@@ -43,10 +43,10 @@ QString Text(const std::string& text)
 
 } // namespace
 
-CVireoConverterDlg::CVireoConverterDlg(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : TemplateDialog(QStringLiteral("MS Shell Dlg"), 9, QSize(388, 267), parent),
       panel_(*this),
-      progressDialog_(std::make_unique<CAVConvertDlg>(this))
+      progressDialog_(std::make_unique<ProgressDialog>(this))
 {
     setWindowTitle(QStringLiteral("Reelsmith  "));
     setWindowIcon(LoadIconResource(266));
@@ -56,35 +56,35 @@ CVireoConverterDlg::CVireoConverterDlg(QWidget* parent)
     BuildMainWindowTemplate(*this);
     jobStarter_ = std::make_unique<JobStarter>(
         JobWindowParts{*this, FileList(), texts_, panel_, openFolderWhenDone_}, *progressDialog_);
-    connect(progressDialog_.get(), &CAVConvertDlg::openFolderToggled, this,
+    connect(progressDialog_.get(), &ProgressDialog::openFolderToggled, this,
             [this](bool open) { openFolderWhenDone_ = open; });
-    fileAdder_ = std::make_unique<FileAdder>(*this);
+    fileAdder_ = std::make_unique<FileAdder>(ListWindowParts{*this, FileList(), texts_});
 
-    connect(&Button(kAddFiles), &QAbstractButton::clicked, this, &CVireoConverterDlg::OnAddFiles);
-    connect(&Button(kRemoveSelected), &QAbstractButton::clicked, this, &CVireoConverterDlg::OnRemoveSelected);
-    connect(&Button(kRemoveAll), &QAbstractButton::clicked, this, &CVireoConverterDlg::OnRemoveAll);
-    connect(&Button(kConvert), &QAbstractButton::clicked, this, &CVireoConverterDlg::OnConvert);
-    connect(&Button(kBrowse), &QAbstractButton::clicked, this, &CVireoConverterDlg::OnBrowse);
-    connect(&Button(kOpenFolder), &QAbstractButton::clicked, this, &CVireoConverterDlg::OnOpenFolder);
+    connect(&Button(kAddFiles), &QAbstractButton::clicked, this, &MainWindow::OnAddFiles);
+    connect(&Button(kRemoveSelected), &QAbstractButton::clicked, this, &MainWindow::OnRemoveSelected);
+    connect(&Button(kRemoveAll), &QAbstractButton::clicked, this, &MainWindow::OnRemoveAll);
+    connect(&Button(kConvert), &QAbstractButton::clicked, this, &MainWindow::OnConvert);
+    connect(&Button(kBrowse), &QAbstractButton::clicked, this, &MainWindow::OnBrowse);
+    connect(&Button(kOpenFolder), &QAbstractButton::clicked, this, &MainWindow::OnOpenFolder);
     // Delete is the window's wherever the focus is, so it never edits a field.
     qApp->installEventFilter(this);
 
     OnInitDialog();
 }
 
-CVireoConverterDlg::~CVireoConverterDlg() = default;
+MainWindow::~MainWindow() = default;
 
-CCheckListCtrl& CVireoConverterDlg::FileList() const
+CheckListView& MainWindow::FileList() const
 {
-    return *control<CCheckListCtrl>(kFileList);
+    return *control<CheckListView>(kFileList);
 }
 
-CControlButton& CVireoConverterDlg::Button(int id) const
+ImageButton& MainWindow::Button(int id) const
 {
-    return *control<CControlButton>(id);
+    return *control<ImageButton>(id);
 }
 
-void CVireoConverterDlg::OnInitDialog()
+void MainWindow::OnInitDialog()
 {
     languageFile_ = ReadSettingText(settingskeys::kLanguage, settingskeys::kLanguageFile, "");
     QPalette colours = palette();
@@ -105,9 +105,9 @@ void CVireoConverterDlg::OnInitDialog()
     panel_.FillAndRestore(sameAsSource);
 }
 
-void CVireoConverterDlg::SetUpFileList()
+void MainWindow::SetUpFileList()
 {
-    CCheckListCtrl& list = FileList();
+    CheckListView& list = FileList();
     list.setSelectionBehavior(QAbstractItemView::SelectRows);
     list.setSelectionMode(QAbstractItemView::ExtendedSelection);
     list.setShowGrid(true);
@@ -123,11 +123,11 @@ void CVireoConverterDlg::SetUpFileList()
     list.InitHeaderCheck();
 }
 
-void CVireoConverterDlg::LoadMainWindowTexts()
+void MainWindow::LoadMainWindowTexts()
 {
     texts_ = ReadMainWindowTexts(languagePath_);
-    auto* link = control<CHyperLink>(kHelpLink);
-    link->setText(Text(texts_.zysybrj));
+    auto* link = control<LinkLabel>(kHelpLink);
+    link->setText(Text(texts_.helpLinkText));
     QFont linkFont = DialogFont(QStringLiteral("Microsoft Sans Serif"), 10);
     linkFont.setUnderline(true);
     link->setFont(linkFont);
@@ -137,9 +137,9 @@ void CVireoConverterDlg::LoadMainWindowTexts()
     link->setWordWrap(true);
     link->resize(link->width(), std::max(link->height(), link->heightForWidth(link->width())));
 
-    const QString titles[] = {Text(texts_.ywj), Text(texts_.spgs), Text(texts_.spcd),
-                              Text(texts_.spdx), QStringLiteral("Video Quality"), Text(texts_.zl),
-                              Text(texts_.zt), QStringLiteral("profile")};
+    const QString titles[] = {Text(texts_.columnSource), Text(texts_.columnFormat), Text(texts_.columnDuration),
+                              Text(texts_.columnFrameSize), QStringLiteral("Video Quality"), Text(texts_.columnFrameRate),
+                              Text(texts_.columnStatus), QStringLiteral("profile")};
     for (int column = 0; column < static_cast<int>(std::size(titles)); ++column) {
         FileList().horizontalHeaderItem(column)->setText(titles[column]);
     }
@@ -147,16 +147,16 @@ void CVireoConverterDlg::LoadMainWindowTexts()
     ApplyToolTips();
 }
 
-void CVireoConverterDlg::ApplyToolTips()
+void MainWindow::ApplyToolTips()
 {
-    Button(kAddFiles).setToolTip(Text(texts_.tjspwj));
-    Button(kRemoveSelected).setToolTip(Text(texts_.sc));
+    Button(kAddFiles).setToolTip(Text(texts_.tipAddFiles));
+    Button(kRemoveSelected).setToolTip(Text(texts_.tipRemoveSelected));
     Button(kRemoveAll).setToolTip(QStringLiteral("Remove All Files"));
-    Button(kConvert).setToolTip(Text(texts_.hbcygwj));
+    Button(kConvert).setToolTip(Text(texts_.tipConvert));
     FileList().setToolTip(QStringLiteral("Drag and Drop Files Here"));
 }
 
-void CVireoConverterDlg::LoadButtonPictures()
+void MainWindow::LoadButtonPictures()
 {
     Button(kAddFiles).LoadStateBitmaps(336, 178, 178);
     Button(kRemoveSelected).LoadStateBitmaps(340, 331, 331);
@@ -170,13 +170,13 @@ void CVireoConverterDlg::LoadButtonPictures()
     }
 }
 
-void CVireoConverterDlg::accept() {}
+void MainWindow::accept() {}
 
-void CVireoConverterDlg::reject() {}
+void MainWindow::reject() {}
 
-void CVireoConverterDlg::OnRemoveSelected()
+void MainWindow::OnRemoveSelected()
 {
-    CCheckListCtrl& list = FileList();
+    CheckListView& list = FileList();
     const int row = list.FirstSelectedRow();
     if (row < 0) {
         return;
@@ -192,32 +192,32 @@ void CVireoConverterDlg::OnRemoveSelected()
     list.setFocus();
 }
 
-void CVireoConverterDlg::OnRemoveAll()
+void MainWindow::OnRemoveAll()
 {
     FileList().DeleteAllItems();
 }
 
-void CVireoConverterDlg::OnBrowse()
+void MainWindow::OnBrowse()
 {
     panel_.ChooseFolder();
 }
 
-void CVireoConverterDlg::OnOpenFolder()
+void MainWindow::OnOpenFolder()
 {
     panel_.OpenFolder();
 }
 
-void CVireoConverterDlg::OnAddFiles()
+void MainWindow::OnAddFiles()
 {
     fileAdder_->AddThroughDialog();
 }
 
-void CVireoConverterDlg::OnDropFiles(const QStringList& paths)
+void MainWindow::OnDropFiles(const QStringList& paths)
 {
     fileAdder_->AddDropped(paths);
 }
 
-void CVireoConverterDlg::OnConvert()
+void MainWindow::OnConvert()
 {
     // The job takes the rows there are once adding has ended or been
     // cancelled; the window stays live meanwhile. A second click while
@@ -228,7 +228,7 @@ void CVireoConverterDlg::OnConvert()
     jobStarter_->Convert();
 }
 
-bool CVireoConverterDlg::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         const auto* widget = qobject_cast<QWidget*>(watched);
@@ -240,12 +240,12 @@ bool CVireoConverterDlg::eventFilter(QObject* watched, QEvent* event)
     return TemplateDialog::eventFilter(watched, event);
 }
 
-bool CVireoConverterDlg::IsWindowDragPoint(const QPoint& point) const
+bool MainWindow::IsWindowDragPoint(const QPoint& point) const
 {
     return rect().contains(point) && childAt(point) == nullptr;
 }
 
-void CVireoConverterDlg::mousePressEvent(QMouseEvent* event)
+void MainWindow::mousePressEvent(QMouseEvent* event)
 {
     // Presses that a control passed on (an empty part of the list, say) do
     // not move the window.
@@ -256,7 +256,7 @@ void CVireoConverterDlg::mousePressEvent(QMouseEvent* event)
     TemplateDialog::mousePressEvent(event);
 }
 
-void CVireoConverterDlg::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     panel_.Save();
     fileAdder_->Cancel();
@@ -267,14 +267,14 @@ void CVireoConverterDlg::closeEvent(QCloseEvent* event)
     done(0);
 }
 
-void CVireoConverterDlg::dragEnterEvent(QDragEnterEvent* event)
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls()) {
         event->acceptProposedAction();
     }
 }
 
-void CVireoConverterDlg::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event)
 {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls()) {

@@ -1,10 +1,10 @@
-#include "CCheckHeadCtrl.h"
+#include "CheckHeader.h"
 
 #include <QBitmap>
 #include <QIcon>
 #include <QMouseEvent>
 
-#include "CCheckListCtrl.h"
+#include "CheckListView.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr int kImageWidth = 16;
 
 } // namespace
 
-CCheckHeadCtrl::CCheckHeadCtrl(CCheckListCtrl& list)
+CheckHeader::CheckHeader(CheckListView& list)
     : QHeaderView(Qt::Horizontal, &list), list_(list)
 {
     // Clicks are ours alone: the list view never selects a column or sorts.
@@ -21,7 +21,7 @@ CCheckHeadCtrl::CCheckHeadCtrl(CCheckListCtrl& list)
     connect(this, &QHeaderView::sectionResized, this, [this] { resizedSincePress_ = true; });
 }
 
-void CCheckHeadCtrl::SetImageList(const QPixmap& strip)
+void CheckHeader::SetImageList(const QPixmap& strip)
 {
     for (std::size_t i = 0; i < images_.size(); ++i) {
         QPixmap image = strip.copy(static_cast<int>(i) * kImageWidth, 0, kImageWidth, strip.height());
@@ -33,7 +33,7 @@ void CCheckHeadCtrl::SetImageList(const QPixmap& strip)
     ApplyImage();
 }
 
-void CCheckHeadCtrl::SetItemImage(int image)
+void CheckHeader::SetItemImage(int image)
 {
     if (image_ == image) {
         return;
@@ -42,13 +42,13 @@ void CCheckHeadCtrl::SetItemImage(int image)
     ApplyImage();
 }
 
-void CCheckHeadCtrl::ShowImage(bool shown)
+void CheckHeader::ShowImage(bool shown)
 {
     imageShown_ = shown;
     ApplyImage();
 }
 
-void CCheckHeadCtrl::ApplyImage()
+void CheckHeader::ApplyImage()
 {
     if (model() == nullptr) {
         return;
@@ -60,7 +60,7 @@ void CCheckHeadCtrl::ApplyImage()
     model()->setHeaderData(0, Qt::Horizontal, icon, Qt::DecorationRole);
 }
 
-void CCheckHeadCtrl::OnItemClick(int column)
+void CheckHeader::OnItemClick(int column)
 {
     if (!list_.IsHeaderReady() || column != 0) {
         return;
@@ -70,14 +70,14 @@ void CCheckHeadCtrl::OnItemClick(int column)
     list_.SetAllRowsStateImage(image);
 }
 
-void CCheckHeadCtrl::mousePressEvent(QMouseEvent* event)
+void CheckHeader::mousePressEvent(QMouseEvent* event)
 {
     pressedSection_ = event->button() == Qt::LeftButton ? logicalIndexAt(event->position().toPoint()) : -1;
     resizedSincePress_ = false;
     QHeaderView::mousePressEvent(event);
 }
 
-void CCheckHeadCtrl::mouseReleaseEvent(QMouseEvent* event)
+void CheckHeader::mouseReleaseEvent(QMouseEvent* event)
 {
     QHeaderView::mouseReleaseEvent(event);
     const int section = logicalIndexAt(event->position().toPoint());

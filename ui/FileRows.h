@@ -1,0 +1,15 @@
+#pragma once
+
+// What a file-list row knows besides the texts it shows: kept under roles of
+// its own in the row's first cell, so a job never reads state back out of
+// display texts.
+
+#include <QString>
+
+#include <cstdint>
+
+class CheckListView;
+
+void SetRowSource(CheckListView& list, int row, const QString& path, std::int64_t durationMs);
+QString RowSourcePath(const CheckListView& list, int row);
+std::int64_t RowDurationMs(const CheckListView& list, int row);  // 0 when unknown

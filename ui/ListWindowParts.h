@@ -1,0 +1,14 @@
+#pragma once
+
+// The parts of the main window that adding files works with. The window
+// hands them over, so the adding classes never reach back into it.
+
+class CheckListView;
+class TemplateDialog;
+struct MainWindowTexts;
+
+struct ListWindowParts {
+    TemplateDialog& owner;         // parent of messages and of the adding line
+    CheckListView& list;           // the file list rows are added to
+    const MainWindowTexts& texts;  // the language file's texts, as the window read them
+};
