@@ -30,9 +30,30 @@ constexpr int kTimerMs = 10;
 
 bool MakeClip(const QString& path)
 {
-    const QStringList args = {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25",
-                              "-f", "lavfi", "-i", "sine=frequency=440", "-frames:v", "5", "-t", "0.2",
-                              "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-c:a", "aac", path};
+    const QStringList args = {"-v",
+                              "error",
+                              "-y",
+                              "-f",
+                              "lavfi",
+                              "-i",
+                              "testsrc2=size=1920x1080:rate=25",
+                              "-f",
+                              "lavfi",
+                              "-i",
+                              "sine=frequency=440",
+                              "-frames:v",
+                              "5",
+                              "-t",
+                              "0.2",
+                              "-c:v",
+                              "libx264",
+                              "-preset",
+                              "veryfast",
+                              "-pix_fmt",
+                              "yuv420p",
+                              "-c:a",
+                              "aac",
+                              path};
     return QProcess::execute(QStringLiteral("ffmpeg"), args) == 0;
 }
 
@@ -56,7 +77,7 @@ QStringList MakeFiles(const QString& folder, int count)
     return files;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -74,9 +95,8 @@ int main(int argc, char* argv[])
         out << "cannot make the files with ffmpeg\n";
         return 1;
     }
-    SetMessageBoxHandler([&out](QWidget*, const QString&, const QString& text, MessageIcon) {
-        out << "message: " << text << "\n";
-    });
+    SetMessageBoxHandler(
+        [&out](QWidget*, const QString&, const QString& text, MessageIcon) { out << "message: " << text << "\n"; });
 
     MainWindow window;
     window.show();
@@ -87,9 +107,8 @@ int main(int argc, char* argv[])
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(kTimerMs);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longestStall = std::max(longestStall, sinceTick.restart() - kTimerMs);
-    });
+    QObject::connect(&tick, &QTimer::timeout,
+                     [&] { longestStall = std::max(longestStall, sinceTick.restart() - kTimerMs); });
 
     QElapsedTimer clock;
     clock.start();

@@ -55,7 +55,7 @@ qint64 TimeRowByRow(CheckListView& list, bool checked)
     return timer.elapsed();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {

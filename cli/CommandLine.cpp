@@ -10,26 +10,23 @@ namespace {
 
 constexpr const char* kProgram = "reelsmith-cli";
 
-const char* const kUsageLines =
-    "Usage: reelsmith-cli probe [--json] [-v] FILE...\n"
-    "  or:  reelsmith-cli convert -o DIR [OPTION]... FILE...\n"
-    "  or:  reelsmith-cli --help | --version\n";
+const char* const kUsageLines = "Usage: reelsmith-cli probe [--json] [-v] FILE...\n"
+                                "  or:  reelsmith-cli convert -o DIR [OPTION]... FILE...\n"
+                                "  or:  reelsmith-cli --help | --version\n";
 
-const char* const kAbout =
-    "Convert video files to H.264/AAC MP4, letterboxed into the chosen frame,\n"
-    "or show what Reelsmith's file list shows for them. The same engine as the\n"
-    "Reelsmith window, without a window.\n";
+const char* const kAbout = "Convert video files to H.264/AAC MP4, letterboxed into the chosen frame,\n"
+                           "or show what Reelsmith's file list shows for them. The same engine as the\n"
+                           "Reelsmith window, without a window.\n";
 
-const char* const kProbeSection =
-    "probe prints each file's row of the file list, tab-separated: path, format,\n"
-    "duration, frame size, video bit rate, frame rate, profile.\n"
-    "\n"
-    "Probe options:\n"
-    "  --json         print a JSON array instead, one object per file; a path that\n"
-    "                 is not valid UTF-8 has each invalid byte as U+FFFD in \"path\"\n"
-    "                 and its exact bytes as hexadecimal in \"path_hex\"\n"
-    "  -v, --verbose  also print FFmpeg's description of each file\n"
-    "  -h, --help     print this part of the help and exit\n";
+const char* const kProbeSection = "probe prints each file's row of the file list, tab-separated: path, format,\n"
+                                  "duration, frame size, video bit rate, frame rate, profile.\n"
+                                  "\n"
+                                  "Probe options:\n"
+                                  "  --json         print a JSON array instead, one object per file; a path that\n"
+                                  "                 is not valid UTF-8 has each invalid byte as U+FFFD in \"path\"\n"
+                                  "                 and its exact bytes as hexadecimal in \"path_hex\"\n"
+                                  "  -v, --verbose  also print FFmpeg's description of each file\n"
+                                  "  -h, --help     print this part of the help and exit\n";
 
 const char* const kConvertSection =
     "convert converts each FILE to DIR/<name>.mp4 (H.264 + AAC). An output never\n"
@@ -47,18 +44,16 @@ const char* const kConvertSection =
     "  -v, --verbose          also print FFmpeg's log\n"
     "  -h, --help             print this part of the help and exit\n";
 
-const char* const kOptions =
-    "Options:\n"
-    "  -h, --help     print this help and exit\n"
-    "      --version  print the version and exit\n";
+const char* const kOptions = "Options:\n"
+                             "  -h, --help     print this help and exit\n"
+                             "      --version  print the version and exit\n";
 
-const char* const kExitStatus =
-    "Exit status:\n"
-    "  0      every file probed or converted\n"
-    "  1      a file was refused or failed\n"
-    "  2      bad usage or an unusable output folder\n"
-    "  128+N  stopped by signal N (Ctrl+C, SIGTERM, SIGHUP) after the file in\n"
-    "         work was closed properly\n";
+const char* const kExitStatus = "Exit status:\n"
+                                "  0      every file probed or converted\n"
+                                "  1      a file was refused or failed\n"
+                                "  2      bad usage or an unusable output folder\n"
+                                "  128+N  stopped by signal N (Ctrl+C, SIGTERM, SIGHUP) after the file in\n"
+                                "         work was closed properly\n";
 
 bool IsHelp(const std::string& word)
 {
@@ -114,12 +109,12 @@ CommandLine ReadProbe(const std::vector<std::string>& words)
     return line;
 }
 
-} // namespace
+}  // namespace
 
 std::string ProgramHelp()
 {
-    return std::string(kUsageLines) + "\n" + kAbout + "\n" + kOptions + "\n" + kProbeSection + "\n" +
-           kConvertSection + "\n" + kExitStatus;
+    return std::string(kUsageLines) + "\n" + kAbout + "\n" + kOptions + "\n" + kProbeSection + "\n" + kConvertSection +
+           "\n" + kExitStatus;
 }
 
 std::string ProbeHelp()

@@ -120,7 +120,7 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::string>& args, std::string& error)
 {
@@ -227,9 +227,8 @@ int RunConvertCommand(const ConvertOptions& options)
         }
         // The duration as the list row shows it: whole milliseconds.
         const std::int64_t durationUs = probed.facts.durationUs;
-        const double seconds = durationUs == AV_NOPTS_VALUE || durationUs < 0
-                                   ? 0.0
-                                   : static_cast<double>(durationUs / 1000) / 1000.0;
+        const double seconds =
+            durationUs == AV_NOPTS_VALUE || durationUs < 0 ? 0.0 : static_cast<double>(durationUs / 1000) / 1000.0;
         job.files.push_back(JobFile{file, *out, seconds});
     }
     if (job.files.empty()) {

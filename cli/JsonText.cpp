@@ -25,7 +25,7 @@ std::string HexBytes(std::string_view bytes)
     return hex;
 }
 
-} // namespace
+}  // namespace
 
 void AddPathFields(nlohmann::ordered_json& object, std::string_view path)
 {

@@ -11,8 +11,8 @@ namespace {
 
 bool AllDigits(std::string_view text)
 {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 // A plain decimal number: digits, at most one point with digits after it.
@@ -46,7 +46,7 @@ std::optional<std::string_view> FrameRateEntryFor(double value)
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 std::string PanelTextFor(PanelList list, std::string_view text)
 {
@@ -68,7 +68,8 @@ std::string PanelTextFor(PanelList list, std::string_view text)
     }
     case PanelList::VideoQuality:
     case PanelList::AudioQuality:
-        if (text.size() > 1 && (text.back() == 'k' || text.back() == 'K') && AllDigits(text.substr(0, text.size() - 1))) {
+        if (text.size() > 1 && (text.back() == 'k' || text.back() == 'K') &&
+            AllDigits(text.substr(0, text.size() - 1))) {
             return std::string(text.substr(0, text.size() - 1)) + " kbps";
         }
         break;

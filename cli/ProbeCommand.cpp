@@ -14,9 +14,12 @@ extern "C" {
 std::string DescribeProbeError(int code)
 {
     switch (code) {
-    case kProbeNotUsable: return "cannot be opened or has no video stream";
-    case kProbeNoStreamInfo: return "its streams cannot be read";
-    case kProbeOutOfMemory: return "out of memory";
+    case kProbeNotUsable:
+        return "cannot be opened or has no video stream";
+    case kProbeNoStreamInfo:
+        return "its streams cannot be read";
+    case kProbeOutOfMemory:
+        return "out of memory";
     default: {
         char text[AV_ERROR_MAX_STRING_SIZE] = {};
         av_strerror(code, text, sizeof text);

@@ -7,7 +7,7 @@ namespace {
 
 constexpr int kBarWidth = 30;
 
-} // namespace
+}  // namespace
 
 ProgressLine::ProgressLine(bool terminal) : terminal_(terminal) {}
 

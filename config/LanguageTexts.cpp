@@ -15,7 +15,7 @@ std::string DataFolder()
     return ResolveAppLocations(CurrentLocationFacts()).dataFolder;
 }
 
-} // namespace
+}  // namespace
 
 std::string LanguageFilePath(std::string_view fileName)
 {

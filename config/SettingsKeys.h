@@ -7,18 +7,18 @@
 namespace settingskeys {
 
 inline constexpr std::string_view kLanguage = "LANGUAGE";
-inline constexpr std::string_view kLanguageFile = "file";      // language file name; default empty
+inline constexpr std::string_view kLanguageFile = "file";  // language file name; default empty
 
 inline constexpr std::string_view kDir = "DIR";
-inline constexpr std::string_view kDirOpen = "open";            // flag: open the output folder after a job
+inline constexpr std::string_view kDirOpen = "open";  // flag: open the output folder after a job
 inline constexpr std::string_view kDirOpenDefault = "1";
 
 inline constexpr std::string_view kPath = "PATH";
-inline constexpr std::string_view kPathName = "name";           // output folder; default empty
+inline constexpr std::string_view kPathName = "name";  // output folder; default empty
 
 // List positions of the output panel; default 0, "-1" for no selection.
 inline constexpr std::string_view kJoin = "JOIN";
-inline constexpr std::string_view kJoinFormat = "format";       // read only, never written
+inline constexpr std::string_view kJoinFormat = "format";  // read only, never written
 inline constexpr std::string_view kJoinSize = "size";
 inline constexpr std::string_view kJoinFramerate = "framerate";
 inline constexpr std::string_view kJoinQuality = "quality";
@@ -26,4 +26,4 @@ inline constexpr std::string_view kJoinSamplerate = "samplerate";
 inline constexpr std::string_view kJoinAudioquality = "audioquality";
 inline constexpr int kJoinDefault = 0;
 
-} // namespace settingskeys
+}  // namespace settingskeys

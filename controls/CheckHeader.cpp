@@ -10,10 +10,9 @@ namespace {
 
 constexpr int kImageWidth = 16;
 
-} // namespace
+}  // namespace
 
-CheckHeader::CheckHeader(CheckListView& list)
-    : QHeaderView(Qt::Horizontal, &list), list_(list)
+CheckHeader::CheckHeader(CheckListView& list) : QHeaderView(Qt::Horizontal, &list), list_(list)
 {
     // Clicks are ours alone: the list view never selects a column or sorts.
     setSectionsClickable(false);
@@ -81,8 +80,8 @@ void CheckHeader::mouseReleaseEvent(QMouseEvent* event)
 {
     QHeaderView::mouseReleaseEvent(event);
     const int section = logicalIndexAt(event->position().toPoint());
-    const bool click = event->button() == Qt::LeftButton && !resizedSincePress_ && section >= 0 &&
-                       section == pressedSection_;
+    const bool click =
+        event->button() == Qt::LeftButton && !resizedSincePress_ && section >= 0 && section == pressedSection_;
     pressedSection_ = -1;
     if (click) {
         OnItemClick(section);

@@ -12,10 +12,9 @@ Qt::CheckState CheckStateOf(int image)
     return image == 2 ? Qt::Checked : Qt::Unchecked;
 }
 
-} // namespace
+}  // namespace
 
-CheckListView::CheckListView(QWidget* parent)
-    : QTableWidget(parent)
+CheckListView::CheckListView(QWidget* parent) : QTableWidget(parent)
 {
     header_ = new CheckHeader(*this);
     setHorizontalHeader(header_);
@@ -24,10 +23,8 @@ CheckListView::CheckListView(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(model(), &QAbstractItemModel::dataChanged, this, &CheckListView::OnDataChanged);
     // Selection and focus are row states too, as in the platform's list view.
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { OnItemChanged(kChangedState); });
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { OnItemChanged(kChangedState); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnItemChanged(kChangedState); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { OnItemChanged(kChangedState); });
 }
 
 bool CheckListView::InitHeaderCheck()
@@ -154,7 +151,7 @@ void CheckListView::SetAllRowsStateImage(int image)
 }
 
 void CheckListView::OnDataChanged(const QModelIndex& topLeft, const QModelIndex& /*bottomRight*/,
-                                   const QList<int>& roles)
+                                  const QList<int>& roles)
 {
     if (topLeft.column() > 0) {
         OnItemChanged(kChangedText);

@@ -4,10 +4,9 @@ namespace {
 
 constexpr int kFlashMilliseconds = 500;
 
-} // namespace
+}  // namespace
 
-FlashLabel::FlashLabel(QWidget* parent)
-    : QLabel(parent)
+FlashLabel::FlashLabel(QWidget* parent) : QLabel(parent)
 {
     flashTimer_.setInterval(kFlashMilliseconds);
     connect(&flashTimer_, &QTimer::timeout, this, &FlashLabel::ToggleBackground);

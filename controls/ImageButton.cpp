@@ -9,10 +9,9 @@ namespace {
 // The pointer counts as resting after this long without leaving.
 constexpr int kHoverMilliseconds = 1;
 
-} // namespace
+}  // namespace
 
-ImageButton::ImageButton(QWidget* parent)
-    : QAbstractButton(parent)
+ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent)
 {
     setMouseTracking(true);
     hoverTimer_.setSingleShot(true);

@@ -6,8 +6,7 @@
 #include "MessageBoxes.h"
 #include "ShellCalls.h"
 
-LinkLabel::LinkLabel(QWidget* parent)
-    : QLabel(parent)
+LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent)
 {
     QFont linkFont = font();
     linkFont.setUnderline(true);

@@ -1,9 +1,6 @@
 #include "AddDecision.h"
 
-AddDecider::AddDecider(const std::vector<std::string>& keysInList)
-    : keys_(keysInList.begin(), keysInList.end())
-{
-}
+AddDecider::AddDecider(const std::vector<std::string>& keysInList) : keys_(keysInList.begin(), keysInList.end()) {}
 
 AddDecision AddDecider::Decide(const std::string& key, bool usable)
 {

@@ -72,8 +72,7 @@ SwrContextPtr MakeResampler(const AVChannelLayout& layout, int sampleFormat, int
     return owned;
 }
 
-bool EnsureResampleBuffer(TranscodeFile& file, const AVCodecContext& encoder,
-                          int samples)
+bool EnsureResampleBuffer(TranscodeFile& file, const AVCodecContext& encoder, int samples)
 {
     if (file.resample_buffer && file.resample_capacity >= samples) {
         return true;
@@ -81,8 +80,8 @@ bool EnsureResampleBuffer(TranscodeFile& file, const AVCodecContext& encoder,
     file.resample_buffer.reset();
     file.resample_capacity = 0;
     std::uint8_t** planes = nullptr;
-    if (av_samples_alloc_array_and_samples(&planes, nullptr, encoder.ch_layout.nb_channels, samples,
-                                           encoder.sample_fmt, 0) < 0) {
+    if (av_samples_alloc_array_and_samples(&planes, nullptr, encoder.ch_layout.nb_channels, samples, encoder.sample_fmt,
+                                           0) < 0) {
         return false;
     }
     file.resample_buffer.reset(planes);
@@ -92,8 +91,7 @@ bool EnsureResampleBuffer(TranscodeFile& file, const AVCodecContext& encoder,
 
 // Converts `samples` input samples (nullptr: what the resampler still holds)
 // into the fifo.
-bool ResampleIntoFifo(TranscodeFile& file, StreamContext& entry,
-                      const std::uint8_t* const* input, int samples)
+bool ResampleIntoFifo(TranscodeFile& file, StreamContext& entry, const std::uint8_t* const* input, int samples)
 {
     SwrContext* resampler = file.resampler.get();
     const int capacity = std::max(swr_get_out_samples(resampler, samples), entry.encoder->frame_size);
@@ -108,9 +106,8 @@ bool ResampleIntoFifo(TranscodeFile& file, StreamContext& entry,
     if (converted < 0) {
         return false;
     }
-    if (converted > 0 &&
-        av_audio_fifo_write(entry.fifo.get(), reinterpret_cast<void**>(file.resample_buffer.get()), converted) <
-            converted) {
+    if (converted > 0 && av_audio_fifo_write(entry.fifo.get(), reinterpret_cast<void**>(file.resample_buffer.get()),
+                                             converted) < converted) {
         return false;
     }
     return true;
@@ -186,8 +183,8 @@ bool WriteSilence(TranscodeFile& file, StreamContext& entry, std::int64_t sample
     const AVCodecContext& encoder = *entry.encoder;
     const int chunk = EncoderFrameSize(encoder);
     std::uint8_t** planes = nullptr;
-    if (av_samples_alloc_array_and_samples(&planes, nullptr, encoder.ch_layout.nb_channels, chunk,
-                                           encoder.sample_fmt, 0) < 0) {
+    if (av_samples_alloc_array_and_samples(&planes, nullptr, encoder.ch_layout.nb_channels, chunk, encoder.sample_fmt,
+                                           0) < 0) {
         return false;
     }
     const SamplePlanesPtr silence(planes);
@@ -204,8 +201,7 @@ bool WriteSilence(TranscodeFile& file, StreamContext& entry, std::int64_t sample
 }
 
 // Where the frame's timestamp puts it against where the audio has got to.
-AudioPlacement PlaceFrame(TranscodeFile& file, const StreamContext& entry,
-                          const AVFrame& decoded)
+AudioPlacement PlaceFrame(TranscodeFile& file, const StreamContext& entry, const AVFrame& decoded)
 {
     const std::int64_t timestamp = decoded.best_effort_timestamp;
     if (timestamp == AV_NOPTS_VALUE) {
@@ -235,10 +231,9 @@ AudioPlacement PlaceFrame(TranscodeFile& file, const StreamContext& entry,
     return placement;
 }
 
-} // namespace
+}  // namespace
 
-void UseAudioSource(TranscodeFile& file, const AVChannelLayout& layout, int sampleFormat,
-                    int sampleRate)
+void UseAudioSource(TranscodeFile& file, const AVChannelLayout& layout, int sampleFormat, int sampleRate)
 {
     file.resampler.reset();
     file.has_audio_source = false;
@@ -276,8 +271,8 @@ bool TakeAudioFrame(TranscodeFile& file, const AVFrame& decoded)
         UseAudioSource(file, decoded.ch_layout, decoded.format, decoded.sample_rate);
     }
     // An overlap is cut from the frame's start, counted in its own samples.
-    const std::int64_t skipped = av_rescale_rnd(placement.dropSamples, decoded.sample_rate,
-                                                entry->encoder->sample_rate, AV_ROUND_UP);
+    const std::int64_t skipped =
+        av_rescale_rnd(placement.dropSamples, decoded.sample_rate, entry->encoder->sample_rate, AV_ROUND_UP);
     if (skipped >= decoded.nb_samples) {
         return true;
     }
@@ -289,7 +284,8 @@ bool TakeAudioFrame(TranscodeFile& file, const AVFrame& decoded)
     const int stride = av_get_bytes_per_sample(sampleFormat) * (planar ? 1 : decoded.ch_layout.nb_channels);
     std::vector<const std::uint8_t*> input(static_cast<std::size_t>(planes));
     for (int plane = 0; plane < planes; ++plane) {
-        input[static_cast<std::size_t>(plane)] = decoded.extended_data[plane] + static_cast<std::ptrdiff_t>(offset) * stride;
+        input[static_cast<std::size_t>(plane)] =
+            decoded.extended_data[plane] + static_cast<std::ptrdiff_t>(offset) * stride;
     }
     if (file.resampler) {
         if (!ResampleIntoFifo(file, *entry, input.data(), samples)) {

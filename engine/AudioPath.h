@@ -12,8 +12,7 @@
 // resampler in the file, or none when it is the encoder's own format.
 // Called at set-up from the decoder's values and again whenever a decoded
 // frame's format differs from what the current one was made for.
-void UseAudioSource(TranscodeFile& file, const AVChannelLayout& layout,
-                    int sampleFormat, int sampleRate);
+void UseAudioSource(TranscodeFile& file, const AVChannelLayout& layout, int sampleFormat, int sampleRate);
 
 bool TakeAudioFrame(TranscodeFile& file, const AVFrame& decoded);
 

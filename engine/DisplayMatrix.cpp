@@ -14,9 +14,8 @@ bool ReadDisplayMatrix(const AVStream& stream, std::array<std::int32_t, 9>& matr
 {
     const std::size_t bytes = sizeof(std::int32_t) * matrix.size();
 #if REELSMITH_CODECPAR_SIDE_DATA
-    const AVPacketSideData* side = av_packet_side_data_get(stream.codecpar->coded_side_data,
-                                                           stream.codecpar->nb_coded_side_data,
-                                                           AV_PKT_DATA_DISPLAYMATRIX);
+    const AVPacketSideData* side = av_packet_side_data_get(
+        stream.codecpar->coded_side_data, stream.codecpar->nb_coded_side_data, AV_PKT_DATA_DISPLAYMATRIX);
     if (side == nullptr || side->size < bytes) {
         return false;
     }
@@ -44,9 +43,8 @@ bool WriteDisplayMatrix(AVStream& stream, const std::array<std::int32_t, 9>& mat
 {
     const std::size_t bytes = sizeof(std::int32_t) * matrix.size();
 #if REELSMITH_CODECPAR_SIDE_DATA
-    AVPacketSideData* side = av_packet_side_data_new(&stream.codecpar->coded_side_data,
-                                                     &stream.codecpar->nb_coded_side_data,
-                                                     AV_PKT_DATA_DISPLAYMATRIX, bytes, 0);
+    AVPacketSideData* side = av_packet_side_data_new(
+        &stream.codecpar->coded_side_data, &stream.codecpar->nb_coded_side_data, AV_PKT_DATA_DISPLAYMATRIX, bytes, 0);
     if (side == nullptr) {
         return false;
     }

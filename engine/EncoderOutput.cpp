@@ -48,10 +48,9 @@ void WritePackets(TranscodeFile& file, AVCodecContext& encoder, EncodedStream ki
     }
 }
 
-} // namespace
+}  // namespace
 
-int EncodeAndWrite(TranscodeFile& file, AVCodecContext& encoder, const AVFrame* frame,
-                   EncodedStream kind)
+int EncodeAndWrite(TranscodeFile& file, AVCodecContext& encoder, const AVFrame* frame, EncodedStream kind)
 {
     int result = avcodec_send_frame(&encoder, frame);
     if (result == AVERROR(EAGAIN)) {

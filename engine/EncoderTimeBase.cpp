@@ -23,7 +23,7 @@ constexpr std::array<RateTimeBase, 11> kRateTimeBases{{
     {60.0, {1, 60}},
 }};
 
-} // namespace
+}  // namespace
 
 std::optional<AVRational> EncoderTimeBaseForRate(double outFrameRate)
 {

@@ -49,7 +49,7 @@ void LogCallback(void* object, int level, const char* format, va_list arguments)
     }
 }
 
-} // namespace
+}  // namespace
 
 void RouteFfmpegLog(bool show)
 {

@@ -8,18 +8,18 @@
 // others after they see that status.
 enum class FailureKind : std::uint8_t {
     None,
-    CannotOpen,       // the input cannot be opened or read as media
-    NoVideo,          // no video stream that can be decoded
-    CodecSetup,       // a decoder or encoder could not be started
-    OutputCreate,     // the output file could not be created
-    DiskFull,         // the output disk filled up
-    WriteFailed,      // any other failed write of the output
-    DecodeFailed,     // the decoder failed mid-file
-    EncodeFailed,     // a picture could not be made or an encoder refused a frame
-    NoPicture,        // the video gave no picture
-    OutputUnreadable, // the finished output does not read or decode to its end
+    CannotOpen,           // the input cannot be opened or read as media
+    NoVideo,              // no video stream that can be decoded
+    CodecSetup,           // a decoder or encoder could not be started
+    OutputCreate,         // the output file could not be created
+    DiskFull,             // the output disk filled up
+    WriteFailed,          // any other failed write of the output
+    DecodeFailed,         // the decoder failed mid-file
+    EncodeFailed,         // a picture could not be made or an encoder refused a frame
+    NoPicture,            // the video gave no picture
+    OutputUnreadable,     // the finished output does not read or decode to its end
     OutputMissingStream,  // the finished output lacks a stream (detail: "video" or "audio")
-    OutputShort,      // an output stream ends early (shortSeconds)
+    OutputShort,          // an output stream ends early (shortSeconds)
 };
 
 struct FileFailure {

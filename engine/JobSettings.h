@@ -15,8 +15,8 @@ struct PanelTexts {
 };
 
 struct JobSettings {
-    int videoBitRate = 0;   // bit/s; 0: the source's
-    int outWidth = 0;       // 0 x 0 with keepSourceSize: the source's size
+    int videoBitRate = 0;  // bit/s; 0: the source's
+    int outWidth = 0;      // 0 x 0 with keepSourceSize: the source's size
     int outHeight = 0;
     bool keepSourceSize = false;
     double outFrameRate = 0.0;  // 0: the source's

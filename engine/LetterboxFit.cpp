@@ -9,7 +9,7 @@ std::int32_t ClearLowBit(std::int64_t value)
     return static_cast<std::int32_t>(value & ~std::int64_t{1});
 }
 
-} // namespace
+}  // namespace
 
 LetterboxFit ComputeLetterboxFit(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t sampleAspectNum,
                                  std::int32_t sampleAspectDen, std::int32_t outWidth, std::int32_t outHeight)

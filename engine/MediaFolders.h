@@ -11,8 +11,8 @@
 // The extensions the open dialog offers as media, in its order; the later
 // ones are containers FFmpeg reads that the first list did not have.
 inline constexpr std::array<std::string_view, 33> kMediaExtensions = {
-    "rm",  "rmvb", "flv", "swf", "f4v", "mov", "qt",  "avi", "mpg", "mpeg", "mod",
-    "tod", "mts",  "ts",  "nut", "h264", "nsv", "dv", "m2t", "vob", "dat",  "mkv",
+    "rm",  "rmvb", "flv", "swf", "f4v",  "mov", "qt",  "avi", "mpg",  "mpeg", "mod",
+    "tod", "mts",  "ts",  "nut", "h264", "nsv", "dv",  "m2t", "vob",  "dat",  "mkv",
     "mp4", "m4v",  "3gp", "3g2", "3gpp", "asf", "wmv", "wm",  "webm", "m2ts", "ogv"};
 
 // Whether the path ends in one of kMediaExtensions, in any letter case.

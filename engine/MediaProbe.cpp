@@ -26,7 +26,7 @@ void RecordVideoFields(MediaFacts& facts, const AVStream& stream, const AVCodecC
 
 int ProbeInto(const std::string& path, MediaFacts& facts);
 
-} // namespace
+}  // namespace
 
 ProbeResult ProbeMedia(const std::string& path)
 {
@@ -80,8 +80,7 @@ int ProbeInto(const std::string& path, MediaFacts& facts)
         const AVMediaType type = decoderContext->codec_type;
         if (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) {
             if (type == AVMEDIA_TYPE_VIDEO) {
-                decoderContext->framerate =
-                    av_guess_frame_rate(input.get(), input->streams[i], nullptr);
+                decoderContext->framerate = av_guess_frame_rate(input.get(), input->streams[i], nullptr);
             }
             result = avcodec_open2(decoderContext.get(), decoder, nullptr);
             if (result < 0) {
@@ -106,4 +105,4 @@ int ProbeInto(const std::string& path, MediaFacts& facts)
     return videoIndex < 0 ? kProbeNotUsable : 0;
 }
 
-} // namespace
+}  // namespace

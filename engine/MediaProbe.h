@@ -6,9 +6,9 @@
 
 // Probe results of ProbeMediaFile besides the FFmpeg error codes it passes
 // through unchanged.
-inline constexpr int kProbeNotUsable = -1;       // cannot open, or no decodable video stream
-inline constexpr int kProbeNoStreamInfo = -2;    // avformat_find_stream_info failed
-inline constexpr int kProbeOutOfMemory = -12;    // AVERROR(ENOMEM)
+inline constexpr int kProbeNotUsable = -1;     // cannot open, or no decodable video stream
+inline constexpr int kProbeNoStreamInfo = -2;  // avformat_find_stream_info failed
+inline constexpr int kProbeOutOfMemory = -12;  // AVERROR(ENOMEM)
 
 struct ProbeResult {
     int code = 0;      // 0: a usable video file; else one of the codes above or an FFmpeg error

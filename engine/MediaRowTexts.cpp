@@ -14,9 +14,7 @@ MediaRowTexts MakeMediaRowTexts(const std::string& path, const MediaFacts& facts
     row.size = std::to_string(facts.width) + "*" + std::to_string(facts.height);
     row.videoBitRate = std::to_string(facts.videoBitRate / 1000) + "kbps";
     // A stream without any rate shows 0 rather than a division by zero.
-    const double rate = facts.frameRateDen != 0
-                            ? static_cast<double>(facts.frameRateNum) / facts.frameRateDen
-                            : 0.0;
+    const double rate = facts.frameRateDen != 0 ? static_cast<double>(facts.frameRateNum) / facts.frameRateDen : 0.0;
     char text[64] = {};
     std::snprintf(text, sizeof text, "%5.2ffps", rate);
     row.frameRate = text;

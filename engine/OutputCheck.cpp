@@ -53,7 +53,7 @@ CodecContextPtr OpenDecoder(const AVStream& stream)
     return decoder;
 }
 
-} // namespace
+}  // namespace
 
 FileFailure CheckOutput(const std::string& path, const OutputExpectation& expected)
 {

@@ -17,7 +17,7 @@ namespace {
 constexpr int kBufferSize = 1 << 16;
 constexpr int kMaxNumberedNames = 10000;
 
-} // namespace
+}  // namespace
 
 OutputFile::~OutputFile()
 {

@@ -12,7 +12,7 @@ bool IsContinuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-} // namespace
+}  // namespace
 
 std::string NumberedOutputPath(const std::string& stem, int number)
 {

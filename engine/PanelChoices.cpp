@@ -20,7 +20,7 @@ long long LeadingInteger(std::string_view text)
 constexpr std::array<double, kFrameRateEntries.size()> kFrameRateValues = {8,  10,    15, 20, 23.975, 24,
                                                                            25, 29.97, 30, 50, 60};
 
-} // namespace
+}  // namespace
 
 int ParseRateText(std::string_view text)
 {

@@ -17,18 +17,17 @@ inline constexpr std::array<std::string_view, 19> kVideoQualityEntries = {
     "60000 kbps", "70000 kbps", "80000 kbps", "90000 kbps", "100000 kbps"};
 
 inline constexpr std::array<std::string_view, 13> kFrameSizeEntries = {
-    "640*480",   "720*480",   "720*576", "960*540", "1024*768", "1280*720",  "1920*1080",
+    "640*480",   "720*480",   "720*576", "960*540", "1024*768", "1280*720", "1920*1080",
     "2880*1440", "3840*2160", "480*720", "540*960", "720*1280", "1080*1920"};
 
 inline constexpr std::array<std::string_view, 11> kFrameRateEntries = {
-    "8.0 fps",  "10.0 fps", "15.0 fps", "20.0 fps", "23.975 fps", "24.0 fps",
+    "8.0 fps",  "10.0 fps",  "15.0 fps", "20.0 fps", "23.975 fps", "24.0 fps",
     "25.0 fps", "29.97 fps", "30.0 fps", "50.0 fps", "60.0 fps"};
 
-inline constexpr std::array<std::string_view, 7> kAudioQualityEntries = {
-    "64 kbps", "96 kbps", "128 kbps", "160 kbps", "192 kbps", "256 kbps", "320 kbps"};
+inline constexpr std::array<std::string_view, 7> kAudioQualityEntries = {"64 kbps",  "96 kbps",  "128 kbps", "160 kbps",
+                                                                         "192 kbps", "256 kbps", "320 kbps"};
 
-inline constexpr std::array<std::string_view, 4> kSampleRateEntries = {"44100 Hz", "48000 Hz", "22050 Hz",
-                                                                       "32000 Hz"};
+inline constexpr std::array<std::string_view, 4> kSampleRateEntries = {"44100 Hz", "48000 Hz", "22050 Hz", "32000 Hz"};
 
 // "2000 kbps" -> 2000000 (bit/s, the number may have a fraction), "48000 Hz"
 // -> 48000; any other text -> 0.

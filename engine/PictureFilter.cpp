@@ -44,8 +44,8 @@ PictureFilter MakePictureFilter(const std::string& description, const AVFrame& f
     }
     const AVRational aspect = first.sample_aspect_ratio.num > 0 ? first.sample_aspect_ratio : AVRational{1, 1};
     const std::string arguments = "video_size=" + std::to_string(first.width) + "x" + std::to_string(first.height) +
-                                  ":pix_fmt=" + std::to_string(first.format) + ":time_base=" +
-                                  std::to_string(timeBase.num) + "/" + std::to_string(timeBase.den) +
+                                  ":pix_fmt=" + std::to_string(first.format) +
+                                  ":time_base=" + std::to_string(timeBase.num) + "/" + std::to_string(timeBase.den) +
                                   ":pixel_aspect=" + std::to_string(aspect.num) + "/" + std::to_string(aspect.den);
     AVFilterContext* source = nullptr;
     AVFilterContext* sink = nullptr;
@@ -68,8 +68,8 @@ PictureFilter MakePictureFilter(const std::string& description, const AVFrame& f
     inputs->filter_ctx = sink;
     AVFilterInOut* rawInputs = inputs.release();
     AVFilterInOut* rawOutputs = outputs.release();
-    const int parsed = avfilter_graph_parse_ptr(filter.graph.get(), description.c_str(), &rawInputs, &rawOutputs,
-                                                nullptr);
+    const int parsed =
+        avfilter_graph_parse_ptr(filter.graph.get(), description.c_str(), &rawInputs, &rawOutputs, nullptr);
     inputs.reset(rawInputs);
     outputs.reset(rawOutputs);
     if (parsed < 0 || avfilter_graph_config(filter.graph.get(), nullptr) < 0) {

@@ -32,7 +32,7 @@ bool IsJpegFormat(AVPixelFormat format)
            format == AV_PIX_FMT_YUVJ440P || format == AV_PIX_FMT_YUVJ411P;
 }
 
-} // namespace
+}  // namespace
 
 PictureSource DescribeStream(const AVCodecParameters& parameters)
 {

@@ -24,8 +24,8 @@
 #include "MediaRowTexts.h"
 
 struct ProbedFile {
-    std::string path;     // as listed
-    std::string key;      // the canonical path: two paths of one file share it
+    std::string path;  // as listed
+    std::string key;   // the canonical path: two paths of one file share it
     ProbeResult probe;
     MediaRowTexts texts;  // the row of a usable file
 };

@@ -16,16 +16,16 @@ std::int64_t LeadingNumber(std::string_view text)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 std::string FormatTimeText(std::int64_t milliseconds)
 {
     const std::int64_t ms = milliseconds < 0 ? 0 : milliseconds;
     const std::int64_t totalSeconds = ms / 1000;
     char text[48] = {};
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%03lld",
-                  static_cast<long long>(ms / 3600000), static_cast<long long>((totalSeconds % 3600) / 60),
-                  static_cast<long long>(totalSeconds % 60), static_cast<long long>(ms % 1000));
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%03lld", static_cast<long long>(ms / 3600000),
+                  static_cast<long long>((totalSeconds % 3600) / 60), static_cast<long long>(totalSeconds % 60),
+                  static_cast<long long>(ms % 1000));
     return text;
 }
 
@@ -38,8 +38,7 @@ std::int64_t ParseTimeText(std::string_view text)
     if (firstColon != std::string_view::npos && lastColon > firstColon) {
         minutes = LeadingNumber(text.substr(firstColon + 1));
     }
-    const std::int64_t seconds =
-        lastColon == std::string_view::npos ? 0 : LeadingNumber(text.substr(lastColon + 1));
+    const std::int64_t seconds = lastColon == std::string_view::npos ? 0 : LeadingNumber(text.substr(lastColon + 1));
     const std::size_t dot = text.find('.');
     const std::int64_t millis = dot == std::string_view::npos ? 0 : LeadingNumber(text.substr(dot + 1));
     return (hours * 3600 + minutes * 60 + seconds) * 1000 + millis;

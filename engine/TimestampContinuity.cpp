@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::int64_t kSecondUs = 1'000'000;
 
-} // namespace
+}  // namespace
 
 TimestampContinuity::TimestampContinuity(std::int64_t forwardLimitUs, std::int64_t backwardLimitUs)
     : forwardLimitUs_(forwardLimitUs), backwardLimitUs_(backwardLimitUs)

@@ -61,16 +61,16 @@ double TwoDecimals(float value)
 void SetSameAsSourceTimeBase(AVCodecContext& encoder, AVCodecContext& decoder, const AVStream& inStream)
 {
     if (decoder.framerate.num > 65535 && decoder.framerate.den != 0) {
-        const double rate = TwoDecimals(static_cast<float>(decoder.framerate.num) /
-                                        static_cast<float>(decoder.framerate.den));
+        const double rate =
+            TwoDecimals(static_cast<float>(decoder.framerate.num) / static_cast<float>(decoder.framerate.den));
         decoder.framerate = AVRational{static_cast<int>(rate * 100.0), 100};
     }
     const AVRational average = inStream.avg_frame_rate;
     if (average.den != 0) {
         encoder.time_base = av_inv_q(average);
         if (encoder.time_base.den > 65535 && encoder.time_base.num != 0) {
-            const double rate = TwoDecimals(static_cast<float>(encoder.time_base.den) /
-                                            static_cast<float>(encoder.time_base.num));
+            const double rate =
+                TwoDecimals(static_cast<float>(encoder.time_base.den) / static_cast<float>(encoder.time_base.num));
             encoder.time_base = AVRational{100, static_cast<int>(rate * 100.0)};
         }
     } else {
@@ -92,8 +92,7 @@ void SetSameAsSourceRate(AVCodecContext& encoder, const AVCodecContext& decoder,
     if (encoder.bit_rate > 0) {
         return;
     }
-    if (encoder.priv_data != nullptr &&
-        av_opt_set_int(encoder.priv_data, "crf", kConstantQuality, 0) >= 0) {
+    if (encoder.priv_data != nullptr && av_opt_set_int(encoder.priv_data, "crf", kConstantQuality, 0) >= 0) {
         return;
     }
     // Encoders without a CRF take a fixed quantiser.
@@ -112,11 +111,10 @@ void SetColourTags(AVCodecContext& encoder, const AVCodecParameters& source)
     encoder.field_order = AV_FIELD_PROGRESSIVE;
 }
 
-} // namespace
+}  // namespace
 
 void ConfigureVideoEncoder(const JobSettings& settings, int& outWidth, int& outHeight, AVCodecContext& encoder,
-                           AVCodecContext& decoder, const AVCodec& codec, const AVStream& inStream,
-                           AVStream& outStream)
+                           AVCodecContext& decoder, const AVCodec& codec, const AVStream& inStream, AVStream& outStream)
 {
     // Scaled into a chosen frame the pixels are square; the source's own
     // pixel grid keeps its sample aspect.

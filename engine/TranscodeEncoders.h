@@ -10,7 +10,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-
 // Video encoder settings, in their fixed order. Decides the file's output
 // size: the job's, rounded up to even values, or the decoder's when the job
 // keeps the source size. May change the decoder's frame rate when the

@@ -22,16 +22,16 @@
 // The audio a resampler was made for; compared with every decoded frame.
 struct AudioSourceFormat {
     int channels = 0;
-    int order = 0;             // AVChannelOrder
-    std::uint64_t mask = 0;    // channel mask of a native-order layout
+    int order = 0;           // AVChannelOrder
+    std::uint64_t mask = 0;  // channel mask of a native-order layout
     int sampleRate = 0;
-    int sampleFormat = -1;     // AVSampleFormat
+    int sampleFormat = -1;  // AVSampleFormat
     bool operator==(const AudioSourceFormat&) const = default;
 };
 
 struct TranscodeFile {
-    JobSettings settings;           // the job's, for this file
-    std::stop_token stop;           // the job's stop request
+    JobSettings settings;  // the job's, for this file
+    std::stop_token stop;  // the job's stop request
     // The output size: the job's, or the source's when the job keeps it.
     std::int32_t out_width = 0;
     std::int32_t out_height = 0;
@@ -70,14 +70,14 @@ struct TranscodeFile {
     // the encoder's time base. Each decoded frame is held until the next one
     // shows where it ends, then fills the slots up to there (none when it was
     // too short: dropped; several when long: repeated).
-    std::int64_t frame_counter = 0;        // next free slot
+    std::int64_t frame_counter = 0;         // next free slot
     std::int32_t video_packet_counter = 0;  // last encoded video dts, stand-in for out-of-range ones
-    FramePtr held_frame;                   // decoded frame waiting for its slots
-    double held_position = 0.0;            // its start, in slots
+    FramePtr held_frame;                    // decoded frame waiting for its slots
+    double held_position = 0.0;             // its start, in slots
     bool has_held_frame = false;
-    std::int64_t start_timestamp = 0;      // input time of slot 0, in the video stream's time base
+    std::int64_t start_timestamp = 0;  // input time of slot 0, in the video stream's time base
     bool has_start = false;
-    double video_shift_slots = 0.0;        // added to positions after a jump the packets did not show
+    double video_shift_slots = 0.0;  // added to positions after a jump the packets did not show
     // The decoded pictures: what they need (decided on the first one and
     // again when their size or format changes) and the filters doing it.
     bool has_picture_source = false;
@@ -86,10 +86,10 @@ struct TranscodeFile {
     std::int32_t source_format = -1;
     PictureSource picture_source;
     PicturePlan picture_plan;
-    PictureFilter picture_filter;          // empty when the scaler alone suffices
-    FramePtr filtered_frame;               // taken from the filters
-    FramePtr decoded_frame;                // the decoders' output, reused
-    FramePtr scaled_frame;                 // the encoder's input when the picture is scaled
+    PictureFilter picture_filter;  // empty when the scaler alone suffices
+    FramePtr filtered_frame;       // taken from the filters
+    FramePtr decoded_frame;        // the decoders' output, reused
+    FramePtr scaled_frame;         // the encoder's input when the picture is scaled
     // The scaler, where it puts the picture in the output frame, and what it
     // was made for, so that a change of picture mid-stream makes a new one.
     SwsContextPtr scaler;
@@ -102,7 +102,7 @@ struct TranscodeFile {
     std::int32_t scaler_height = 0;
     std::int32_t scaler_format = -1;
     bool scaler_full_range = false;
-    FramePtr scale_view;                   // header over the fit rectangle of the output frame
+    FramePtr scale_view;  // header over the fit rectangle of the output frame
 
     // Audio: the resampler's output buffer with its capacity in samples, and
     // the frame that carries one encoder frame of samples from the fifo.

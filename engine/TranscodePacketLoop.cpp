@@ -39,8 +39,7 @@ DecodeResult ReceiveFrames(TranscodeFile& file, AVCodecContext& decoder)
 
 // Sends one packet (nullptr: end of input) and takes every frame it yields.
 // A decoder that is full gives its frames first and gets the packet again.
-DecodeResult DecodePacket(TranscodeFile& file, AVCodecContext& decoder,
-                          const AVPacket* packet)
+DecodeResult DecodePacket(TranscodeFile& file, AVCodecContext& decoder, const AVPacket* packet)
 {
     int sent = avcodec_send_packet(&decoder, packet);
     if (sent == AVERROR(EAGAIN)) {
@@ -116,7 +115,7 @@ void KeepTimelineContinuous(TranscodeFile& file, AVPacket& packet)
     }
 }
 
-} // namespace
+}  // namespace
 
 // How far the packet's stream reaches, for the check of the finished output.
 void NoteSourceEnd(TranscodeFile& file, const AVPacket& packet)

@@ -101,7 +101,8 @@ int OpenInput(TranscodeFile& file, const std::string& path)
         AVStream& stream = *rawInput->streams[j];
         const AVMediaType type = stream.codecpar->codec_type;
         // A second video stream would be decoded into the first one's track.
-        if (IsSkippedStream(stream) || (type == AVMEDIA_TYPE_VIDEO && static_cast<std::int32_t>(j) != file.in_video_index)) {
+        if (IsSkippedStream(stream) ||
+            (type == AVMEDIA_TYPE_VIDEO && static_cast<std::int32_t>(j) != file.in_video_index)) {
             continue;
         }
         const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
@@ -161,8 +162,7 @@ StreamOutcome AddOutputStream(TranscodeFile& file, unsigned j)
         return StreamOutcome::Done;
     }
     const bool video = type == AVMEDIA_TYPE_VIDEO;
-    const AVCodec* codec = avcodec_find_encoder(
-        static_cast<AVCodecID>(video ? AV_CODEC_ID_H264 : AV_CODEC_ID_AAC));
+    const AVCodec* codec = avcodec_find_encoder(static_cast<AVCodecID>(video ? AV_CODEC_ID_H264 : AV_CODEC_ID_AAC));
     if (static_cast<std::int32_t>(j) == file.in_video_index) {
         file.out_video_index = outIndex;
     } else if (static_cast<std::int32_t>(j) == file.in_audio_index) {
@@ -179,7 +179,8 @@ StreamOutcome AddOutputStream(TranscodeFile& file, unsigned j)
         return StreamOutcome::Failed;
     }
     if (video) {
-        ConfigureVideoEncoder(file.settings, file.out_width, file.out_height, *encoder, *entry.decoder, *codec, inStream, *outStream);
+        ConfigureVideoEncoder(file.settings, file.out_width, file.out_height, *encoder, *entry.decoder, *codec,
+                              inStream, *outStream);
     } else {
         ConfigureAudioEncoder(file.settings, *encoder, *codec);
     }
@@ -233,14 +234,13 @@ void PrepareScaler(TranscodeFile& file)
         return;
     }
     const LetterboxFit fit = ComputeLetterboxFit(decoder.width, decoder.height, decoder.sample_aspect_ratio.num,
-                                                 decoder.sample_aspect_ratio.den, file.out_width,
-                                                 file.out_height);
+                                                 decoder.sample_aspect_ratio.den, file.out_width, file.out_height);
     file.fit_width = fit.width;
     file.fit_height = fit.height;
     file.fit_x = fit.x;
     file.fit_y = fit.y;
-    file.scaler = MakeFitScaler(decoder.width, decoder.height, decoder.pix_fmt, false, AVCOL_SPC_BT709, fit.width,
-                                   fit.height);
+    file.scaler =
+        MakeFitScaler(decoder.width, decoder.height, decoder.pix_fmt, false, AVCOL_SPC_BT709, fit.width, fit.height);
     file.scaler_width = decoder.width;
     file.scaler_height = decoder.height;
     file.scaler_format = decoder.pix_fmt;
@@ -259,7 +259,7 @@ SetupOutcome Fail(TranscodeFile& file, FileResult& result, FailureKind kind, int
     return SetupOutcome::Failed;
 }
 
-} // namespace
+}  // namespace
 
 FailureKind WriteFailureKind(int error)
 {

@@ -46,7 +46,7 @@ void FinishFile(TranscodeFile& file, FileResult& result)
     }
 }
 
-} // namespace
+}  // namespace
 
 void RunTranscodeJob(const TranscodeJob& job, JobProgress& progress, std::stop_token stop)
 {

@@ -68,8 +68,7 @@ const AVStream& VideoStream(const TranscodeFile& file)
 // A new kind of decoded picture (the first, or one of another size or
 // format): its plan, its fit in the output frame and its filters. The fit
 // follows the decoded picture even when the filters resize it on the way.
-void StartPictureSource(TranscodeFile& file, AVFrame& decoded,
-                        const AVCodecContext& encoder)
+void StartPictureSource(TranscodeFile& file, AVFrame& decoded, const AVCodecContext& encoder)
 {
     AVStream& stream = *file.in_format->streams[file.in_video_index];
     PictureSource source = DescribeStream(*stream.codecpar);
@@ -88,8 +87,8 @@ void StartPictureSource(TranscodeFile& file, AVFrame& decoded,
     const AVRational aspect = file.settings.keepSourceSize
                                   ? AVRational{1, 1}
                                   : av_guess_sample_aspect_ratio(file.in_format.get(), &stream, &decoded);
-    const LetterboxFit fit = ComputeLetterboxFit(decoded.width, decoded.height, aspect.num, aspect.den,
-                                                 encoder.width, encoder.height);
+    const LetterboxFit fit =
+        ComputeLetterboxFit(decoded.width, decoded.height, aspect.num, aspect.den, encoder.width, encoder.height);
     file.fit_width = fit.width;
     file.fit_height = fit.height;
     file.fit_x = fit.x;
@@ -113,8 +112,7 @@ void StartPictureSource(TranscodeFile& file, AVFrame& decoded,
 // A picture of another size or format than the scaler was made for (or than
 // the output, when there is no scaler) gets a new scaler; none when it
 // already fills the output frame as it is.
-void RefitIfNeeded(TranscodeFile& file, const AVFrame& picture,
-                   const AVCodecContext& encoder)
+void RefitIfNeeded(TranscodeFile& file, const AVFrame& picture, const AVCodecContext& encoder)
 {
     const AVPixelFormat format = static_cast<AVPixelFormat>(picture.format);
     const bool fullRange = IsFullRange(format, picture.color_range);
@@ -122,14 +120,14 @@ void RefitIfNeeded(TranscodeFile& file, const AVFrame& picture,
         picture.format == file.scaler_format && fullRange == file.scaler_full_range) {
         return;
     }
-    const bool fills = file.fit_x == 0 && file.fit_y == 0 && file.fit_width == encoder.width &&
-                       file.fit_height == encoder.height;
+    const bool fills =
+        file.fit_x == 0 && file.fit_y == 0 && file.fit_width == encoder.width && file.fit_height == encoder.height;
     if (fills && picture.width == encoder.width && picture.height == encoder.height &&
         picture.format == encoder.pix_fmt && !fullRange) {
         file.scaler.reset();
     } else {
         file.scaler = MakeFitScaler(picture.width, picture.height, format, fullRange, file.picture_plan.matrix,
-                                       file.fit_width, file.fit_height);
+                                    file.fit_width, file.fit_height);
     }
     file.scaler_width = picture.width;
     file.scaler_height = picture.height;
@@ -163,8 +161,8 @@ AVFrame* MakeOutputPicture(TranscodeFile& file, const AVCodecContext& encoder)
     if (!file.scale_view) {
         file.scale_view.reset(av_frame_alloc());
     }
-    if (!file.scale_view || ScaleIntoFit(*file.scaler, held, out, file.fit_x, file.fit_y,
-                                         file.fit_width, file.fit_height, *file.scale_view) < 0) {
+    if (!file.scale_view || ScaleIntoFit(*file.scaler, held, out, file.fit_x, file.fit_y, file.fit_width,
+                                         file.fit_height, *file.scale_view) < 0) {
         return nullptr;
     }
     PaintBorders(out, file);
@@ -189,8 +187,7 @@ void EmitHeldFrame(TranscodeFile& file, std::int64_t untilSlot)
     // A long still picture takes many slots: after a stop it gets one, so
     // the stop never waits for the rest while every frame still arrives.
     const std::int64_t firstSlot = file.frame_counter;
-    while (file.frame_counter < untilSlot &&
-           (file.frame_counter == firstSlot || !file.stop.stop_requested())) {
+    while (file.frame_counter < untilSlot && (file.frame_counter == firstSlot || !file.stop.stop_requested())) {
         picture->pts = file.frame_counter;
         ++file.frame_counter;
         EncodeAndWrite(file, *encoder, picture, EncodedStream::Video);
@@ -230,9 +227,9 @@ void PlaceVideoFrame(TranscodeFile& file, AVFrame& decoded)
     }
     double position = 0.0;
     if (timestamp != AV_NOPTS_VALUE) {
-        position = static_cast<double>(timestamp - file.start_timestamp) * av_q2d(stream.time_base) /
-                       SlotSeconds(file) +
-                   file.video_shift_slots;
+        position =
+            static_cast<double>(timestamp - file.start_timestamp) * av_q2d(stream.time_base) / SlotSeconds(file) +
+            file.video_shift_slots;
     } else if (file.has_held_frame) {
         position = file.held_position + SourceFrameSlots(file);
     }
@@ -278,9 +275,8 @@ void PlaceFilteredFrames(TranscodeFile& file)
     const AVRational sinkTimeBase = av_buffersink_get_time_base(file.picture_filter.sink);
     const AVRational streamTimeBase = VideoStream(file).time_base;
     while (av_buffersink_get_frame(file.picture_filter.sink, &filtered) >= 0) {
-        filtered.best_effort_timestamp = filtered.pts == AV_NOPTS_VALUE
-                                             ? AV_NOPTS_VALUE
-                                             : av_rescale_q(filtered.pts, sinkTimeBase, streamTimeBase);
+        filtered.best_effort_timestamp =
+            filtered.pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : av_rescale_q(filtered.pts, sinkTimeBase, streamTimeBase);
         PlaceVideoFrame(file, filtered);
         av_frame_unref(&filtered);
     }
@@ -298,7 +294,7 @@ void DrainPictureFilter(TranscodeFile& file)
     file.picture_filter = PictureFilter{};
 }
 
-} // namespace
+}  // namespace
 
 void TakeVideoFrame(TranscodeFile& file, AVFrame& decoded)
 {

@@ -48,7 +48,7 @@ std::string HomeFolder()
     return home;
 }
 
-} // namespace
+}  // namespace
 
 AppLocations ResolveAppLocations(const LocationFacts& facts)
 {

@@ -7,10 +7,10 @@
 #include <string>
 
 struct LocationFacts {
-    std::string programFolder;       // folder of the executable, no trailing '/'
+    std::string programFolder;  // folder of the executable, no trailing '/'
     bool programFolderSetByTest = false;
-    std::string xdgConfigHome;       // $XDG_CONFIG_HOME as found (may be empty or relative)
-    std::string home;                // $HOME, or the password database's home folder
+    std::string xdgConfigHome;                   // $XDG_CONFIG_HOME as found (may be empty or relative)
+    std::string home;                            // $HOME, or the password database's home folder
     bool settingsBesideProgramWritable = false;  // <program>/setting.ini exists and can be rewritten in place
     bool languagesBesideProgram = false;         // <program>/languages is a folder: a build tree or a portable copy
 };

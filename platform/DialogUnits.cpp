@@ -38,7 +38,7 @@ int ScaleY(int dialogUnits, const DialogBaseUnits& units)
     return dialogUnits * units.charHeight / 8;
 }
 
-} // namespace
+}  // namespace
 
 QRect DialogUnitsToPixels(const QRect& dialogUnits, const DialogBaseUnits& units)
 {

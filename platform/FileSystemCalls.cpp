@@ -43,7 +43,7 @@ FileSystemCalls RealCalls()
     return FileSystemCalls{RealExists, RealCreateExclusive, RealRemove, RealFreeSpace};
 }
 
-} // namespace
+}  // namespace
 
 FileSystemCalls& FileSystem()
 {

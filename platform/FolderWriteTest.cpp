@@ -14,7 +14,7 @@ std::string ProbeFileName(int attempt)
     return "jlewhqlhqwenqfwk(" + std::to_string(attempt) + ").mp4";
 }
 
-} // namespace
+}  // namespace
 
 bool CanCreateFileIn(const std::string& folder)
 {

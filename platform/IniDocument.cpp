@@ -44,7 +44,7 @@ bool IsComment(std::string_view content)
     return !trimmed.empty() && trimmed.front() == ';';
 }
 
-} // namespace
+}  // namespace
 
 IniDocument::IniDocument(std::string_view text)
 {

@@ -20,12 +20,11 @@ MessageBoxHandler& CurrentHandler()
     return handler;
 }
 
-} // namespace
+}  // namespace
 
 void ShowMessageBox(QWidget* owner, const QString& text, MessageIcon icon)
 {
-    const QString caption =
-        owner != nullptr ? owner->window()->windowTitle() : QApplication::applicationDisplayName();
+    const QString caption = owner != nullptr ? owner->window()->windowTitle() : QApplication::applicationDisplayName();
     if (CurrentHandler()) {
         CurrentHandler()(owner, caption, text, icon);
         return;

@@ -121,7 +121,7 @@ bool ReplaceFile(const std::string& path, const std::string& bytes)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
                                     const std::string& path)

@@ -9,14 +9,13 @@
 
 // A value longer than 999 characters arrives cut; a missing file, section or
 // key, or an empty value, gives the default.
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, const std::string& path);
+std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                    const std::string& path);
 
 // Leading blanks, optional sign, decimal digits; anything else gives the default.
-int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
-                         const std::string& path);
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue, const std::string& path);
 
 // Changes the key in place, keeping every other line; creates what is missing.
 // The file is replaced atomically. Returns false when it could not be written.
-bool WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::string& path);
+bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               const std::string& path);

@@ -12,7 +12,7 @@ std::string& ProgramFolderOverride()
     return folder;
 }
 
-} // namespace
+}  // namespace
 
 std::string GetProgramFolder()
 {

@@ -34,7 +34,7 @@ ShellCalls RealCalls()
     return ShellCalls{RealOpenInShell, RealPickFolder, RealPickOpenFiles};
 }
 
-} // namespace
+}  // namespace
 
 ShellCalls& Shell()
 {

@@ -6,7 +6,7 @@ namespace {
 
 constexpr const char* kControlIdProperty = "controlId";
 
-} // namespace
+}  // namespace
 
 TemplateDialog::TemplateDialog(const QString& fontFace, int fontPointSize, QSize sizeInDialogUnits, QWidget* parent)
     : QDialog(parent)

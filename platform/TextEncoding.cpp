@@ -56,7 +56,7 @@ bool StartsWith(std::string_view bytes, std::string_view prefix)
     return bytes.substr(0, prefix.size()) == prefix;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<DecodedText> DecodeText(std::string_view bytes)
 {

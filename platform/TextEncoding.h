@@ -8,7 +8,7 @@
 #include <string_view>
 
 enum class TextEncoding {
-    Utf8,     // no byte-order mark; also what a new file gets
+    Utf8,  // no byte-order mark; also what a new file gets
     Utf8Bom,
     Utf16Le,  // with byte-order mark
     Utf16Be,  // with byte-order mark

@@ -7,8 +7,7 @@
 
 #include "TemplateDialog.h"
 
-AddingStatusLine::AddingStatusLine(TemplateDialog& window)
-    : QWidget(&window)
+AddingStatusLine::AddingStatusLine(TemplateDialog& window) : QWidget(&window)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

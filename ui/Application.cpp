@@ -3,8 +3,7 @@
 #include "MainWindow.h"
 #include "FfmpegLog.h"
 
-Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv)
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Reelsmith"));
     // The window reports failures itself; FFmpeg's log stays off the terminal.

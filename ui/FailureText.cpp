@@ -7,7 +7,7 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-} // namespace
+}  // namespace
 
 QString FailureText(const FileFailure& failure, const MainWindowTexts& texts)
 {

@@ -18,7 +18,7 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-} // namespace
+}  // namespace
 
 FileAdder::FileAdder(const ListWindowParts& parts)
     : parts_(parts), probe_(&ProbeMedia), status_(new AddingStatusLine(parts.owner))

@@ -61,18 +61,17 @@ std::vector<std::string> Utf8Paths(const QStringList& paths)
     return utf8;
 }
 
-} // namespace
+}  // namespace
 
 FileAddingSession::FileAddingSession(const ListWindowParts& parts, const QStringList& given, ProbeFunction probe,
                                      ListFunction list)
     : QObject(&parts.owner), parts_(parts), decider_(KeysInList(parts.list))
 {
     // The wake comes on a worker thread; the queued call brings it here.
-    pool_ = std::make_unique<ProbePool>(Utf8Paths(given), std::move(list), std::move(probe), ProbeThreadCount(),
-                                        [this] {
-                                            QMetaObject::invokeMethod(this, &FileAddingSession::OnWake,
-                                                                      Qt::QueuedConnection);
-                                        });
+    pool_ =
+        std::make_unique<ProbePool>(Utf8Paths(given), std::move(list), std::move(probe), ProbeThreadCount(), [this] {
+            QMetaObject::invokeMethod(this, &FileAddingSession::OnWake, Qt::QueuedConnection);
+        });
 }
 
 FileAddingSession::~FileAddingSession() = default;
@@ -168,8 +167,8 @@ bool FileAddingSession::Decide(const ProbedFile& file)
     SetRowSource(list, row, QString::fromStdString(file.path),
                  durationUs == AV_NOPTS_VALUE || durationUs < 0 ? 0 : durationUs / 1000);
     const MediaRowTexts& cells = file.texts;
-    const std::string* texts[] = {&cells.format,    &cells.duration,  &cells.size,
-                                  &cells.videoBitRate, &cells.frameRate, &parts_.texts.statusReady, &cells.profile};
+    const std::string* texts[] = {&cells.format,    &cells.duration,           &cells.size,   &cells.videoBitRate,
+                                  &cells.frameRate, &parts_.texts.statusReady, &cells.profile};
     for (int column = 1; column <= 7; ++column) {
         list.SetItemText(row, column, Text(*texts[column - 1]));
     }
@@ -197,7 +196,8 @@ void FileAddingSession::End(const QString& refusedName)
     showingMessages_ = true;
     const MainWindowTexts& texts = parts_.texts;
     if (!refusedName.isEmpty()) {
-        ShowMessageBox(&parts_.owner, Text(texts.notMediaBefore) + refusedName + QLatin1Char(' ') + Text(texts.notMediaAfter));
+        ShowMessageBox(&parts_.owner,
+                       Text(texts.notMediaBefore) + refusedName + QLatin1Char(' ') + Text(texts.notMediaAfter));
     }
     const bool cancelled = refusedName.isEmpty() && (!total_ || decided_ < *total_);
     const std::string already = AlreadyInListText(decider_.AlreadyInList());

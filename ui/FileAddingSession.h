@@ -20,7 +20,6 @@
 #include "AddDecision.h"
 #include "ProbePool.h"
 
-
 class FileAddingSession : public QObject {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@ namespace {
 constexpr int kPathRole = Qt::UserRole + 10;
 constexpr int kDurationRole = Qt::UserRole + 11;
 
-} // namespace
+}  // namespace
 
 void SetRowSource(CheckListView& list, int row, const QString& path, std::int64_t durationMs)
 {

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // Where the Windows program refused the bare root "\" silently, the root "/"
 // is refused here.
 constexpr const char* kRootFolder = "/";
@@ -26,7 +25,7 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-} // namespace
+}  // namespace
 
 JobStarter::JobStarter(const JobWindowParts& parts, ProgressDialog& dialog)
     : parts_(parts), dialog_(dialog), tick_(parts, dialog)
@@ -54,9 +53,10 @@ std::optional<std::vector<int>> JobStarter::CheckedRows() const
         return std::nullopt;
     }
     if (rows.size() > static_cast<std::size_t>(kMaxJobFiles)) {
-        ShowMessageBox(&parts_.owner, QStringLiteral("A job takes at most %1 files; %2 are checked. Please uncheck some.")
-                                     .arg(kMaxJobFiles)
-                                     .arg(rows.size()));
+        ShowMessageBox(&parts_.owner,
+                       QStringLiteral("A job takes at most %1 files; %2 are checked. Please uncheck some.")
+                           .arg(kMaxJobFiles)
+                           .arg(rows.size()));
         return std::nullopt;
     }
     return rows;
@@ -85,15 +85,14 @@ bool JobStarter::CheckFolder(const std::string& folder) const
     }
     // The volume of the folder itself, wherever it is mounted.
     if (FileSystem().freeSpace(folder) < needed) {
-        ShowMessageBox(&parts_.owner, QStringLiteral(
-                                     "Not enough disk space, Please click browse button to save as other directory!"));
+        ShowMessageBox(&parts_.owner,
+                       QStringLiteral("Not enough disk space, Please click browse button to save as other directory!"));
         return false;
     }
     return true;
 }
 
-std::optional<std::vector<JobFile>> JobStarter::JobFiles(const std::vector<int>& rows,
-                                                         const std::string& folder) const
+std::optional<std::vector<JobFile>> JobStarter::JobFiles(const std::vector<int>& rows, const std::string& folder) const
 {
     const CheckListView& list = parts_.list;
     OutputNamer namer(folder, [](const std::string& path) { return FileSystem().exists(path); });

@@ -41,7 +41,7 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-} // namespace
+}  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : TemplateDialog(QStringLiteral("MS Shell Dlg"), 9, QSize(388, 267), parent),
@@ -54,8 +54,8 @@ MainWindow::MainWindow(QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
     BuildMainWindowTemplate(*this);
-    jobStarter_ = std::make_unique<JobStarter>(
-        JobWindowParts{*this, FileList(), texts_, panel_, openFolderWhenDone_}, *progressDialog_);
+    jobStarter_ = std::make_unique<JobStarter>(JobWindowParts{*this, FileList(), texts_, panel_, openFolderWhenDone_},
+                                               *progressDialog_);
     connect(progressDialog_.get(), &ProgressDialog::openFolderToggled, this,
             [this](bool open) { openFolderWhenDone_ = open; });
     fileAdder_ = std::make_unique<FileAdder>(ListWindowParts{*this, FileList(), texts_});
@@ -91,11 +91,10 @@ void MainWindow::OnInitDialog()
     colours.setColor(QPalette::Window, QColor(kDialogColour));
     setPalette(colours);
     setAutoFillBackground(true);
-    openFolderWhenDone_ = IsFlagOn(ReadSettingText(settingskeys::kDir, settingskeys::kDirOpen,
-                                                   settingskeys::kDirOpenDefault));
+    openFolderWhenDone_ =
+        IsFlagOn(ReadSettingText(settingskeys::kDir, settingskeys::kDirOpen, settingskeys::kDirOpenDefault));
     languagePath_ = LanguageFilePath(languageFile_);
-    const QString sameAsSource =
-        Text(ReadLanguageText(languagePath_, languagekeys::kJiemian, languagekeys::kYwjyy));
+    const QString sameAsSource = Text(ReadLanguageText(languagePath_, languagekeys::kJiemian, languagekeys::kYwjyy));
     SetUpFileList();
     LoadMainWindowTexts();
     LoadButtonPictures();
@@ -137,9 +136,10 @@ void MainWindow::LoadMainWindowTexts()
     link->setWordWrap(true);
     link->resize(link->width(), std::max(link->height(), link->heightForWidth(link->width())));
 
-    const QString titles[] = {Text(texts_.columnSource), Text(texts_.columnFormat), Text(texts_.columnDuration),
-                              Text(texts_.columnFrameSize), QStringLiteral("Video Quality"), Text(texts_.columnFrameRate),
-                              Text(texts_.columnStatus), QStringLiteral("profile")};
+    const QString titles[] = {Text(texts_.columnSource),       Text(texts_.columnFormat),
+                              Text(texts_.columnDuration),     Text(texts_.columnFrameSize),
+                              QStringLiteral("Video Quality"), Text(texts_.columnFrameRate),
+                              Text(texts_.columnStatus),       QStringLiteral("profile")};
     for (int column = 0; column < static_cast<int>(std::size(titles)); ++column) {
         FileList().horizontalHeaderItem(column)->setText(titles[column]);
     }

@@ -32,4 +32,4 @@ inline constexpr int kOutputFolder = 1077;
 inline constexpr int kBrowse = 1076;
 inline constexpr int kOpenFolder = 1286;
 
-} // namespace mainwindowids
+}  // namespace mainwindowids

@@ -39,7 +39,7 @@ void AddDropDownList(TemplateDialog& dialog, int id, QRect dialogUnits)
     dialog.placeControl(id, list, dialogUnits);
 }
 
-} // namespace
+}  // namespace
 
 void BuildMainWindowTemplate(TemplateDialog& dialog)
 {

@@ -20,8 +20,7 @@ using namespace mainwindowids;
 namespace keys = settingskeys;
 
 template <std::size_t Count>
-void Fill(QComboBox& list, const std::optional<QString>& firstEntry,
-          const std::array<std::string_view, Count>& entries)
+void Fill(QComboBox& list, const std::optional<QString>& firstEntry, const std::array<std::string_view, Count>& entries)
 {
     list.clear();
     if (firstEntry) {
@@ -48,12 +47,9 @@ void InsertSorted(QComboBox& field, const QString& folder)
     field.insertItem(position, folder);
 }
 
-} // namespace
+}  // namespace
 
-OutputPanel::OutputPanel(TemplateDialog& dialog)
-    : dialog_(dialog)
-{
-}
+OutputPanel::OutputPanel(TemplateDialog& dialog) : dialog_(dialog) {}
 
 QComboBox& OutputPanel::List(int id) const
 {

@@ -18,7 +18,6 @@ namespace {
 using namespace progressdialogids;
 namespace keys = settingskeys;
 
-
 QString Text(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -39,7 +38,7 @@ void AddBar(TemplateDialog& dialog, int id, QRect dialogUnits)
     dialog.placeControl(id, bar, dialogUnits);
 }
 
-} // namespace
+}  // namespace
 
 ProgressDialog::ProgressDialog(QWidget* parent)
     : TemplateDialog(QStringLiteral("Microsoft Sans Serif"), 8, QSize(324, 89), parent)

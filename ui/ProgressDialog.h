@@ -47,5 +47,4 @@ protected:
 private:
     void OnInitDialog();
     void OnOpenFolderClicked(bool checked);
-
 };

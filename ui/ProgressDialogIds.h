@@ -14,4 +14,4 @@ inline constexpr int kJobBar = 1012;
 inline constexpr int kOpenFolderBox = 1148;
 inline constexpr int kStop = 1000;
 
-} // namespace progressdialogids
+}  // namespace progressdialogids

@@ -23,11 +23,9 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-} // namespace
+}  // namespace
 
-ProgressTick::ProgressTick(const JobWindowParts& parts, ProgressDialog& dialog) : parts_(parts), dialog_(dialog)
-{
-}
+ProgressTick::ProgressTick(const JobWindowParts& parts, ProgressDialog& dialog) : parts_(parts), dialog_(dialog) {}
 
 void ProgressTick::Start(std::vector<int> jobRows)
 {
@@ -125,15 +123,16 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished)
     for (int i = 0; i < total; ++i) {
         const FileResult& result = job.files[static_cast<std::size_t>(i)];
         if (result.status == FileStatus::Failed) {
-            failures << parts_.list.GetItemText(jobRows_[static_cast<std::size_t>(i)], 0) +
-                            QStringLiteral(": ") + FailureText(result.failure, texts);
+            failures << parts_.list.GetItemText(jobRows_[static_cast<std::size_t>(i)], 0) + QStringLiteral(": ") +
+                            FailureText(result.failure, texts);
         }
     }
     if (!failures.isEmpty()) {
         // The language file's own message where only the last file failed.
         const bool onlyTheLast = failures.size() == 1 && total > 0 &&
                                  job.files[static_cast<std::size_t>(total - 1)].status == FileStatus::Failed;
-        const QString heading = onlyTheLast ? Text(texts.lastFileFailed) : Text(texts.filesFailed).arg(failures.size()).arg(total);
+        const QString heading =
+            onlyTheLast ? Text(texts.lastFileFailed) : Text(texts.filesFailed).arg(failures.size()).arg(total);
         ShowMessageBox(&parts_.owner, heading + QStringLiteral("\n\n") + failures.join(QLatin1Char('\n')));
         if (onlyTheLast) {
             return;

@@ -33,7 +33,11 @@ TEST(CommandLine, HelpVersionAndRefusals)
         {{"probe"}, CliAction::Print, 2, "", "probe needs at least one FILE"},
         {{"probe", "--xml", "a.mp4"}, CliAction::Print, 2, "", "probe does not know the option --xml"},
         {{"convert", "a.mp4"}, CliAction::Print, 2, "", "no output folder (-o DIR)"},
-        {{"convert", "-o", "/tmp", "--rate", "26", "a.mp4"}, CliAction::Print, 2, "", "--rate takes one of: same, \"8.0 fps\""},
+        {{"convert", "-o", "/tmp", "--rate", "26", "a.mp4"},
+         CliAction::Print,
+         2,
+         "",
+         "--rate takes one of: same, \"8.0 fps\""},
         {{"convert", "-o", "/tmp", "--size", "1280x721", "a.mp4"}, CliAction::Print, 2, "", "--size takes one of"},
         {{"convert", "-o", "/tmp", "a.mp4"}, CliAction::Convert, 0, "", ""},
     };
@@ -107,9 +111,9 @@ TEST(CommandLine, SpellingsThatAreNoAliasStayAsTyped)
     };
     // Each is refused afterwards, by the list check, in its own words.
     const Case cases[] = {
-        {PanelList::FrameSize, "1280x"}, {PanelList::FrameSize, "x720"},   {PanelList::FrameSize, "12a0x720"},
-        {PanelList::FrameRate, "26"},    {PanelList::FrameRate, "25fps"},  {PanelList::FrameRate, "-25"},
-        {PanelList::FrameRate, "2.5.0"}, {PanelList::VideoQuality, "k"},   {PanelList::VideoQuality, "2M"},
+        {PanelList::FrameSize, "1280x"}, {PanelList::FrameSize, "x720"},    {PanelList::FrameSize, "12a0x720"},
+        {PanelList::FrameRate, "26"},    {PanelList::FrameRate, "25fps"},   {PanelList::FrameRate, "-25"},
+        {PanelList::FrameRate, "2.5.0"}, {PanelList::VideoQuality, "k"},    {PanelList::VideoQuality, "2M"},
         {PanelList::SampleRate, "48k"},  {PanelList::AudioQuality, "same"},
     };
     for (const Case& c : cases) {

@@ -37,7 +37,7 @@ int RunAndInterrupt(const std::vector<std::string>& args, const std::string& mar
     return FinishCommand(command);
 }
 
-} // namespace
+}  // namespace
 
 TEST(ConvertCommand, ConvertsNamesUniquelyAndReportsRefusedFiles)
 {
@@ -54,9 +54,9 @@ TEST(ConvertCommand, ConvertsNamesUniquelyAndReportsRefusedFiles)
     const std::string refused = dir.file("notes.txt");
     RunCommand({"sh", "-c", "echo hello > '" + refused + "'"});
 
-    const CommandResult run = RunCommand({REELSMITH_CLI, "convert", "-o", dir.file("out"), "--size", "640*480",
-                                          "--rate", "25.0 fps", "--quality", "1000 kbps", "--sample-rate",
-                                          "48000 Hz", first, refused, second});
+    const CommandResult run =
+        RunCommand({REELSMITH_CLI, "convert", "-o", dir.file("out"), "--size", "640*480", "--rate", "25.0 fps",
+                    "--quality", "1000 kbps", "--sample-rate", "48000 Hz", first, refused, second});
     EXPECT_EQ(run.exitCode, 1);  // one file was refused
     for (const std::string name : {"clip.mp4", "clip(0).mp4"}) {
         SCOPED_TRACE(name);

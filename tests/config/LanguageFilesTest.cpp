@@ -20,7 +20,8 @@ TEST(LanguageFiles, ShippedFilesCarryEveryKey)
         const std::string path = kBinFolder + "/languages/" + file;
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
         for (const languagekeys::LanguageKey& k : languagekeys::kAllLanguageKeys) {
-            EXPECT_NE(GetPrivateProfileString(k.section, k.key, "", path), "") << file << " " << k.section << "/" << k.key;
+            EXPECT_NE(GetPrivateProfileString(k.section, k.key, "", path), "")
+                << file << " " << k.section << "/" << k.key;
         }
     }
 }
@@ -42,7 +43,8 @@ TEST(LanguageFiles, ProgramStartsWithEnglishOutOfTheBox)
 {
     // Reads only; nothing here writes the build's setting.ini.
     OverrideProgramFolder(kBinFolder);
-    const std::string languagePath = LanguageFilePath(ReadSettingText(settingskeys::kLanguage, settingskeys::kLanguageFile, ""));
+    const std::string languagePath =
+        LanguageFilePath(ReadSettingText(settingskeys::kLanguage, settingskeys::kLanguageFile, ""));
     const MainWindowTexts texts = ReadMainWindowTexts(languagePath);
     OverrideProgramFolder("");
     EXPECT_EQ(languagePath, kBinFolder + "/languages/english.ini");

@@ -25,7 +25,7 @@ protected:
     TempDir dir_;
 };
 
-} // namespace
+}  // namespace
 
 TEST(SettingsFlag, OnlyTheExactTextOneIsOn)
 {
@@ -81,11 +81,12 @@ TEST(SettingsFirstStart, TheShippedFileIsCopiedOnlyWhenTheUsersIsMissing)
         bool shipped;
         const char* usersBefore;  // nullptr: no file yet
         bool made;
-        const char* usersAfter;   // nullptr: still no file
+        const char* usersAfter;  // nullptr: still no file
     };
     const Case cases[] = {
         {"first start", true, nullptr, true, "[LANGUAGE]\nfile=english.ini\n"},
-        {"later start keeps the user's choices", true, "[LANGUAGE]\nfile=chinese.ini\n", true, "[LANGUAGE]\nfile=chinese.ini\n"},
+        {"later start keeps the user's choices", true, "[LANGUAGE]\nfile=chinese.ini\n", true,
+         "[LANGUAGE]\nfile=chinese.ini\n"},
         {"nothing shipped", false, nullptr, false, nullptr},
     };
     for (const Case& c : cases) {
@@ -108,7 +109,9 @@ TEST(SettingsFirstStart, TheShippedFileIsCopiedOnlyWhenTheUsersIsMissing)
             EXPECT_EQ(readAll(where.settingsFile), c.usersAfter) << c.name;
             // Only the file itself is left, no partial copy beside it.
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("config/reelsmith")),
-                                    std::filesystem::directory_iterator()), 1) << c.name;
+                                    std::filesystem::directory_iterator()),
+                      1)
+                << c.name;
         }
     }
 }

@@ -57,7 +57,7 @@ protected:
     CheckListView list;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CheckListTest, HeaderShowsUncheckedBoxAfterInitWhateverTheRows)
 {

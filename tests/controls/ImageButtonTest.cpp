@@ -37,8 +37,7 @@ bool Shows(ImageButton& button, const QPixmap& picture)
 void MoveOver(ImageButton& button)
 {
     const QPointF point(10, 10);
-    QMouseEvent move(QEvent::MouseMove, point, button.mapToGlobal(point), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, point, button.mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&button, &move);
 }
 
@@ -66,7 +65,7 @@ protected:
     QPixmap hover;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ControlButtonTest, PicturesHaveTheirTableSizes)
 {

@@ -47,7 +47,7 @@ protected:
     std::vector<ShownMessage> messages;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(HyperLinkTest, LooksLikeALink)
 {

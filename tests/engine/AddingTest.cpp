@@ -78,7 +78,7 @@ std::vector<std::string> Drain(ProbePool& pool, std::mutex& mutex, std::conditio
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(InOrderRelease, ReleasesEachResultOnceAllBeforeItHaveCome)
 {
@@ -125,9 +125,8 @@ TEST(MediaFolders, FoldersBecomeTheirMediaFilesSortedByPath)
 TEST(MediaFolders, MediaExtensionsAreTheDialogsList)
 {
     const std::pair<std::string, bool> cases[] = {
-        {"/a/clip.mp4", true}, {"/a/CLIP.M2TS", true}, {"/a/x.3gp", true}, {"/a/x.ogv", true},
-        {"/a/x.webm", true},   {"/a/x.mp4.txt", false}, {"/a/mp4", false},  {"/a.mp4/x", false},
-        {"/a/x.", false},      {"/a/x.mp", false},
+        {"/a/clip.mp4", true},   {"/a/CLIP.M2TS", true}, {"/a/x.3gp", true},  {"/a/x.ogv", true}, {"/a/x.webm", true},
+        {"/a/x.mp4.txt", false}, {"/a/mp4", false},      {"/a.mp4/x", false}, {"/a/x.", false},   {"/a/x.mp", false},
     };
     for (const auto& [path, media] : cases) {
         EXPECT_EQ(HasMediaExtension(path), media) << path;
@@ -151,9 +150,9 @@ TEST(MediaFolders, ListsNestedFoldersFromTheFileSystem)
 
     const std::vector<std::string> listed =
         ListMediaFiles({dir.path() + "/single.avi", root, dir.path() + "/missing.mp4"}, std::stop_token());
-    EXPECT_EQ(listed, (std::vector<std::string>{dir.path() + "/single.avi", root + "/0.ts", root + "/a/1.mp4",
-                                                root + "/b/2.MOV", root + "/b/deep/3.mkv",
-                                                dir.path() + "/missing.mp4"}));
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{dir.path() + "/single.avi", root + "/0.ts", root + "/a/1.mp4",
+                                        root + "/b/2.MOV", root + "/b/deep/3.mkv", dir.path() + "/missing.mp4"}));
 }
 
 TEST(AddDecider, SkipsFilesAlreadyInTheListAndStopsAtTheRefused)
@@ -165,10 +164,8 @@ TEST(AddDecider, SkipsFilesAlreadyInTheListAndStopsAtTheRefused)
     };
     const Step steps[] = {
         {"/a.mp4", true, AddDecision::AlreadyInList},  // in the list before
-        {"/b.mp4", true, AddDecision::Add},
-        {"/b.mp4", true, AddDecision::AlreadyInList},  // given twice
-        {"/c.mp4", true, AddDecision::Add},
-        {"/a.mp4", true, AddDecision::AlreadyInList},
+        {"/b.mp4", true, AddDecision::Add},           {"/b.mp4", true, AddDecision::AlreadyInList},  // given twice
+        {"/c.mp4", true, AddDecision::Add},           {"/a.mp4", true, AddDecision::AlreadyInList},
         {"/d.mp4", false, AddDecision::Refused},
     };
     AddDecider decider({"/a.mp4", "/z.mp4"});

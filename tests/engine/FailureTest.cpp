@@ -37,7 +37,7 @@ std::string Contents(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-} // namespace
+}  // namespace
 
 TEST(Failures, EachFileEndsWithAStatusAReasonAndOnlyOurFilesOnDisk)
 {

@@ -40,7 +40,8 @@ TEST_F(MediaProbeTest, ReadsH264AacMp4)
     EXPECT_EQ(facts.frameRateDen, 1);
     EXPECT_EQ(facts.videoBitRate, std::stoi(video.at("bit_rate").get<std::string>()));
     EXPECT_EQ(facts.videoProfile, 100);
-    EXPECT_NEAR(static_cast<double>(facts.durationUs), std::stod(probe["format"]["duration"].get<std::string>()) * 1e6, 1000.0);
+    EXPECT_NEAR(static_cast<double>(facts.durationUs), std::stod(probe["format"]["duration"].get<std::string>()) * 1e6,
+                1000.0);
 }
 
 TEST_F(MediaProbeTest, ReadsMpeg4Mp3Avi)
@@ -120,16 +121,42 @@ TEST_F(MediaProbeTest, CoverPictureIsNotVideo)
     const std::string picture = MakeFixture(dir.path(), cover);
 
     const std::string mp3 = dir.file("song.mp3");
-    ASSERT_EQ(RunCommand({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                          "sine=duration=1", "-i", picture, "-map", "0:a", "-map", "1:v", "-c:a", "libmp3lame",
-                          "-c:v", "copy", "-disposition:v", "attached_pic", mp3})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        RunCommand(
+            {"ffmpeg",          "-nostdin", "-loglevel", "error",          "-y",           "-f",   "lavfi", "-i",
+             "sine=duration=1", "-i",       picture,     "-map",           "0:a",          "-map", "1:v",   "-c:a",
+             "libmp3lame",      "-c:v",     "copy",      "-disposition:v", "attached_pic", mp3})
+            .exitCode,
+        0);
     const std::string m4a = dir.file("two.mp4");
-    ASSERT_EQ(RunCommand({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                          "sine=duration=1", "-f", "lavfi", "-i", "sine=frequency=660:duration=1", "-i", picture,
-                          "-map", "0:a", "-map", "1:a", "-map", "2:v", "-c:a", "aac", "-c:v", "copy",
-                          "-disposition:v", "attached_pic", m4a})
+    ASSERT_EQ(RunCommand({"ffmpeg",
+                          "-nostdin",
+                          "-loglevel",
+                          "error",
+                          "-y",
+                          "-f",
+                          "lavfi",
+                          "-i",
+                          "sine=duration=1",
+                          "-f",
+                          "lavfi",
+                          "-i",
+                          "sine=frequency=660:duration=1",
+                          "-i",
+                          picture,
+                          "-map",
+                          "0:a",
+                          "-map",
+                          "1:a",
+                          "-map",
+                          "2:v",
+                          "-c:a",
+                          "aac",
+                          "-c:v",
+                          "copy",
+                          "-disposition:v",
+                          "attached_pic",
+                          m4a})
                   .exitCode,
               0);
     ASSERT_EQ(ProbeJson(m4a)["streams"].size(), 3u);

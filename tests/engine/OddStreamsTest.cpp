@@ -44,9 +44,9 @@ void WriteAll(const std::string& path, const std::string& bytes)
 // Loudest sample of the output's audio between two times, in dB.
 double MaxVolume(const std::string& path, double from, double length)
 {
-    const std::string report = RunForErrorOutput({"ffmpeg", "-hide_banner", "-nostdin", "-ss", std::to_string(from), "-t",
-                                            std::to_string(length), "-i", path, "-map", "0:a", "-af", "volumedetect",
-                                            "-f", "null", "-"});
+    const std::string report = RunForErrorOutput({"ffmpeg", "-hide_banner", "-nostdin", "-ss", std::to_string(from),
+                                                  "-t", std::to_string(length), "-i", path, "-map", "0:a", "-af",
+                                                  "volumedetect", "-f", "null", "-"});
     std::smatch match;
     if (!std::regex_search(report, match, std::regex("max_volume: (-?[0-9.]+|-inf) dB"))) {
         return 0.0;
@@ -100,8 +100,8 @@ bool ShiftPesTimes(const std::string& path, int pid, int n, std::int64_t ticks)
     return false;
 }
 
-std::string Clip(const TempDir& dir, const std::string& name, const std::string& picture,
-                 const std::string& sound, std::vector<std::string> extra = {})
+std::string Clip(const TempDir& dir, const std::string& name, const std::string& picture, const std::string& sound,
+                 std::vector<std::string> extra = {})
 {
     std::vector<std::string> args = {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i", sound};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -117,7 +117,7 @@ struct OddInput {
     std::function<void(const std::string&)> check;    // further checks of the output
 };
 
-} // namespace
+}  // namespace
 
 TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
 {
@@ -181,9 +181,29 @@ TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
          }},
         {"two video streams",
          [&](const TempDir& dir) {
-             Ffmpeg({"-f", "lavfi", "-i", testsrc + "1", "-f", "lavfi", "-i",
-                     "smptebars=size=160x120:rate=25:duration=1", "-f", "lavfi", "-i", "sine=duration=1", "-map", "0",
-                     "-map", "1", "-map", "2", "-c:v", "libx264", "-c:a", "aac", dir.file("two.mkv")});
+             Ffmpeg({"-f",
+                     "lavfi",
+                     "-i",
+                     testsrc + "1",
+                     "-f",
+                     "lavfi",
+                     "-i",
+                     "smptebars=size=160x120:rate=25:duration=1",
+                     "-f",
+                     "lavfi",
+                     "-i",
+                     "sine=duration=1",
+                     "-map",
+                     "0",
+                     "-map",
+                     "1",
+                     "-map",
+                     "2",
+                     "-c:v",
+                     "libx264",
+                     "-c:a",
+                     "aac",
+                     dir.file("two.mkv")});
              return dir.file("two.mkv");
          },
          1.0,
@@ -203,8 +223,8 @@ TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
          }},
         {"video in a codec nothing decodes",
          [&](const TempDir& dir) {
-             std::string data = ReadAll(Clip(dir, "plain.avi", testsrc + "1", "sine=duration=1",
-                                             {"-c:v", "mpeg4", "-c:a", "mp3"}));
+             std::string data =
+                 ReadAll(Clip(dir, "plain.avi", testsrc + "1", "sine=duration=1", {"-c:v", "mpeg4", "-c:a", "mp3"}));
              for (std::size_t at = data.find("FMP4"); at != std::string::npos; at = data.find("FMP4", at)) {
                  data.replace(at, 4, "ABCD");
              }
@@ -214,8 +234,8 @@ TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
          0.0, nullptr},
         {"video of which no picture decodes",
          [&](const TempDir& dir) {
-             std::string data = ReadAll(Clip(dir, "plain.avi", testsrc + "1", "sine=duration=1",
-                                             {"-c:v", "mpeg4", "-c:a", "mp3"}));
+             std::string data =
+                 ReadAll(Clip(dir, "plain.avi", testsrc + "1", "sine=duration=1", {"-c:v", "mpeg4", "-c:a", "mp3"}));
              for (std::size_t at = data.find("FMP4"); at != std::string::npos; at = data.find("FMP4", at)) {
                  data.replace(at, 4, "MJPG");
              }

@@ -6,9 +6,16 @@
 TEST(PanelChoices, ParseRateText)
 {
     const std::pair<const char*, int> cases[] = {
-        {"2000 kbps", 2000000}, {"100000 kbps", 100000000}, {"64 kbps", 64000}, {"1.5 kbps", 1500},
-        {"48000 Hz", 48000},    {"44100 Hz", 44100},        {"0", 0},           {"Same as source", 0},
-        {"", 0},                {"2000kbps", 0},
+        {"2000 kbps", 2000000},
+        {"100000 kbps", 100000000},
+        {"64 kbps", 64000},
+        {"1.5 kbps", 1500},
+        {"48000 Hz", 48000},
+        {"44100 Hz", 44100},
+        {"0", 0},
+        {"Same as source", 0},
+        {"", 0},
+        {"2000kbps", 0},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(ParseRateText(text), value) << text;

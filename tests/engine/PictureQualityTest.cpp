@@ -64,8 +64,8 @@ std::string RgbFrames(const std::string& path, int frames)
     }
     const std::string range = video[0].value("color_range", "tv") == "pc" ? "pc" : "tv";
     return RunCommand({"ffmpeg", "-v", "error", "-i", path, "-frames:v", std::to_string(frames), "-vf",
-                       "scale=in_color_matrix=" + matrix + ":in_range=" + range + ":out_range=pc,format=rgb24",
-                       "-f", "rawvideo", "-"})
+                       "scale=in_color_matrix=" + matrix + ":in_range=" + range + ":out_range=pc,format=rgb24", "-f",
+                       "rawvideo", "-"})
         .output;
 }
 
@@ -78,7 +78,8 @@ struct Rgb {
 Rgb PixelAt(const std::string& frames, int width, int height, int frame, int x, int y)
 {
     const std::size_t at = (static_cast<std::size_t>(frame) * width * height + static_cast<std::size_t>(y) * width +
-                            static_cast<std::size_t>(x)) * 3;
+                            static_cast<std::size_t>(x)) *
+                           3;
     if (at + 2 >= frames.size()) {
         ADD_FAILURE() << "no pixel " << x << "," << y << " in frame " << frame;
         return {};
@@ -141,17 +142,22 @@ struct PictureCase {
 
 // A white picture with the given sample aspect must cover `width` x `height`
 // of the output, centred, with square pixels.
-PictureCase Anamorphic(const std::string& what, int sourceWidth, int sourceHeight, const std::string& aspect,
-                       int width, int height)
+PictureCase Anamorphic(const std::string& what, int sourceWidth, int sourceHeight, const std::string& aspect, int width,
+                       int height)
 {
     PictureCase c;
     c.what = what;
     c.outWidth = 640;
     c.outHeight = 360;
-    c.source = {"-f", "lavfi", "-i",
+    c.source = {"-f",
+                "lavfi",
+                "-i",
                 "color=c=white:size=" + std::to_string(sourceWidth) + "x" + std::to_string(sourceHeight) +
                     ":rate=25:duration=0.4,setsar=" + aspect,
-                "-c:v", "libx264", "-pix_fmt", "yuv420p"};
+                "-c:v",
+                "libx264",
+                "-pix_fmt",
+                "yuv420p"};
     c.check = [width, height](const std::string&, const std::string& output, const TempDir&) {
         EXPECT_TRUE(SquarePixels(VideoOf(output))) << VideoOf(output).value("sample_aspect_ratio", "");
         const std::string frames = RgbFrames(output, 1);
@@ -164,7 +170,7 @@ PictureCase Anamorphic(const std::string& what, int sourceWidth, int sourceHeigh
     return c;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PictureQuality, CommonSourcesLookRight)
 {
@@ -202,8 +208,10 @@ TEST(PictureQuality, CommonSourcesLookRight)
 
     PictureCase interlaced;
     interlaced.what = "interlaced source";
-    interlaced.source = {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=50:duration=2,interlace=scan=tff",
-                         "-c:v", "libx264", "-flags", "+ildct+ilme", "-x264opts", "tff=1"};
+    interlaced.source = {
+        "-f",        "lavfi",   "-i",     "testsrc2=size=320x240:rate=50:duration=2,interlace=scan=tff",
+        "-c:v",      "libx264", "-flags", "+ildct+ilme",
+        "-x264opts", "tff=1"};
     interlaced.check = [](const std::string& source, const std::string& output, const TempDir&) {
         const std::regex summary("Multi frame detection: TFF: *([0-9]+) BFF: *([0-9]+) Progressive: *([0-9]+)");
         const auto detect = [&summary](const std::string& path) {
@@ -229,11 +237,21 @@ TEST(PictureQuality, CommonSourcesLookRight)
                                 "tonemap=tonemap=hable:desat=0,zscale=t=bt709:m=bt709:r=tv,format=yuv420p";
     PictureCase hdr;
     hdr.what = "HDR10 HEVC";
-    hdr.source = {"-f", "lavfi", "-i",
+    hdr.source = {"-f",
+                  "lavfi",
+                  "-i",
                   "testsrc2=size=320x240:rate=25:duration=1,zscale=tin=709:min=709:pin=709:t=smpte2084:m=2020_ncl:"
                   "p=2020:npl=100,format=yuv420p10le",
-                  "-c:v", "libx265", "-x265-params", "log-level=error", "-color_primaries", "bt2020", "-color_trc",
-                  "smpte2084", "-colorspace", "bt2020nc"};
+                  "-c:v",
+                  "libx265",
+                  "-x265-params",
+                  "log-level=error",
+                  "-color_primaries",
+                  "bt2020",
+                  "-color_trc",
+                  "smpte2084",
+                  "-colorspace",
+                  "bt2020nc"};
     hdr.check = [toneMap](const std::string& source, const std::string& output, const TempDir& dir) {
         const nlohmann::json video = VideoOf(output);
         EXPECT_EQ(video.value("color_primaries", ""), "bt709");
@@ -253,8 +271,19 @@ TEST(PictureQuality, CommonSourcesLookRight)
     bars.what = "BT.601 colour bars in an HD frame";
     bars.outWidth = 1280;
     bars.outHeight = 720;
-    bars.source = {"-f", "lavfi", "-i", "smptebars=size=640x480:rate=25:duration=0.4", "-c:v", "libx264",
-                   "-pix_fmt", "yuv420p", "-color_primaries", "smpte170m", "-color_trc", "smpte170m", "-colorspace",
+    bars.source = {"-f",
+                   "lavfi",
+                   "-i",
+                   "smptebars=size=640x480:rate=25:duration=0.4",
+                   "-c:v",
+                   "libx264",
+                   "-pix_fmt",
+                   "yuv420p",
+                   "-color_primaries",
+                   "smpte170m",
+                   "-color_trc",
+                   "smpte170m",
+                   "-colorspace",
                    "smpte170m"};
     bars.check = [](const std::string& source, const std::string& output, const TempDir&) {
         const std::string in = RgbFrames(source, 1);
@@ -273,8 +302,8 @@ TEST(PictureQuality, CommonSourcesLookRight)
     starved.what = "low bit rate source at same-as-source quality";
     starved.videoBitRate = 0;
     starved.extension = "mp4";
-    starved.source = {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=2", "-c:v", "libx264",
-                      "-b:v", "20k"};
+    starved.source = {"-f",   "lavfi",   "-i",   "testsrc2=size=160x120:rate=25:duration=2",
+                      "-c:v", "libx264", "-b:v", "20k"};
     starved.check = [](const std::string& source, const std::string& output, const TempDir& dir) {
         Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=2", "-c:v", "ffv1",
                 dir.file("pristine.mkv")});

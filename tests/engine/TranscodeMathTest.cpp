@@ -24,16 +24,16 @@ TEST(LetterboxFit, FitsTheDisplayedShapeAndCentresWithEvenValues)
         {320, 240, 0, 1, 320, 240, {320, 240, 0, 0}},          // unknown sample aspect: square
         {2000, 2, 1, 1, 320, 240, {320, 2, 0, 118}},           // a strip never fits to nothing
         {2, 2000, 1, 1, 320, 240, {2, 240, 158, 0}},
-        {720, 576, 64, 45, 1280, 720, {1280, 720, 0, 0}},      // 16:9 PAL DVD fills an HD frame
-        {720, 576, 16, 15, 1280, 720, {960, 720, 160, 0}},     // 4:3 PAL: pillarboxed as 4:3
-        {720, 480, 32, 27, 1280, 720, {1280, 720, 0, 0}},      // 16:9 NTSC DVD
-        {1440, 1080, 4, 3, 1280, 720, {1280, 720, 0, 0}},      // HDV
-        {1440, 1080, 4, 3, 640, 480, {640, 360, 0, 60}},       // HDV into 4:3: letterboxed as 16:9
+        {720, 576, 64, 45, 1280, 720, {1280, 720, 0, 0}},   // 16:9 PAL DVD fills an HD frame
+        {720, 576, 16, 15, 1280, 720, {960, 720, 160, 0}},  // 4:3 PAL: pillarboxed as 4:3
+        {720, 480, 32, 27, 1280, 720, {1280, 720, 0, 0}},   // 16:9 NTSC DVD
+        {1440, 1080, 4, 3, 1280, 720, {1280, 720, 0, 0}},   // HDV
+        {1440, 1080, 4, 3, 640, 480, {640, 360, 0, 60}},    // HDV into 4:3: letterboxed as 16:9
         {720, 576, 64, 45, 320, 240, {320, 180, 0, 30}},
     };
     for (const Case& c : cases) {
-        const LetterboxFit fit = ComputeLetterboxFit(c.sourceWidth, c.sourceHeight, c.aspectNum, c.aspectDen,
-                                                     c.outWidth, c.outHeight);
+        const LetterboxFit fit =
+            ComputeLetterboxFit(c.sourceWidth, c.sourceHeight, c.aspectNum, c.aspectDen, c.outWidth, c.outHeight);
         SCOPED_TRACE(std::to_string(c.sourceWidth) + "x" + std::to_string(c.sourceHeight) + " " +
                      std::to_string(c.aspectNum) + ":" + std::to_string(c.aspectDen));
         EXPECT_EQ(fit.width, c.expected.width);
@@ -67,8 +67,8 @@ TEST(SameAsSourceBitRate, FollowsThePixelRateAboveAFloor)
         {1000000, 0, 0, 25, 1280, 720, 25, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ScaleSourceBitRate(c.sourceRate, c.sourceWidth, c.sourceHeight, c.sourceFps, c.outWidth,
-                                     c.outHeight, c.outFps, 0.02),
+        EXPECT_EQ(ScaleSourceBitRate(c.sourceRate, c.sourceWidth, c.sourceHeight, c.sourceFps, c.outWidth, c.outHeight,
+                                     c.outFps, 0.02),
                   c.expected)
             << c.sourceRate << " " << c.sourceWidth << "x" << c.sourceHeight;
     }
@@ -101,14 +101,12 @@ TEST(PicturePlan, ConvertsOnlyWhatTheTagsCannotCarry)
          false, ColourConversion::None, AVCOL_SPC_SMPTE170M, AVCOL_PRI_SMPTE170M, false},
         {source(576, AV_PIX_FMT_YUV420P, AVCOL_PRI_UNSPECIFIED, AVCOL_TRC_UNSPECIFIED, AVCOL_SPC_UNSPECIFIED, true),
          true, ColourConversion::None, AVCOL_SPC_SMPTE170M, AVCOL_PRI_BT470BG, false},
-        {source(1080, AV_PIX_FMT_YUV420P, AVCOL_PRI_UNSPECIFIED, AVCOL_TRC_UNSPECIFIED, AVCOL_SPC_UNSPECIFIED,
-                false),
+        {source(1080, AV_PIX_FMT_YUV420P, AVCOL_PRI_UNSPECIFIED, AVCOL_TRC_UNSPECIFIED, AVCOL_SPC_UNSPECIFIED, false),
          false, ColourConversion::None, AVCOL_SPC_BT709, AVCOL_PRI_BT709, false},
         // Tagged SD or HD colour stays as tagged.
-        {source(1080, AV_PIX_FMT_YUV420P, AVCOL_PRI_SMPTE170M, AVCOL_TRC_SMPTE170M, AVCOL_SPC_SMPTE170M, false),
-         false, ColourConversion::None, AVCOL_SPC_SMPTE170M, AVCOL_PRI_SMPTE170M, false},
-        {source(720, AV_PIX_FMT_YUVJ420P, AVCOL_PRI_UNSPECIFIED, AVCOL_TRC_UNSPECIFIED, AVCOL_SPC_UNSPECIFIED,
-                false),
+        {source(1080, AV_PIX_FMT_YUV420P, AVCOL_PRI_SMPTE170M, AVCOL_TRC_SMPTE170M, AVCOL_SPC_SMPTE170M, false), false,
+         ColourConversion::None, AVCOL_SPC_SMPTE170M, AVCOL_PRI_SMPTE170M, false},
+        {source(720, AV_PIX_FMT_YUVJ420P, AVCOL_PRI_UNSPECIFIED, AVCOL_TRC_UNSPECIFIED, AVCOL_SPC_UNSPECIFIED, false),
          false, ColourConversion::None, AVCOL_SPC_BT709, AVCOL_PRI_BT709, true},
         // HDR and wide colour become BT.709.
         {source(2160, AV_PIX_FMT_YUV420P10LE, AVCOL_PRI_BT2020, AVCOL_TRC_SMPTE2084, AVCOL_SPC_BT2020_NCL, false),
@@ -141,8 +139,8 @@ TEST(EncoderTimeBase, ListRatesGiveTheirTimeBases)
         double rate;
         int num, den;
     };
-    const Case cases[] = {{8, 1001, 8008}, {25, 1001, 25025}, {29.97, 1001, 30000}, {23.975, 1001, 24000},
-                          {50, 1, 50}, {60, 1, 60}};
+    const Case cases[] = {{8, 1001, 8008},       {25, 1001, 25025}, {29.97, 1001, 30000},
+                          {23.975, 1001, 24000}, {50, 1, 50},       {60, 1, 60}};
     for (const Case& c : cases) {
         const auto timeBase = EncoderTimeBaseForRate(c.rate);
         ASSERT_TRUE(timeBase.has_value()) << c.rate;
@@ -164,7 +162,7 @@ TEST(TranscodeProgress, TakesTheLaterStreamAndClamps)
 
 TEST(TimestampContinuity, JumpsBeyondTheLimitsMoveTheTimeline)
 {
-    constexpr std::int64_t kFrame = 40'000;   // 25 fps
+    constexpr std::int64_t kFrame = 40'000;  // 25 fps
     constexpr std::int64_t kHour = 3'600'000'000;
     struct Step {
         int stream;
@@ -178,13 +176,16 @@ TEST(TimestampContinuity, JumpsBeyondTheLimitsMoveTheTimeline)
     };
     const Case cases[] = {
         {"steady", true, {{0, 0, 0}, {0, kFrame, 0}, {1, 20'000, 0}, {0, 2 * kFrame, 0}}},
-        {"a restart (joined files) moves both streams", true,
+        {"a restart (joined files) moves both streams",
+         true,
          {{0, 5'000'000, 0}, {1, 5'000'000, 0}, {0, 1'400'000, 3'640'000}, {1, 1'400'000 + 41'000, 3'640'000}}},
-        {"one damaged timestamp goes and comes back", true,
+        {"one damaged timestamp goes and comes back",
+         true,
          {{0, 0, 0}, {1, 10'000, 0}, {0, kFrame + 10 * kHour, -10 * kHour}, {1, 30'000, 0}, {0, 2 * kFrame, 0}}},
         {"a 5 s gap in a restarting format is content", true, {{0, 0, 0}, {0, 5'000'000, 0}}},
         {"a small step back in a restarting format is a restart", true, {{0, 1'000'000, 0}, {0, 500'000, 540'000}}},
-        {"other formats: only a jump beyond the input's length", false,
+        {"other formats: only a jump beyond the input's length",
+         false,
          {{0, 0, 0}, {0, 8'000'000, 0}, {0, 8'000'000 - 2'000'000, 0}, {0, 10 * kHour, -(10 * kHour) + 6'040'000}}},
     };
     for (const Case& c : cases) {
@@ -205,11 +206,11 @@ TEST(AudioPlacement, FillsHolesCutsOverlapsAndLeavesJitter)
     // Tolerance 1 323 samples (30 ms at 44.1 kHz), limit 441 000 (10 s).
     const Case cases[] = {
         {0, 0, {0, 0, 0}},
-        {1000, 2000, {0, 0, 0}},              // jitter
-        {0, 88'200, {88'200, 0, 0}},          // a 2 s late start
-        {44'100, 176'400, {132'300, 0, 0}},   // a 3 s hole
-        {88'200, 44'100, {0, 44'100, 0}},     // an overlap
-        {0, 441'000, {0, 0, -441'000}},       // a jump: a broken clock
+        {1000, 2000, {0, 0, 0}},             // jitter
+        {0, 88'200, {88'200, 0, 0}},         // a 2 s late start
+        {44'100, 176'400, {132'300, 0, 0}},  // a 3 s hole
+        {88'200, 44'100, {0, 44'100, 0}},    // an overlap
+        {0, 441'000, {0, 0, -441'000}},      // a jump: a broken clock
         {441'000, 0, {0, 0, 441'000}},
     };
     for (const Case& c : cases) {

@@ -31,8 +31,8 @@ int FrameCount(const nlohmann::json& stream)
 // One grey 8-bit picture of the output's first frame.
 std::string FirstLumaPicture(const std::string& path)
 {
-    return RunCommand({"ffmpeg", "-v", "error", "-i", path, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "gray",
-                       "-"})
+    return RunCommand(
+               {"ffmpeg", "-v", "error", "-i", path, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "gray", "-"})
         .output;
 }
 
@@ -45,7 +45,7 @@ double RowMean(const std::string& picture, int width, int row)
     return sum / width;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TranscodeWorker, UnreadableSecondFileFailsAndTheJobGoesOn)
 {
@@ -58,8 +58,9 @@ TEST(TranscodeWorker, UnreadableSecondFileFailsAndTheJobGoesOn)
     const std::string broken = dir.file("b.mp4");
     RunCommand({"sh", "-c", "echo not a video > '" + broken + "'"});
 
-    const JobSnapshot job = RunJob({{first, dir.file("a-out.mp4"), 1.0}, {broken, dir.file("b-out.mp4"), 1.0},
-                                        {third, dir.file("c-out.mp4"), 1.0}});
+    const JobSnapshot job = RunJob({{first, dir.file("a-out.mp4"), 1.0},
+                                    {broken, dir.file("b-out.mp4"), 1.0},
+                                    {third, dir.file("c-out.mp4"), 1.0}});
     EXPECT_EQ(job.files[0].status, FileStatus::Converted);
     EXPECT_EQ(job.files[1].status, FileStatus::Failed);
     EXPECT_EQ(job.files[1].failure.kind, FailureKind::CannotOpen);
@@ -85,7 +86,8 @@ TEST(TranscodeWorker, StopDuringSecondFileFinishesItAndEnds)
     ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
 
     TranscodeRunner runner;
-    runner.Start(TestJob({{first, dir.file("a-out.mp4"), 0.5}, {pipePath, dir.file("b-out.mp4"), 3.0},
+    runner.Start(TestJob({{first, dir.file("a-out.mp4"), 0.5},
+                          {pipePath, dir.file("b-out.mp4"), 3.0},
                           {first, dir.file("c-out.mp4"), 0.5}}));
     {
         std::ifstream data(secondData, std::ios::binary);
@@ -94,8 +96,8 @@ TEST(TranscodeWorker, StopDuringSecondFileFinishesItAndEnds)
         pipe.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
         pipe.flush();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        for (JobSnapshot now = runner.Snapshot(); !(now.currentIndex == 1 && now.percent > 0) &&
-                                                  std::chrono::steady_clock::now() < deadline;
+        for (JobSnapshot now = runner.Snapshot();
+             !(now.currentIndex == 1 && now.percent > 0) && std::chrono::steady_clock::now() < deadline;
              now = runner.Snapshot()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -128,10 +130,19 @@ TEST(TranscodeWorker, FrameRatesKeepLengthAndSync)
         double outFps;
     };
     const Case cases[] = {
-        {"50", 25.0, 25.0}, {"25", 50.0, 50.0}, {"30000/1001", 25.0, 25.0}, {"25", 0.0, 25.0},
-        {"25", 8.0, 8.0},   {"25", 10.0, 10.0}, {"25", 15.0, 15.0},          {"25", 20.0, 20.0},
-        {"25", 23.975, 24000.0 / 1001.0},       {"25", 24.0, 24.0},          {"25", 29.97, 30000.0 / 1001.0},
-        {"25", 30.0, 30.0}, {"25", 60.0, 60.0},
+        {"50", 25.0, 25.0},
+        {"25", 50.0, 50.0},
+        {"30000/1001", 25.0, 25.0},
+        {"25", 0.0, 25.0},
+        {"25", 8.0, 8.0},
+        {"25", 10.0, 10.0},
+        {"25", 15.0, 15.0},
+        {"25", 20.0, 20.0},
+        {"25", 23.975, 24000.0 / 1001.0},
+        {"25", 24.0, 24.0},
+        {"25", 29.97, 30000.0 / 1001.0},
+        {"25", 30.0, 30.0},
+        {"25", 60.0, 60.0},
     };
     TempDir dir;
     std::map<std::string, std::string> sources;
@@ -191,7 +202,7 @@ TEST(TranscodeWorker, OddSourceSizeIsPaddedBelow)
     EXPECT_EQ(video[0].value("height", 0), 240);
     const std::string picture = FirstLumaPicture(dir.file("odd.mp4"));
     ASSERT_EQ(picture.size(), 320u * 240u);
-    EXPECT_GT(RowMean(picture, 320, 0), 40.0);     // the picture starts at the top
+    EXPECT_GT(RowMean(picture, 320, 0), 40.0);    // the picture starts at the top
     EXPECT_LT(RowMean(picture, 320, 239), 24.0);  // the last rows are black
 }
 
@@ -248,9 +259,9 @@ TEST(TranscodeWorker, AudioAudioVideoGivesVideoInTheThirdStream)
 
     TranscodeFile file;
     FileResult result;
-    ASSERT_EQ(SetUpTranscodeFile(TestJob({{source, dir.file("aav-setup.mp4"), 1.0}}), 0, std::stop_token{}, file,
-                                 result),
-              SetupOutcome::Ready);
+    ASSERT_EQ(
+        SetUpTranscodeFile(TestJob({{source, dir.file("aav-setup.mp4"), 1.0}}), 0, std::stop_token{}, file, result),
+        SetupOutcome::Ready);
     EXPECT_EQ(file.out_format->nb_streams, 3u);
     EXPECT_EQ(file.out_audio_index, 0);
     EXPECT_EQ(file.out_video_index, 2);
@@ -279,11 +290,12 @@ TEST(TranscodeWorker, RotatedInputGivesRotatedOutput)
     const std::string plain = MakeFixture(dir.path(), spec);
     // The ffmpeg tool turns a "rotate" tag into a display matrix when it copies.
     const std::string rotated = dir.file("rotated.mp4");
-    ASSERT_EQ(RunCommand({"ffmpeg", "-v", "error", "-y", "-i", plain, "-c", "copy", "-metadata:s:v:0", "rotate=90",
-                          rotated})
-                  .exitCode,
-              0);
-    const JobSnapshot job = RunJob({{rotated, dir.file("rotated-out.mp4"), 0.5}, {plain, dir.file("plain-out.mp4"), 0.5}});
+    ASSERT_EQ(
+        RunCommand({"ffmpeg", "-v", "error", "-y", "-i", plain, "-c", "copy", "-metadata:s:v:0", "rotate=90", rotated})
+            .exitCode,
+        0);
+    const JobSnapshot job =
+        RunJob({{rotated, dir.file("rotated-out.mp4"), 0.5}, {plain, dir.file("plain-out.mp4"), 0.5}});
     ASSERT_EQ(job.files[0].status, FileStatus::Converted);
     ASSERT_EQ(job.files[1].status, FileStatus::Converted);
 

@@ -23,30 +23,29 @@ std::string ReadBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-const std::string kSample =
-    "; settings kept by hand\r\n"
-    "[Join]\r\n"
-    "  Size =  3  \r\n"
-    "quoted=\"  padded  \"\r\n"
-    "single='x'\r\n"
-    "half=\"open\r\n"
-    "empty=\r\n"
-    "dup=first\r\n"
-    "dup=second\r\n"
-    "neg=-1\r\n"
-    "word=x\r\n"
-    "spaced= 7\r\n"
-    "plus=+13\r\n"
-    "tail=13x\r\n"
-    "huge=99999999999\r\n"
-    ";hidden=1\r\n"
-    "\r\n"
-    "[ other ]\r\n"
-    "size=8\r\n"
-    "[JOIN]\r\n"
-    "late=only in the second JOIN\r\n";
+const std::string kSample = "; settings kept by hand\r\n"
+                            "[Join]\r\n"
+                            "  Size =  3  \r\n"
+                            "quoted=\"  padded  \"\r\n"
+                            "single='x'\r\n"
+                            "half=\"open\r\n"
+                            "empty=\r\n"
+                            "dup=first\r\n"
+                            "dup=second\r\n"
+                            "neg=-1\r\n"
+                            "word=x\r\n"
+                            "spaced= 7\r\n"
+                            "plus=+13\r\n"
+                            "tail=13x\r\n"
+                            "huge=99999999999\r\n"
+                            ";hidden=1\r\n"
+                            "\r\n"
+                            "[ other ]\r\n"
+                            "size=8\r\n"
+                            "[JOIN]\r\n"
+                            "late=only in the second JOIN\r\n";
 
-} // namespace
+}  // namespace
 
 TEST(PrivateProfile, ReadsTextsAsTheClassicFunctionsDo)
 {
@@ -59,18 +58,14 @@ TEST(PrivateProfile, ReadsTextsAsTheClassicFunctionsDo)
         const char* expected;  // with default "def"
     };
     const Case cases[] = {
-        {"JOIN", "size", "3"},           // case and blanks around names and values
-        {" join ", " SIZE ", "3"},
-        {"join", "quoted", "  padded  "}, // one pair of matching quotes removed
-        {"join", "single", "x"},
-        {"join", "half", "\"open"},       // unmatched quote kept
-        {"join", "empty", "def"},         // empty value gives the default
-        {"join", "dup", "first"},         // first duplicate wins
-        {"join", ";hidden", "def"},       // comments are not keys
-        {"join", "late", "def"},          // only the first section of a name counts
-        {"other", "size", "8"},
-        {"nosuch", "size", "def"},
-        {"join", "nosuch", "def"},
+        {"JOIN", "size", "3"},                                         // case and blanks around names and values
+        {" join ", " SIZE ", "3"},  {"join", "quoted", "  padded  "},  // one pair of matching quotes removed
+        {"join", "single", "x"},    {"join", "half", "\"open"},        // unmatched quote kept
+        {"join", "empty", "def"},                                      // empty value gives the default
+        {"join", "dup", "first"},                                      // first duplicate wins
+        {"join", ";hidden", "def"},                                    // comments are not keys
+        {"join", "late", "def"},                                       // only the first section of a name counts
+        {"other", "size", "8"},     {"nosuch", "size", "def"},        {"join", "nosuch", "def"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "def", path), c.expected) << c.section << "/" << c.key;
@@ -89,7 +84,7 @@ TEST(PrivateProfile, ReadsIntegers)
         int expected;  // with default 42
     };
     const Case cases[] = {
-        {"size", 3}, {"neg", -1}, {"word", 42}, {"spaced", 7}, {"plus", 13},
+        {"size", 3},  {"neg", -1},  {"word", 42},  {"spaced", 7},  {"plus", 13},
         {"tail", 42}, {"huge", 42}, {"empty", 42}, {"nosuch", 42},
     };
     for (const Case& c : cases) {
@@ -113,7 +108,8 @@ TEST(PrivateProfile, WritesInPlaceKeepingEveryOtherByte)
 {
     TempDir dir;
     const std::string path = dir.file("a.ini");
-    const std::string before = "; top\r\n[JOIN]\r\nsize = 3\r\n\r\n; about the next part\r\n[DIR]\r\nopen=1\r\nunknown=kept";
+    const std::string before =
+        "; top\r\n[JOIN]\r\nsize = 3\r\n\r\n; about the next part\r\n[DIR]\r\nopen=1\r\nunknown=kept";
     struct Case {
         const char* section;
         const char* key;

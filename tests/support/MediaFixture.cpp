@@ -125,8 +125,8 @@ std::string MakeFixture(const std::string& folder, const FixtureSpec& spec)
 
 nlohmann::json ProbeJson(const std::string& path, bool countFrames)
 {
-    std::vector<std::string> args = {"ffprobe", "-v", "error", "-print_format", "json", "-show_format",
-                                     "-show_streams"};
+    std::vector<std::string> args = {"ffprobe", "-v",           "error",        "-print_format",
+                                     "json",    "-show_format", "-show_streams"};
     if (countFrames) {
         args.push_back("-count_frames");
     }

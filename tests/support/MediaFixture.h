@@ -31,19 +31,19 @@ int FinishCommand(const SpawnedCommand& command);
 std::string RunForErrorOutput(const std::vector<std::string>& args);
 
 struct FixtureSpec {
-    std::string name;                     // file name; the container follows its extension
+    std::string name;  // file name; the container follows its extension
     int width = 320;
     int height = 240;
-    std::string rate = "25";              // video frame rate, e.g. "30000/1001"
+    std::string rate = "25";  // video frame rate, e.g. "30000/1001"
     double seconds = 1.0;
-    std::string videoCodec = "libx264";   // empty: no video stream
-    std::string audioCodec = "aac";       // empty: no audio stream
+    std::string videoCodec = "libx264";  // empty: no video stream
+    std::string audioCodec = "aac";      // empty: no audio stream
     int sampleRate = 48000;
     std::string channelLayout = "stereo";
     int audioStreams = 1;
-    bool audioFirst = false;              // audio streams before the video stream
+    bool audioFirst = false;                                     // audio streams before the video stream
     std::vector<std::pair<std::string, std::string>> videoTags;  // stream metadata of the video
-    std::vector<std::string> outputArgs;  // extra ffmpeg options placed before the output
+    std::vector<std::string> outputArgs;                         // extra ffmpeg options placed before the output
 };
 
 // Makes the file in `folder` and returns its path; fails the test (via

@@ -21,7 +21,7 @@ QStringList RowCells(const CheckListView& list, int row)
     return cells;
 }
 
-} // namespace
+}  // namespace
 
 // Five files from the dialog, the third of them audio only: the first is
 // added, the second (the same file through a doubled separator) is already

@@ -57,10 +57,7 @@ ProbeFunction RandomTimeProbe(const std::string& refused)
 // Probes the paths before `first` at once; the others wait until Open().
 class GatedProbe {
 public:
-    explicit GatedProbe(const QStringList& paths, int first)
-        : gated_(paths.begin() + first, paths.end())
-    {
-    }
+    explicit GatedProbe(const QStringList& paths, int first) : gated_(paths.begin() + first, paths.end()) {}
     ~GatedProbe() { Open(); }
 
     ProbeFunction Function()
@@ -90,7 +87,7 @@ private:
     bool open_ = false;
 };
 
-} // namespace
+}  // namespace
 
 // Hundreds of files whose probes end in random order: the rows keep the
 // given order; a refused file ends the adding right at its row, with one
@@ -156,8 +153,8 @@ TEST_F(MainWindowFixture, DroppedFolderAddsTheMediaFilesInside)
     for (const char* sub : {"/2019/summer", "/2018"}) {
         fs::create_directories(root + sub);
     }
-    for (const char* file : {"/2019/summer/beach.MKV", "/2019/notes.txt", "/2018/party.webm", "/2018/cover.jpg",
-                             "/intro.m2ts"}) {
+    for (const char* file :
+         {"/2019/summer/beach.MKV", "/2019/notes.txt", "/2018/party.webm", "/2018/cover.jpg", "/intro.m2ts"}) {
         std::ofstream(root + file) << "x";
     }
     MainWindow& window = OpenWindow();

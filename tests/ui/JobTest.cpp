@@ -76,7 +76,7 @@ struct DialogSnapshot {
     QString caption, fileLine, jobLine;
 };
 
-} // namespace
+}  // namespace
 
 // Every refused check shows its message (or none) and starts nothing.
 TEST_F(MainWindowFixture, ConvertChecksInOrder)
@@ -84,11 +84,11 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
     const std::string noSpace = "Not enough disk space, Please click browse button to save as other directory!";
     struct Case {
         const char* name;
-        int rows;           // checked rows naming an existing file
+        int rows;  // checked rows naming an existing file
         bool noneChecked;
         std::string folder;
         std::function<void(MainWindow&)> prepare;
-        QString message;    // empty: none
+        QString message;  // empty: none
     };
     const std::string out = folder_.path();
     const std::string existing = folder_.file("setting.ini");
@@ -96,19 +96,21 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
         {"empty list", 0, false, out, {}, "Please add video files to the list first."},
         {"nothing checked", 1, true, out, {}, "Please select file first!"},
         {"root", 1, false, "/", {}, ""},
-        {"missing folder", 1, false, out + "/missing", {}, "The output folder does not exist. Please choose another one."},
+        {"missing folder",
+         1,
+         false,
+         out + "/missing",
+         {},
+         "The output folder does not exist. Please choose another one."},
         {"no folder", 1, false, "", {}, "The output folder does not exist. Please choose another one."},
         {"not writable", 1, false, out,
-         [](MainWindow&) {
-             FileSystem().createExclusive = [](const std::string&) { return CreateResult::Failed; };
-         },
+         [](MainWindow&) { FileSystem().createExclusive = [](const std::string&) { return CreateResult::Failed; }; },
          "Convert failed\uFF0C please click browse button to save as other directory!"},
         {"no space", 1, false, out,
          [](MainWindow&) { FileSystem().freeSpace = [](const std::string&) { return std::uintmax_t{1}; }; },
          QString::fromStdString(noSpace)},
         {"no size", 1, false, out,
-         [](MainWindow& window) { window.control<QComboBox>(kSizeList)->setCurrentIndex(-1); },
-         "转化失败!"},
+         [](MainWindow& window) { window.control<QComboBox>(kSizeList)->setCurrentIndex(-1); }, "转化失败!"},
         {"no extension", 1, false, out,
          [&](MainWindow& window) {
              CheckListView& list = window.FileList();
@@ -117,7 +119,12 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
              list.SetCheck(1, true);
          },
          ""},
-        {"too many", kMaxJobFiles + 1, false, out, {}, "A job takes at most 9999 files; 10000 are checked. Please uncheck some."},
+        {"too many",
+         kMaxJobFiles + 1,
+         false,
+         out,
+         {},
+         "A job takes at most 9999 files; 10000 are checked. Please uncheck some."},
     };
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     for (const Case& c : cases) {

@@ -15,10 +15,7 @@
 #include "FileSystemCalls.h"
 #include "TestApplication.h"
 
-MainWindowFixture::MainWindowFixture()
-    : application_(TestApplication())
-{
-}
+MainWindowFixture::MainWindowFixture() : application_(TestApplication()) {}
 
 void MainWindowFixture::SetUp()
 {

@@ -20,7 +20,7 @@ TEST_F(MainWindowFixture, StartsWithTheLanguageTextsAndTheTemplate)
     EXPECT_EQ(window.size(), window.maximumSize());
 
     const CheckListView& list = window.FileList();
-    const QStringList titles = {"Source file", "Video format", "Duration", "Frame size",
+    const QStringList titles = {"Source file",   "Video format", "Duration", "Frame size",
                                 "Video Quality", "Frame rate",   "Status",   "profile"};
     const int widths[] = {155, 60, 90, 75, 70, 65, 40, 0};
     ASSERT_EQ(list.columnCount(), 8);
@@ -36,12 +36,10 @@ TEST_F(MainWindowFixture, StartsWithTheLanguageTextsAndTheTemplate)
     EXPECT_EQ(link->text(), "How to use Reelsmith");
     EXPECT_TRUE(link->GetURL().endsWith("help.html"));
 
-    const std::pair<int, QString> tips[] = {{kAddFiles, "Add video files"},
-                                            {kRemoveSelected, "Remove the selected file"},
-                                            {kRemoveAll, "Remove All Files"},
-                                            {kConvert, "Convert the checked files"},
-                                            {kFileList, "Drag and Drop Files Here"},
-                                            {kBrowse, ""}};
+    const std::pair<int, QString> tips[] = {
+        {kAddFiles, "Add video files"},          {kRemoveSelected, "Remove the selected file"},
+        {kRemoveAll, "Remove All Files"},        {kConvert, "Convert the checked files"},
+        {kFileList, "Drag and Drop Files Here"}, {kBrowse, ""}};
     for (const auto& [id, tip] : tips) {
         EXPECT_EQ(window.controlById(id)->toolTip(), tip) << id;
     }

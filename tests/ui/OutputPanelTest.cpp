@@ -22,7 +22,7 @@ QStringList Entries(const QComboBox& list)
     return entries;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(MainWindowFixture, ListsHoldTheirEntriesAndFirstStartSelectsTheFirst)
 {
@@ -65,8 +65,12 @@ TEST_F(MainWindowFixture, RestoresPositionsAndFolderFromSettings)
         QString text;
     };
     const Position positions[] = {
-        {kFormatList, -1, ""},           {kSizeList, 13, "1080*1920"},       {kFrameRateList, 11, "60.0 fps"},
-        {kQualityList, 19, "100000 kbps"}, {kSampleRateList, -1, ""},        {kAudioQualityList, 6, "320 kbps"},
+        {kFormatList, -1, ""},
+        {kSizeList, 13, "1080*1920"},
+        {kFrameRateList, 11, "60.0 fps"},
+        {kQualityList, 19, "100000 kbps"},
+        {kSampleRateList, -1, ""},
+        {kAudioQualityList, 6, "320 kbps"},
     };
     for (const Position& p : positions) {
         EXPECT_EQ(window.control<QComboBox>(p.id)->currentIndex(), p.index) << p.id;
@@ -135,7 +139,9 @@ TEST_F(MainWindowFixture, BrowseRefusesMissingAndUnwritableFolders)
     };
     const QString noWrite = QStringLiteral("No write right\uFF0Cplease save as other directory!");
     const Case cases[] = {
-        {"missing", QString::fromStdString(folder_.file("nowhere")), false,
+        {"missing",
+         QString::fromStdString(folder_.file("nowhere")),
+         false,
          {"Invalid directory! please click browse button to save as other directory!", noWrite}},
         {"read-only place", "/proc", false, {noWrite}},
         {"create refused", QString::fromStdString(folder_.path()), true, {noWrite}},

@@ -49,7 +49,7 @@ JobSnapshot JobState(int currentIndex, int percent, const std::vector<FileStatus
     return job;
 }
 
-} // namespace
+}  // namespace
 
 // Stop keeps DIR/open although the box was changed; the box changes the
 // window's flag at once; Escape and Enter leave the dialog open.
@@ -136,14 +136,29 @@ TEST_F(MainWindowFixture, TickEndsTheJob)
         bool stopped = false;
     };
     const Case cases[] = {
-        {3, false, {S::Converted, S::Failed, S::Converted}, {"Converted", "Failed", "Converted"},
-         {false, true, false}, "1 of 3 files failed:", true},
-        {3, false, {S::Converted, S::Converted, S::Failed}, {"Converted", "Converted", "Failed"},
-         {false, false, true}, "The conversion of the last file failed.", false},
-        {1, false, {S::Converted, S::Stopped, S::Pending}, {"Converted", "Stopped", ""}, {false, true, true}, "",
-         false, true},
-        {1, true, {S::Converted, S::Failed, S::Pending}, {"Converted", "Failed", ""}, {false, true, true}, "",
+        {3,
+         false,
+         {S::Converted, S::Failed, S::Converted},
+         {"Converted", "Failed", "Converted"},
+         {false, true, false},
+         "1 of 3 files failed:",
+         true},
+        {3,
+         false,
+         {S::Converted, S::Converted, S::Failed},
+         {"Converted", "Converted", "Failed"},
+         {false, false, true},
+         "The conversion of the last file failed.",
          false},
+        {1,
+         false,
+         {S::Converted, S::Stopped, S::Pending},
+         {"Converted", "Stopped", ""},
+         {false, true, true},
+         "",
+         false,
+         true},
+        {1, true, {S::Converted, S::Failed, S::Pending}, {"Converted", "Failed", ""}, {false, true, true}, "", false},
     };
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     for (const Case& c : cases) {

@@ -440,7 +440,7 @@ bool Save(const QImage& image, const QString& path)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -464,7 +464,8 @@ int main(int argc, char* argv[])
     const auto bitmap = [&out](int id) { return out.filePath(QStringLiteral("bitmaps/%1.png").arg(id)); };
     bool ok = true;
     for (const ButtonArt& art : Buttons()) {
-        ok = Save(ButtonPicture(art.size, art.plate, Look::Normal, art.radius, art.content), bitmap(art.normalId)) && ok;
+        ok =
+            Save(ButtonPicture(art.size, art.plate, Look::Normal, art.radius, art.content), bitmap(art.normalId)) && ok;
         ok = Save(ButtonPicture(art.size, art.plate, Look::Hover, art.radius, art.content), bitmap(art.hoverId)) && ok;
     }
     ok = Save(StartPicture(Look::Normal), bitmap(295)) && ok;

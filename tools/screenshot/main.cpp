@@ -79,8 +79,8 @@ void AddRows(CheckListView& list)
     for (const SampleRow& sample : kRows) {
         const int row = list.rowCount();
         list.InsertItem(row, QString::fromUtf8(sample.path));
-        const char* cells[] = {sample.format, sample.duration, sample.size, sample.bitRate, sample.frameRate,
-                               "Ready", "100"};
+        const char* cells[] = {sample.format,    sample.duration, sample.size, sample.bitRate,
+                               sample.frameRate, "Ready",         "100"};
         for (int column = 1; column <= 7; ++column) {
             list.SetItemText(row, column, QString::fromUtf8(cells[column - 1]));
         }
@@ -103,8 +103,7 @@ bool SaveButtonStates(ImageButton& button, int id, const QDir& out)
     const QString prefix = out.filePath(QStringLiteral("button-%1-").arg(id));
     bool ok = Save(button, prefix + QStringLiteral("normal.png"));
     const QPointF inside(5, 5);
-    QMouseEvent move(QEvent::MouseMove, inside, button.mapToGlobal(inside), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, inside, button.mapToGlobal(inside), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&button, &move);
     QTest::qWait(20);
     ok = Save(button, prefix + QStringLiteral("hover.png")) && ok;
@@ -120,10 +119,25 @@ bool SaveButtonStates(ImageButton& button, int id, const QDir& out)
 bool MakeClip(const QString& path, int seconds, const QString& size)
 {
     const QString length = QString::number(seconds);
-    const QStringList args = {"-v",  "error", "-y", "-f", "lavfi", "-i",
-                              "testsrc2=size=" + size + ":rate=25:duration=" + length, "-f", "lavfi", "-i",
-                              "sine=frequency=440:duration=" + length, "-c:v", "libx264", "-pix_fmt", "yuv420p",
-                              "-c:a", "aac", "-shortest", path};
+    const QStringList args = {"-v",
+                              "error",
+                              "-y",
+                              "-f",
+                              "lavfi",
+                              "-i",
+                              "testsrc2=size=" + size + ":rate=25:duration=" + length,
+                              "-f",
+                              "lavfi",
+                              "-i",
+                              "sine=frequency=440:duration=" + length,
+                              "-c:v",
+                              "libx264",
+                              "-pix_fmt",
+                              "yuv420p",
+                              "-c:a",
+                              "aac",
+                              "-shortest",
+                              path};
     return QProcess::execute(QStringLiteral("ffmpeg"), args) == 0;
 }
 
@@ -178,7 +192,7 @@ bool SaveConversion(const QDir& out, const QString& work)
     return ok && dialogSaved;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {
