@@ -1,5 +1,6 @@
 #include "CVireoConverterApp.h"
 
+#include "AllocatorTuning.h"
 #include "CVireoConverterDlg.h"
 #include "FfmpegLog.h"
 
@@ -9,6 +10,8 @@ CVireoConverterApp::CVireoConverterApp(int& argc, char** argv)
     setApplicationName(QStringLiteral("Reelsmith"));
     // The window reports failures itself; FFmpeg's log stays off the terminal.
     RouteFfmpegLog(false);
+    // Adding probes many files on worker threads.
+    KeepFreedMemoryForReuse();
 }
 
 bool CVireoConverterApp::InitInstance()

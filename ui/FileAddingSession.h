@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <deque>
 #include <memory>
@@ -41,6 +42,7 @@ signals:
 
 private:
     void OnWake();
+    void TakeResults();
     void AppendSome();
     // Appends the row; false when the file was refused.
     bool Decide(const ProbedFile& file);
@@ -50,6 +52,9 @@ private:
     // All fields: UI thread only.
     CVireoConverterDlg& window_;
     AddDecider decider_;
+    // Results are taken at most this often, so that a stream of quick
+    // probes does not make the window repaint for every row.
+    QTimer takeTimer_;
     std::deque<ProbedFile> ready_;  // released in order, not yet decided
     std::optional<int> total_;
     int decided_ = 0;
