@@ -3,8 +3,12 @@
 // folder on the window, and prints the time until the last row is there,
 // files per second, and the longest stall of the event loop meanwhile (a
 // 10 ms timer records how late it fires). Then probes the same files one
-// after another on this thread, as adding did before, for comparison.
-//   add-files [N]        (N defaults to 2000; ffmpeg must be on PATH)
+// after another on the UI thread, as adding did before, and on a thread of
+// its own, for comparison.
+// The window and the serial probe take turns for a few rounds; the medians
+// are printed.
+//   add-files [N] [rounds] [--window-only]
+//   (N defaults to 2000, rounds to 3; ffmpeg must be on PATH)
 
 #include <QApplication>
 #include <QDir>
@@ -17,8 +21,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
+#include <time.h>
+#include <unistd.h>
+
+#include "AllocatorTuning.h"
 #include "CheckListView.h"
+#include "FfmpegLog.h"
 #include "MainWindow.h"
 #include "FileAdder.h"
 #include "MediaProbe.h"
@@ -27,6 +38,40 @@
 namespace {
 
 constexpr int kTimerMs = 10;
+
+qint64 Median(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// This machine reclaims page cache it sees unused; every pass starts with
+// the files read, so none is timed against the disk and the others not.
+void ReadAll(const QStringList& files)
+{
+    for (const QString& path : files) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            file.readAll();
+        }
+    }
+}
+
+int ProbeAll(const QStringList& files)
+{
+    int usable = 0;
+    for (const QString& file : files) {
+        usable += ProbeMedia(file.toStdString()).code >= 0 ? 1 : 0;
+    }
+    return usable;
+}
+
+qint64 ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 bool MakeClip(const QString& path)
 {
@@ -60,7 +105,7 @@ bool MakeClip(const QString& path)
 // Copies of one clip: real files the probe opens and reads like any other.
 QStringList MakeFiles(const QString& folder, int count)
 {
-    const QString clip = QDir(folder).filePath(QStringLiteral("source.mp4.tmp"));
+    const QString clip = QDir(folder).filePath(QStringLiteral("source.mp4"));
     if (!MakeClip(clip)) {
         return {};
     }
@@ -74,6 +119,8 @@ QStringList MakeFiles(const QString& folder, int count)
         }
         files.push_back(path);
     }
+    // The copies are written out before the timing, not during it.
+    ::sync();
     return files;
 }
 
@@ -85,7 +132,13 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+    // As the program itself does: FFmpeg's chatter is dropped, freed memory
+    // kept for the next probe.
+    RouteFfmpegLog(false);
+    KeepFreedMemoryForReuse();
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const bool windowOnly = argc > 3 && QString::fromLocal8Bit(argv[3]) == QStringLiteral("--window-only");
     QTextStream out(stdout);
 
     QTemporaryDir work;
@@ -110,28 +163,71 @@ int main(int argc, char* argv[])
     QObject::connect(&tick, &QTimer::timeout,
                      [&] { longestStall = std::max(longestStall, sinceTick.restart() - kTimerMs); });
 
-    QElapsedTimer clock;
-    clock.start();
-    sinceTick.start();
-    tick.start();
-    window.OnDropFiles({QDir(work.path()).filePath(QStringLiteral("media"))});
-    window.Adder().WaitUntilDone();
-    const qint64 total = clock.elapsed();
-    tick.stop();
-    const int rows = window.FileList().rowCount();
+    // The machine's speed drifts from run to run; the two ways alternate
+    // and the medians are compared.
+    std::vector<qint64> windowTimes;
+    std::vector<qint64> serialTimes;
+    std::vector<qint64> threadTimes;
+    bool ok = true;
+    for (int round = 1; round <= rounds; ++round) {
+        window.OnRemoveAll();
+        ReadAll(files);
+        const qint64 uiCpuBefore = ThreadCpuMs();
+        QElapsedTimer clock;
+        clock.start();
+        sinceTick.start();
+        tick.start();
+        window.OnDropFiles({QDir(work.path()).filePath(QStringLiteral("media"))});
+        window.Adder().WaitUntilDone();
+        const qint64 total = clock.elapsed();
+        const qint64 uiCpu = ThreadCpuMs() - uiCpuBefore;
+        tick.stop();
+        const int rows = window.FileList().rowCount();
 
-    clock.restart();
-    int usable = 0;
-    for (const QString& file : files) {
-        usable += ProbeMedia(file.toStdString()).code >= 0 ? 1 : 0;
+        // As adding did before: one file after another on the UI thread,
+        // whose heap also holds the list.
+        if (windowOnly) {
+            ok = ok && rows == count;
+            windowTimes.push_back(total);
+            out << "round " << round << ": through the window " << total << " ms (UI thread busy " << uiCpu << " ms)"
+                << Qt::endl;
+            continue;
+        }
+        ReadAll(files);
+        clock.restart();
+        const int usable = ProbeAll(files);
+        const qint64 serial = clock.elapsed();
+        // The same on a thread of its own, as the command line does.
+        ReadAll(files);
+        clock.restart();
+        int usableOnThread = 0;
+        std::jthread([&] { usableOnThread = ProbeAll(files); }).join();
+        const qint64 serialOnThread = clock.elapsed();
+
+        ok = ok && rows == count && usable == count && usableOnThread == count;
+        windowTimes.push_back(total);
+        serialTimes.push_back(serial);
+        threadTimes.push_back(serialOnThread);
+        out << "round " << round << ": through the window " << total << " ms (" << rows << " rows, UI thread busy "
+            << uiCpu << " ms), serial probe on the UI thread " << serial << " ms, on a thread of its own "
+            << serialOnThread << " ms" << Qt::endl;
     }
-    const qint64 serial = clock.elapsed();
-
-    out << "files " << count << ", rows added " << rows << "\n";
+    const qint64 total = Median(windowTimes);
+    if (windowOnly) {
+        out << "files " << count << ": through the window " << total << " ms (median), longest event-loop stall "
+            << longestStall << " ms\n";
+        return ok ? 0 : 1;
+    }
+    const qint64 serial = Median(serialTimes);
+    out << "files " << count << ", medians of " << rounds << " rounds\n";
     out << "through the window: " << total << " ms, " << (total > 0 ? count * 1000 / total : 0)
         << " files/s, longest event-loop stall " << longestStall << " ms\n";
-    out << "serial probe on one thread: " << serial << " ms (" << usable << " usable), window/serial "
-        << QString::number(static_cast<double>(total) / static_cast<double>(std::max<qint64>(1, serial)), 'f', 2)
-        << "\n";
-    return rows == count && usable == count ? 0 : 1;
+    const auto ratio = [total](qint64 serialTime) {
+        return QString::number(static_cast<double>(total) / static_cast<double>(std::max<qint64>(1, serialTime)), 'f',
+                               2);
+    };
+    out << "serial probe on the UI thread: " << serial << " ms, window/serial " << ratio(serial) << "\n";
+    const qint64 onThread = Median(threadTimes);
+    out << "serial probe on a thread of its own: " << onThread << " ms, window/serial " << ratio(onThread) << "\n";
+    return ok ? 0 : 1;
 }

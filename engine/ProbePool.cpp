@@ -6,6 +6,23 @@
 
 #include "MediaFolders.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// Probes run this much nicer than the thread that made the pool, so that
+// the UI thread gets a core first when the machine is busy.
+constexpr int kNicerThanOwner = 5;
+
+void RunNicerThan(int ownerNice)
+{
+    // Linux: a thread id names one thread here. A failure leaves it as it was.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), ownerNice + kNicerThanOwner);
+}
+
+}  // namespace
+
 std::vector<std::string> ListMediaFiles(const std::vector<std::string>& given, std::stop_token stop)
 {
     return ExpandGivenPaths(LookAtGivenPaths(given, stop));
@@ -31,10 +48,14 @@ ProbePool::ProbePool(std::vector<std::string> given, ListFunction list, ProbeFun
     : given_(std::move(given)), list_(std::move(list)), probe_(std::move(probe)), wake_(std::move(wake))
 {
     const int count = std::max(1, threads);
+    const int ownerNice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
     running_.store(count);
     workers_.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        workers_.emplace_back([this, i](std::stop_token stop) { Work(stop, i == 0); });
+        workers_.emplace_back([this, i, ownerNice](std::stop_token stop) {
+            RunNicerThan(ownerNice);
+            Work(stop, i == 0);
+        });
     }
 }
 

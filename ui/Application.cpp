@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "AllocatorTuning.h"
 #include "MainWindow.h"
 #include "FfmpegLog.h"
 
@@ -8,6 +9,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("Reelsmith"));
     // The window reports failures itself; FFmpeg's log stays off the terminal.
     RouteFfmpegLog(false);
+    // Adding probes many files on worker threads.
+    KeepFreedMemoryForReuse();
 }
 
 bool Application::InitInstance()

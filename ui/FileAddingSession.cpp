@@ -19,6 +19,9 @@ namespace {
 // Rows are appended for at most this long before the event loop gets a
 // turn, far below the 50 ms a user notices.
 constexpr qint64 kAppendBudgetMs = 8;
+// A row shows at most this long after its file and those before it are
+// probed.
+constexpr int kTakeIntervalMs = 50;
 // Where a row keeps the key of its file, for spotting it again.
 constexpr int kKeyRole = Qt::UserRole + 1;
 
@@ -67,6 +70,9 @@ FileAddingSession::FileAddingSession(const ListWindowParts& parts, const QString
                                      ListFunction list)
     : QObject(&parts.owner), parts_(parts), decider_(KeysInList(parts.list))
 {
+    takeTimer_.setSingleShot(true);
+    takeTimer_.setInterval(kTakeIntervalMs);
+    connect(&takeTimer_, &QTimer::timeout, this, &FileAddingSession::TakeResults);
     // The wake comes on a worker thread; the queued call brings it here.
     pool_ =
         std::make_unique<ProbePool>(Utf8Paths(given), std::move(list), std::move(probe), ProbeThreadCount(), [this] {
@@ -91,6 +97,16 @@ void FileAddingSession::OnWake()
         if (!showingMessages_ && pool_->Idle()) {
             deleteLater();
         }
+        return;
+    }
+    if (!takeTimer_.isActive()) {
+        takeTimer_.start();
+    }
+}
+
+void FileAddingSession::TakeResults()
+{
+    if (over_) {
         return;
     }
     if (!total_) {

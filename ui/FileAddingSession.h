@@ -12,6 +12,7 @@
 #include "ListWindowParts.h"
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <deque>
 #include <memory>
@@ -40,6 +41,7 @@ signals:
 
 private:
     void OnWake();
+    void TakeResults();
     void AppendSome();
     // Appends the row; false when the file was refused.
     bool Decide(const ProbedFile& file);
@@ -49,6 +51,9 @@ private:
     // All fields: UI thread only.
     ListWindowParts parts_;
     AddDecider decider_;
+    // Results are taken at most this often, so that a stream of quick
+    // probes does not make the window repaint for every row.
+    QTimer takeTimer_;
     std::deque<ProbedFile> ready_;  // released in order, not yet decided
     std::optional<int> total_;
     int decided_ = 0;
