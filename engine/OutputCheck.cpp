@@ -9,7 +9,10 @@
 namespace {
 
 constexpr double kAllowedShortfallSeconds = 1.0;
-constexpr double kDecodedTailSeconds = 2.0;
+// The end must decode: the last key frame of the video, the last second of
+// the audio. (Every packet has been read by then; a full decode would cost
+// a tenth of the conversion.)
+constexpr double kDecodedAudioTailSeconds = 1.0;
 
 FileFailure Failure(FailureKind kind, int error = 0)
 {
@@ -46,7 +49,7 @@ CodecContextPtr OpenDecoder(const AVStream& stream)
     if (!decoder || avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0) {
         return nullptr;
     }
-    decoder->thread_count = 0;
+    decoder->thread_count = 1;  // a few frames: threads would cost more than they give
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0) {
         return nullptr;
     }
@@ -106,16 +109,19 @@ FileFailure CheckOutput(const std::string& path, const OutputExpectation& expect
         }
     }
 
-    // The last seconds must decode: what a broken write would lose first.
+    // The end must decode: what a broken write would lose first.
     CodecContextPtr videoDecoder = OpenDecoder(*raw->streams[video]);
     CodecContextPtr audioDecoder = audio >= 0 ? OpenDecoder(*raw->streams[audio]) : nullptr;
     if (!videoDecoder || (audio >= 0 && !audioDecoder)) {
         return Failure(FailureKind::OutputUnreadable);
     }
     const AVStream& videoStream = *raw->streams[video];
-    const double tailStart = std::max(0.0, ends[0] - kDecodedTailSeconds);
+    // Just before the end: the seek lands on the last key frame.
+    const double tailStart = std::max(0.0, ends[0] - 0.1);
     const std::int64_t target = static_cast<std::int64_t>(tailStart / av_q2d(videoStream.time_base)) +
                                 (videoStream.start_time != AV_NOPTS_VALUE ? videoStream.start_time : 0);
+    const AVStream* audioStream = audio >= 0 ? raw->streams[audio] : nullptr;
+    const double audioTail = ends[1] - kDecodedAudioTailSeconds;
     result = av_seek_frame(raw, video, target, AVSEEK_FLAG_BACKWARD);
     if (result < 0) {
         return Failure(FailureKind::OutputUnreadable, result);
@@ -124,9 +130,14 @@ FileFailure CheckOutput(const std::string& path, const OutputExpectation& expect
     int audioFrames = 0;
     while ((result = av_read_frame(raw, packet.get())) >= 0) {
         bool decoded = true;
-        if (packet->stream_index == video) {
+        if (packet->stream_index == video && videoFrames == 0) {
             decoded = Decode(*videoDecoder, packet.get(), *frame, videoFrames);
-        } else if (packet->stream_index == audio) {
+        } else if (packet->stream_index == audio && packet->pts != AV_NOPTS_VALUE &&
+                   av_q2d(audioStream->time_base) *
+                           static_cast<double>(packet->pts - (audioStream->start_time != AV_NOPTS_VALUE
+                                                                  ? audioStream->start_time
+                                                                  : 0)) >=
+                       audioTail) {
             decoded = Decode(*audioDecoder, packet.get(), *frame, audioFrames);
         }
         av_packet_unref(packet.get());
@@ -134,7 +145,7 @@ FileFailure CheckOutput(const std::string& path, const OutputExpectation& expect
             return Failure(FailureKind::OutputUnreadable);
         }
     }
-    if (!Decode(*videoDecoder, nullptr, *frame, videoFrames) ||
+    if ((videoFrames == 0 && !Decode(*videoDecoder, nullptr, *frame, videoFrames)) ||
         (audioDecoder && !Decode(*audioDecoder, nullptr, *frame, audioFrames)) || videoFrames == 0) {
         return Failure(FailureKind::OutputUnreadable);
     }
