@@ -67,7 +67,7 @@ AppLocations ResolveAppLocations(const LocationFacts& facts)
         where.settingsFile = Join(program, kSettingsName);
         return where;
     }
-    // The base directory specification ignores relative values.
+    // A relative XDG_CONFIG_HOME is ignored, as the XDG rules say.
     std::string configHome;
     if (!facts.xdgConfigHome.empty() && facts.xdgConfigHome.front() == '/') {
         configHome = facts.xdgConfigHome;
