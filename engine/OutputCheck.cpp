@@ -22,6 +22,22 @@ FileFailure Failure(FailureKind kind, int error = 0)
     return failure;
 }
 
+std::int64_t StartTicks(const AVStream& stream)
+{
+    return stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
+}
+
+// A time of the stream in seconds from its start, and back.
+double SecondsFromStart(const AVStream& stream, std::int64_t ticks)
+{
+    return av_q2d(stream.time_base) * static_cast<double>(ticks - StartTicks(stream));
+}
+
+std::int64_t TicksAt(const AVStream& stream, double seconds)
+{
+    return static_cast<std::int64_t>(seconds / av_q2d(stream.time_base)) + StartTicks(stream);
+}
+
 // Decodes one packet (nullptr: drain); false on a decoding error.
 bool Decode(AVCodecContext& decoder, const AVPacket* packet, AVFrame& frame, int& frames)
 {
@@ -88,9 +104,7 @@ FileFailure CheckOutput(const std::string& path, const OutputExpectation& expect
     while ((result = av_read_frame(raw, packet.get())) >= 0) {
         const int index = packet->stream_index;
         if ((index == video || index == audio) && packet->pts != AV_NOPTS_VALUE) {
-            const AVStream& stream = *raw->streams[index];
-            const std::int64_t start = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
-            const double end = av_q2d(stream.time_base) * static_cast<double>(packet->pts - start + packet->duration);
+            const double end = SecondsFromStart(*raw->streams[index], packet->pts + packet->duration);
             double& reached = ends[index == video ? 0 : 1];
             reached = std::max(reached, end);
         }
@@ -118,9 +132,7 @@ FileFailure CheckOutput(const std::string& path, const OutputExpectation& expect
     const AVStream& videoStream = *raw->streams[video];
     // Just before the end: the seek lands on the last key frame.
     const double tailStart = std::max(0.0, ends[0] - 0.1);
-    const std::int64_t target = static_cast<std::int64_t>(tailStart / av_q2d(videoStream.time_base)) +
-                                (videoStream.start_time != AV_NOPTS_VALUE ? videoStream.start_time : 0);
-    const AVStream* audioStream = audio >= 0 ? raw->streams[audio] : nullptr;
+    const std::int64_t target = TicksAt(videoStream, tailStart);
     const double audioTail = ends[1] - kDecodedAudioTailSeconds;
     result = av_seek_frame(raw, video, target, AVSEEK_FLAG_BACKWARD);
     if (result < 0) {
@@ -133,11 +145,7 @@ FileFailure CheckOutput(const std::string& path, const OutputExpectation& expect
         if (packet->stream_index == video && videoFrames == 0) {
             decoded = Decode(*videoDecoder, packet.get(), *frame, videoFrames);
         } else if (packet->stream_index == audio && packet->pts != AV_NOPTS_VALUE &&
-                   av_q2d(audioStream->time_base) *
-                           static_cast<double>(packet->pts - (audioStream->start_time != AV_NOPTS_VALUE
-                                                                  ? audioStream->start_time
-                                                                  : 0)) >=
-                       audioTail) {
+                   SecondsFromStart(*raw->streams[audio], packet->pts) >= audioTail) {
             decoded = Decode(*audioDecoder, packet.get(), *frame, audioFrames);
         }
         av_packet_unref(packet.get());
