@@ -5,14 +5,9 @@
 
 #include "FfmpegOwners.h"
 #include "LocalFileUrl.h"
+#include "StreamRules.h"
 
 namespace {
-
-// Streams no job ever decodes: pictures and DVD navigation data.
-bool IsIgnoredCodec(AVCodecID id)
-{
-    return id == AV_CODEC_ID_PNG || id == AV_CODEC_ID_DVD_NAV;
-}
 
 void RecordVideoFields(MediaFacts& facts, const AVStream& stream, const AVCodecContext& decoder)
 {
@@ -60,8 +55,7 @@ int ProbeInto(const std::string& path, MediaFacts& facts)
         const AVStream& stream = *input->streams[i];
         const AVCodecParameters& parameters = *stream.codecpar;
         // Cover art is a picture attached to the file, not its video.
-        if (IsIgnoredCodec(parameters.codec_id) || parameters.codec_type == AVMEDIA_TYPE_SUBTITLE ||
-            (stream.disposition & AV_DISPOSITION_ATTACHED_PIC) != 0) {
+        if (IsNeverConverted(stream)) {
             continue;
         }
         // A video stream nothing can decode would give an output without it.

@@ -13,6 +13,7 @@
 #include "FitScaler.h"
 #include "LetterboxFit.h"
 #include "LocalFileUrl.h"
+#include "StreamRules.h"
 #include "TranscodeEncoders.h"
 
 extern "C" {
@@ -21,19 +22,6 @@ extern "C" {
 
 namespace {
 
-bool IsSkippedStream(const AVStream& stream)
-{
-    const AVCodecParameters& parameters = *stream.codecpar;
-    if (parameters.codec_id == AV_CODEC_ID_PNG || parameters.codec_id == AV_CODEC_ID_DVD_NAV) {
-        return true;
-    }
-    if (parameters.codec_type == AVMEDIA_TYPE_SUBTITLE || parameters.codec_type == AVMEDIA_TYPE_DATA) {
-        return true;
-    }
-    // Cover art is a picture attached to the file, never its video.
-    return (stream.disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
-}
-
 // The stream of this type to convert: the first one marked default, else
 // the first one; -1 when there is none with a decoder.
 std::int32_t ChooseStream(const AVFormatContext& input, AVMediaType type)
@@ -41,7 +29,7 @@ std::int32_t ChooseStream(const AVFormatContext& input, AVMediaType type)
     std::int32_t first = -1;
     for (unsigned j = 0; j < input.nb_streams; ++j) {
         const AVStream& stream = *input.streams[j];
-        if (stream.codecpar->codec_type != type || IsSkippedStream(stream) ||
+        if (stream.codecpar->codec_type != type || IsNeverConverted(stream) ||
             avcodec_find_decoder(stream.codecpar->codec_id) == nullptr) {
             continue;
         }
@@ -101,7 +89,7 @@ int OpenInput(TranscodeFile& file, const std::string& path)
         AVStream& stream = *rawInput->streams[j];
         const AVMediaType type = stream.codecpar->codec_type;
         // A second video stream would be decoded into the first one's track.
-        if (IsSkippedStream(stream) ||
+        if (IsNeverConverted(stream) ||
             (type == AVMEDIA_TYPE_VIDEO && static_cast<std::int32_t>(j) != file.in_video_index)) {
             continue;
         }
