@@ -12,6 +12,7 @@ inline constexpr std::string_view kApplication = "APPLICATION";
 inline constexpr std::string_view kName = "name";
 inline constexpr std::string_view kVersion = "version";
 inline constexpr std::string_view kUrl = "url";
+inline constexpr std::string_view kLocale = "locale";  // Qt's own texts (dialog buttons) in this language
 
 inline constexpr std::string_view kJiemian = "JIEMIAN";
 inline constexpr std::string_view kZysybrj = "zysybrj";  // help link text
@@ -28,6 +29,25 @@ inline constexpr std::string_view kSywj = "sywj";        // all-files filter nam
 inline constexpr std::string_view kDqwj = "dqwj";        // progress dialog: current file label
 inline constexpr std::string_view kZgwj = "zgwj";        // progress dialog: whole job label
 inline constexpr std::string_view kTz = "tz";            // progress dialog: Stop button and tooltip
+inline constexpr std::string_view kWcdk = "wcdk";        // progress dialog: open the folder when finished
+inline constexpr std::string_view kSpzl = "spzl";        // column 4: video quality
+inline constexpr std::string_view kSzcs = "szcs";        // parameter panel's frame title
+inline constexpr std::string_view kBqgs = "bqgs";        // panel label: video format
+inline constexpr std::string_view kBqzl = "bqzl";        // panel label: video quality
+inline constexpr std::string_view kBqcc = "bqcc";        // panel label: frame size
+inline constexpr std::string_view kBqzhl = "bqzhl";      // panel label: frame rate
+inline constexpr std::string_view kBqyp = "bqyp";        // panel label: audio quality
+inline constexpr std::string_view kBqcyl = "bqcyl";      // panel label: sample rate
+inline constexpr std::string_view kBqsc = "bqsc";        // label of the output folder field
+inline constexpr std::string_view kAntj = "antj";        // button: add files
+inline constexpr std::string_view kAnsc = "ansc";        // button: remove the selected file
+inline constexpr std::string_view kAnqbsc = "anqbsc";    // button: remove all files
+inline constexpr std::string_view kAnks = "anks";        // button: start the job
+inline constexpr std::string_view kAnll = "anll";        // button: choose the output folder
+inline constexpr std::string_view kAnmb = "anmb";        // button: open the output folder
+inline constexpr std::string_view kTjjd = "tjjd";        // adding line: %1 of %2 decided
+inline constexpr std::string_view kTjz = "tjz";          // adding line: before the count is known
+inline constexpr std::string_view kQx = "qx";            // adding line: Cancel button
 
 inline constexpr std::string_view kTishi = "TISHI";
 inline constexpr std::string_view kQxtjsp = "qxtjsp";  // job started with an empty list
@@ -54,11 +74,27 @@ inline constexpr std::string_view kWtx = "wtx";        // reason: no picture dec
 inline constexpr std::string_view kScbk = "scbk";      // reason: output unreadable
 inline constexpr std::string_view kScqs = "scqs";      // reason: output lacks a stream (%1)
 inline constexpr std::string_view kScdd = "scdd";      // reason: output too short (%1 seconds)
+inline constexpr std::string_view kQgxwj = "qgxwj";    // job started with nothing checked
+inline constexpr std::string_view kZdwjs = "zdwjs";    // too many files checked (%1 at most, %2 checked)
+inline constexpr std::string_view kMlbkx = "mlbkx";    // output folder cannot be written to
+inline constexpr std::string_view kKjbz = "kjbz";      // not enough free space for the output
+inline constexpr std::string_view kZhsb = "zhsb";      // no frame size chosen
+inline constexpr std::string_view kXzml = "xzml";      // folder picker's title
+inline constexpr std::string_view kMlwx = "mlwx";      // chosen folder does not exist
+inline constexpr std::string_view kWxqx = "wxqx";      // chosen folder cannot be written to
+inline constexpr std::string_view kYzlb1 = "yzlb1";    // one file was already in the list
+inline constexpr std::string_view kYzlb = "yzlb";      // %1 files were already in the list
+inline constexpr std::string_view kLjwdz = "ljwdz";    // help link has no address
+inline constexpr std::string_view kLjbndk = "ljbndk";  // no program opens the help address (%1)
+inline constexpr std::string_view kMlwxz = "mlwxz";    // no output folder to open
+inline constexpr std::string_view kMlbndk = "mlbndk";  // no file manager opens the folder (%1)
 
 inline constexpr std::string_view kHint = "HINT";
 inline constexpr std::string_view kTjspwj = "tjspwj";    // tooltip: add files
 inline constexpr std::string_view kHbcygwj = "hbcygwj";  // tooltip: start the job
 inline constexpr std::string_view kSc = "sc";            // tooltip: remove the selected file
+inline constexpr std::string_view kQbsc = "qbsc";        // tooltip: remove all files
+inline constexpr std::string_view kTfwj = "tfwj";        // tooltip of the list: drop files here
 
 struct LanguageKey {
     std::string_view section;
@@ -67,14 +103,24 @@ struct LanguageKey {
 
 inline constexpr std::array kAllLanguageKeys = {
     LanguageKey{kApplication, kName}, LanguageKey{kApplication, kVersion},
-    LanguageKey{kApplication, kUrl},  LanguageKey{kJiemian, kZysybrj},
-    LanguageKey{kJiemian, kYwj},      LanguageKey{kJiemian, kSpgs},
-    LanguageKey{kJiemian, kSpcd},     LanguageKey{kJiemian, kSpdx},
-    LanguageKey{kJiemian, kZl},       LanguageKey{kJiemian, kZt},
-    LanguageKey{kJiemian, kZb},       LanguageKey{kJiemian, kYwjyy},
-    LanguageKey{kJiemian, kSymtwj},   LanguageKey{kJiemian, kSywj},
-    LanguageKey{kJiemian, kDqwj},     LanguageKey{kJiemian, kZgwj},
-    LanguageKey{kJiemian, kTz},       LanguageKey{kTishi, kQxtjsp},
+    LanguageKey{kApplication, kUrl},  LanguageKey{kApplication, kLocale},
+    LanguageKey{kJiemian, kZysybrj},  LanguageKey{kJiemian, kYwj},
+    LanguageKey{kJiemian, kSpgs},     LanguageKey{kJiemian, kSpcd},
+    LanguageKey{kJiemian, kSpdx},     LanguageKey{kJiemian, kZl},
+    LanguageKey{kJiemian, kZt},       LanguageKey{kJiemian, kZb},
+    LanguageKey{kJiemian, kYwjyy},    LanguageKey{kJiemian, kSymtwj},
+    LanguageKey{kJiemian, kSywj},     LanguageKey{kJiemian, kDqwj},
+    LanguageKey{kJiemian, kZgwj},     LanguageKey{kJiemian, kTz},
+    LanguageKey{kJiemian, kWcdk},     LanguageKey{kJiemian, kSpzl},
+    LanguageKey{kJiemian, kSzcs},     LanguageKey{kJiemian, kBqgs},
+    LanguageKey{kJiemian, kBqzl},     LanguageKey{kJiemian, kBqcc},
+    LanguageKey{kJiemian, kBqzhl},    LanguageKey{kJiemian, kBqyp},
+    LanguageKey{kJiemian, kBqcyl},    LanguageKey{kJiemian, kBqsc},
+    LanguageKey{kJiemian, kAntj},     LanguageKey{kJiemian, kAnsc},
+    LanguageKey{kJiemian, kAnqbsc},   LanguageKey{kJiemian, kAnks},
+    LanguageKey{kJiemian, kAnll},     LanguageKey{kJiemian, kAnmb},
+    LanguageKey{kJiemian, kTjjd},     LanguageKey{kJiemian, kTjz},
+    LanguageKey{kJiemian, kQx},       LanguageKey{kTishi, kQxtjsp},
     LanguageKey{kTishi, kMlbcz},      LanguageKey{kTishi, kWj},
     LanguageKey{kTishi, kWx},         LanguageKey{kTishi, kWjwc},
     LanguageKey{kTishi, kWjwczg},     LanguageKey{kTishi, kWj1},
@@ -83,11 +129,19 @@ inline constexpr std::array kAllLanguageKeys = {
     LanguageKey{kTishi, kSbgs},       LanguageKey{kTishi, kBndk},
     LanguageKey{kTishi, kWsp},        LanguageKey{kTishi, kBjmq},
     LanguageKey{kTishi, kBncj},       LanguageKey{kTishi, kCpym},
-    LanguageKey{kTishi, kXrsb},       LanguageKey{kTishi, kJmsb},
-    LanguageKey{kTishi, kBmsb},       LanguageKey{kTishi, kWtx},
+    LanguageKey{kTishi, kXrsb},       LanguageKey{kTishi, kBmsb},
+    LanguageKey{kTishi, kJmsb},       LanguageKey{kTishi, kWtx},
     LanguageKey{kTishi, kScbk},       LanguageKey{kTishi, kScqs},
-    LanguageKey{kTishi, kScdd},       LanguageKey{kHint, kTjspwj},
+    LanguageKey{kTishi, kScdd},       LanguageKey{kTishi, kQgxwj},
+    LanguageKey{kTishi, kZdwjs},      LanguageKey{kTishi, kMlbkx},
+    LanguageKey{kTishi, kKjbz},       LanguageKey{kTishi, kZhsb},
+    LanguageKey{kTishi, kXzml},       LanguageKey{kTishi, kMlwx},
+    LanguageKey{kTishi, kWxqx},       LanguageKey{kTishi, kYzlb1},
+    LanguageKey{kTishi, kYzlb},       LanguageKey{kTishi, kLjwdz},
+    LanguageKey{kTishi, kLjbndk},     LanguageKey{kTishi, kMlwxz},
+    LanguageKey{kTishi, kMlbndk},     LanguageKey{kHint, kTjspwj},
     LanguageKey{kHint, kHbcygwj},     LanguageKey{kHint, kSc},
+    LanguageKey{kHint, kQbsc},        LanguageKey{kHint, kTfwj},
 };
 
 }  // namespace languagekeys

@@ -60,6 +60,7 @@ MainWindowTexts ReadMainWindowTexts(const std::string& languagePath)
     texts.name = read(lk::kApplication, lk::kName);
     texts.version = read(lk::kApplication, lk::kVersion);
     texts.url = ResolveHelpAddress(read(lk::kApplication, lk::kUrl));
+    texts.locale = read(lk::kApplication, lk::kLocale);
 
     texts.addFilesFirst = read(lk::kTishi, lk::kQxtjsp);
     texts.folderMissing = read(lk::kTishi, lk::kMlbcz);
@@ -85,6 +86,20 @@ MainWindowTexts ReadMainWindowTexts(const std::string& languagePath)
     texts.reasonOutputUnreadable = read(lk::kTishi, lk::kScbk);
     texts.reasonOutputMissingStream = read(lk::kTishi, lk::kScqs);
     texts.reasonOutputShort = read(lk::kTishi, lk::kScdd);
+    texts.checkFilesFirst = read(lk::kTishi, lk::kQgxwj);
+    texts.tooManyFiles = read(lk::kTishi, lk::kZdwjs);
+    texts.folderUnwritable = read(lk::kTishi, lk::kMlbkx);
+    texts.notEnoughSpace = read(lk::kTishi, lk::kKjbz);
+    texts.noFrameSize = read(lk::kTishi, lk::kZhsb);
+    texts.chooseFolderTitle = read(lk::kTishi, lk::kXzml);
+    texts.chosenFolderMissing = read(lk::kTishi, lk::kMlwx);
+    texts.chosenFolderUnwritable = read(lk::kTishi, lk::kWxqx);
+    texts.oneAlreadyInList = read(lk::kTishi, lk::kYzlb1);
+    texts.manyAlreadyInList = read(lk::kTishi, lk::kYzlb);
+    texts.linkHasNoAddress = read(lk::kTishi, lk::kLjwdz);
+    texts.linkDoesNotOpen = read(lk::kTishi, lk::kLjbndk);
+    texts.noFolderToOpen = read(lk::kTishi, lk::kMlwxz);
+    texts.folderDoesNotOpen = read(lk::kTishi, lk::kMlbndk);
 
     texts.helpLinkText = read(lk::kJiemian, lk::kZysybrj);
     texts.columnSource = read(lk::kJiemian, lk::kYwj);
@@ -96,10 +111,30 @@ MainWindowTexts ReadMainWindowTexts(const std::string& languagePath)
     texts.statusReady = read(lk::kJiemian, lk::kZb);
     texts.mediaFilesFilter = read(lk::kJiemian, lk::kSymtwj);
     texts.allFilesFilter = read(lk::kJiemian, lk::kSywj);
+    texts.columnQuality = read(lk::kJiemian, lk::kSpzl);
+    texts.panelTitle = read(lk::kJiemian, lk::kSzcs);
+    texts.labelFormat = read(lk::kJiemian, lk::kBqgs);
+    texts.labelQuality = read(lk::kJiemian, lk::kBqzl);
+    texts.labelSize = read(lk::kJiemian, lk::kBqcc);
+    texts.labelFrameRate = read(lk::kJiemian, lk::kBqzhl);
+    texts.labelAudioQuality = read(lk::kJiemian, lk::kBqyp);
+    texts.labelSampleRate = read(lk::kJiemian, lk::kBqcyl);
+    texts.labelOutput = read(lk::kJiemian, lk::kBqsc);
+    texts.buttonAdd = read(lk::kJiemian, lk::kAntj);
+    texts.buttonRemove = read(lk::kJiemian, lk::kAnsc);
+    texts.buttonRemoveAll = read(lk::kJiemian, lk::kAnqbsc);
+    texts.buttonStart = read(lk::kJiemian, lk::kAnks);
+    texts.buttonBrowse = read(lk::kJiemian, lk::kAnll);
+    texts.buttonFindTarget = read(lk::kJiemian, lk::kAnmb);
+    texts.addingCount = read(lk::kJiemian, lk::kTjjd);
+    texts.addingStarted = read(lk::kJiemian, lk::kTjz);
+    texts.cancelAdding = read(lk::kJiemian, lk::kQx);
 
     texts.tipAddFiles = read(lk::kHint, lk::kTjspwj);
     texts.tipConvert = read(lk::kHint, lk::kHbcygwj);
     texts.tipRemoveSelected = read(lk::kHint, lk::kSc);
+    texts.tipRemoveAll = read(lk::kHint, lk::kQbsc);
+    texts.tipDropFiles = read(lk::kHint, lk::kTfwj);
     return texts;
 }
 
@@ -110,5 +145,6 @@ ProgressDialogTexts ReadProgressDialogTexts(const std::string& languagePath)
     texts.currentFileLabel = ReadLanguageText(languagePath, lk::kJiemian, lk::kDqwj);
     texts.stop = ReadLanguageText(languagePath, lk::kJiemian, lk::kTz);
     texts.allFilesLabel = ReadLanguageText(languagePath, lk::kJiemian, lk::kZgwj);
+    texts.openFolderWhenDone = ReadLanguageText(languagePath, lk::kJiemian, lk::kWcdk);
     return texts;
 }

@@ -23,10 +23,14 @@ std::string ResolveHelpAddress(std::string_view url);
 // arrives resolved by ResolveHelpAddress.
 struct MainWindowTexts {
     // APPLICATION
-    std::string name, version, url;
+    std::string name, version, url, locale;
     // JIEMIAN: help link, column titles, the new row's status, list entries
     std::string helpLinkText, columnSource, columnFormat, columnDuration, columnFrameSize, columnFrameRate,
-        columnStatus, statusReady, mediaFilesFilter, allFilesFilter;
+        columnStatus, statusReady, mediaFilesFilter, allFilesFilter, columnQuality;
+    // JIEMIAN: the parameter panel, the buttons' captions and the adding line
+    std::string panelTitle, labelFormat, labelQuality, labelSize, labelFrameRate, labelAudioQuality, labelSampleRate,
+        labelOutput, buttonAdd, buttonRemove, buttonRemoveAll, buttonStart, buttonBrowse, buttonFindTarget, addingCount,
+        addingStarted, cancelAdding;
     // TISHI: messages and statuses
     std::string addFilesFirst, folderMissing, notMediaBefore, notMediaAfter, fileDone, jobCountJoin, jobCountEnd,
         statusConverted, statusFailed, lastFileFailed;
@@ -34,8 +38,12 @@ struct MainWindowTexts {
     std::string statusStopped, filesFailed, reasonCannotOpen, reasonNoVideo, reasonCodecSetup, reasonOutputCreate,
         reasonDiskFull, reasonWriteFailed, reasonDecodeFailed, reasonEncodeFailed, reasonNoPicture,
         reasonOutputUnreadable, reasonOutputMissingStream, reasonOutputShort;
+    // TISHI: checks before a job, the folder choice, adding, links and folders that do not open
+    std::string checkFilesFirst, tooManyFiles, folderUnwritable, notEnoughSpace, noFrameSize, chooseFolderTitle,
+        chosenFolderMissing, chosenFolderUnwritable, oneAlreadyInList, manyAlreadyInList, linkHasNoAddress,
+        linkDoesNotOpen, noFolderToOpen, folderDoesNotOpen;
     // HINT: tooltips
-    std::string tipAddFiles, tipConvert, tipRemoveSelected;
+    std::string tipAddFiles, tipConvert, tipRemoveSelected, tipRemoveAll, tipDropFiles;
 
     bool operator==(const MainWindowTexts&) const = default;
 };
@@ -43,7 +51,7 @@ MainWindowTexts ReadMainWindowTexts(const std::string& languagePath);
 
 // What the progress dialog reads each time it opens.
 struct ProgressDialogTexts {
-    std::string name, currentFileLabel, stop, allFilesLabel;
+    std::string name, currentFileLabel, stop, allFilesLabel, openFolderWhenDone;
 
     bool operator==(const ProgressDialogTexts&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "ImageButton.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include "BitmapResources.h"
@@ -8,6 +9,12 @@ namespace {
 
 // The pointer counts as resting after this long without leaving.
 constexpr int kHoverMilliseconds = 1;
+
+// A caption never gets smaller than this to fit; a longer text is elided.
+constexpr int kSmallestCaptionPixels = 8;
+
+// The hover look lights the caption's outline in this colour.
+constexpr QRgb kGlowColour = qRgba(255, 214, 60, 150);
 
 }  // namespace
 
@@ -26,6 +33,48 @@ void ImageButton::LoadStateBitmaps(int hoverId, int normalId, int pressedId)
     hoverPicture_ = LoadBitmapResource(hoverId);
 }
 
+void ImageButton::SetCaption(const ButtonCaption& caption)
+{
+    caption_ = caption;
+    update();
+}
+
+QFont ImageButton::CaptionFont() const
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setStretch(QFont::SemiCondensed);
+    const qreal room = caption_.area.width() - 2;
+    for (int pixels = caption_.pixelSize; pixels >= kSmallestCaptionPixels; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetricsF(font).horizontalAdvance(text()) <= room) {
+            break;
+        }
+    }
+    return font;
+}
+
+void ImageButton::DrawCaption(QPainter& painter) const
+{
+    if (text().isEmpty() || caption_.area.isEmpty()) {
+        return;
+    }
+    const QFont font = CaptionFont();
+    painter.setFont(font);
+    const QString shown = QFontMetricsF(font).elidedText(text(), Qt::ElideRight, caption_.area.width());
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (hover_) {
+        painter.setPen(QColor::fromRgba(kGlowColour));
+        for (const QPointF offset : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)}) {
+            painter.drawText(caption_.area.translated(offset), Qt::AlignCenter, shown);
+        }
+    }
+    painter.setPen(caption_.shadow);
+    painter.drawText(caption_.area.translated(0, 1), Qt::AlignCenter, shown);
+    painter.setPen(caption_.ink);
+    painter.drawText(caption_.area, Qt::AlignCenter, shown);
+}
+
 void ImageButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -35,6 +84,7 @@ void ImageButton::paintEvent(QPaintEvent*)
     if (isDown()) {
         painter.drawPixmap(area.topLeft(), pressed_, area);
     }
+    DrawCaption(painter);
 }
 
 void ImageButton::mouseMoveEvent(QMouseEvent* event)

@@ -23,15 +23,19 @@ void LinkLabel::SetURL(const QString& url)
     setToolTip(url);
 }
 
+void LinkLabel::SetFailureTexts(const QString& noAddress, const QString& doesNotOpen)
+{
+    noAddressText_ = noAddress;
+    doesNotOpenText_ = doesNotOpen;
+}
+
 void LinkLabel::FollowLink()
 {
     if (Shell().openInShell(url_)) {
         return;
     }
     QApplication::beep();
-    const QString reason = url_.isEmpty() ? QStringLiteral("The link has no address.")
-                                          : QStringLiteral("No program could open the address \"%1\".").arg(url_);
-    ShowMessageBox(this, QStringLiteral("Unable to open the link. %1").arg(reason), MessageIcon::Warning);
+    ShowMessageBox(this, url_.isEmpty() ? noAddressText_ : doesNotOpenText_.arg(url_), MessageIcon::Warning);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event)

@@ -14,6 +14,10 @@ public:
     void SetURL(const QString& url);
     const QString& GetURL() const { return url_; }
 
+    // The warnings when the link does not open; `doesNotOpen` takes the
+    // address as %1.
+    void SetFailureTexts(const QString& noAddress, const QString& doesNotOpen);
+
     // Opens the address; what a click does.
     void FollowLink();
 
@@ -22,4 +26,6 @@ protected:
 
 private:
     QString url_;
+    QString noAddressText_;
+    QString doesNotOpenText_;
 };

@@ -14,14 +14,3 @@ AddDecision AddDecider::Decide(const std::string& key, bool usable)
     }
     return AddDecision::Add;
 }
-
-std::string AlreadyInListText(int count)
-{
-    if (count <= 0) {
-        return {};
-    }
-    if (count == 1) {
-        return "1 file was already in the list.";
-    }
-    return std::to_string(count) + " files were already in the list.";
-}

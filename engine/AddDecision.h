@@ -24,6 +24,3 @@ private:
     std::unordered_set<std::string> keys_;
     int alreadyInList_ = 0;
 };
-
-// The end message for files skipped as already in the list; empty for none.
-std::string AlreadyInListText(int count);

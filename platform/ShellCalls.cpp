@@ -47,14 +47,12 @@ void ResetShellCalls()
     Shell() = RealCalls();
 }
 
-bool OpenFolderOrWarn(QWidget* owner, const QString& folder)
+bool OpenFolderOrWarn(QWidget* owner, const QString& folder, const FolderWarningTexts& texts)
 {
     if (Shell().openInShell(folder)) {
         return true;
     }
     QApplication::beep();
-    const QString reason = folder.isEmpty() ? QStringLiteral("No folder is chosen.")
-                                            : QStringLiteral("No file manager could open \"%1\".").arg(folder);
-    ShowMessageBox(owner, QStringLiteral("Unable to open the folder. %1").arg(reason), MessageIcon::Warning);
+    ShowMessageBox(owner, folder.isEmpty() ? texts.noFolder : texts.doesNotOpen.arg(folder), MessageIcon::Warning);
     return false;
 }

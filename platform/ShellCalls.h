@@ -20,7 +20,14 @@ struct ShellCalls {
 
 ShellCalls& Shell();
 
+// What the warning says when a folder does not open; `doesNotOpen` takes the
+// folder as %1.
+struct FolderWarningTexts {
+    QString noFolder;
+    QString doesNotOpen;
+};
+
 // Opens a folder in the desktop's file manager; when none can, beeps and says
 // so in a warning box owned by `owner`. False when it could not be opened.
-bool OpenFolderOrWarn(QWidget* owner, const QString& folder);
+bool OpenFolderOrWarn(QWidget* owner, const QString& folder, const FolderWarningTexts& texts);
 void ResetShellCalls();

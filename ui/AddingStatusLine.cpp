@@ -15,7 +15,7 @@ AddingStatusLine::AddingStatusLine(TemplateDialog& window) : QWidget(&window)
     line_ = new QLabel(this);
     line_->setWordWrap(true);
     line_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(this);
     layout->addWidget(line_, 1);
     layout->addWidget(cancel_, 0, Qt::AlignLeft);
     connect(cancel_, &QPushButton::clicked, this, &AddingStatusLine::cancelClicked);
@@ -23,13 +23,20 @@ AddingStatusLine::AddingStatusLine(TemplateDialog& window) : QWidget(&window)
     hide();
 }
 
-QString AddingStatusLine::Text(int decided, int total)
+void AddingStatusLine::SetTexts(const QString& count, const QString& started, const QString& cancel)
+{
+    countText_ = count;
+    startedText_ = started;
+    cancel_->setText(cancel);
+}
+
+QString AddingStatusLine::Text(int decided, int total) const
 {
     const QLocale locale;
     if (total < 0) {
-        return QStringLiteral("Adding\u2026");
+        return startedText_;
     }
-    return QStringLiteral("Adding %1 of %2\u2026").arg(locale.toString(decided), locale.toString(total));
+    return countText_.arg(locale.toString(decided), locale.toString(total));
 }
 
 void AddingStatusLine::Show(int decided, int total)

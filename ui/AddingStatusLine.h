@@ -1,6 +1,6 @@
 #pragma once
 
-// "Adding 312 of 2 000…" with a Cancel button, beside the file list in the
+// "Adding 312 of 2,000…" with a Cancel button, beside the file list in the
 // free space below the Remove All button; hidden while nothing is being
 // added. UI thread only.
 
@@ -19,6 +19,10 @@ public:
     // Places itself in the window, hidden.
     explicit AddingStatusLine(TemplateDialog& window);
 
+    // The language's texts: `count` takes the decided and the total count as
+    // %1 and %2; `started` is shown before the total is known.
+    void SetTexts(const QString& count, const QString& started, const QString& cancel);
+
     // `total` < 0: the given folders are still being looked through.
     void Show(int decided, int total);
     void Clear();
@@ -27,7 +31,7 @@ public:
     QPushButton& CancelButton() const { return *cancel_; }
 
     // The line's text.
-    static QString Text(int decided, int total);
+    QString Text(int decided, int total) const;
 
 signals:
     void cancelClicked();
@@ -35,4 +39,6 @@ signals:
 private:
     QLabel* line_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QString countText_;
+    QString startedText_;
 };

@@ -7,6 +7,8 @@
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Reelsmith"));
+    // Desktops match the window to the installed entry and its icon.
+    setDesktopFileName(QStringLiteral("io.github.reelsmith.Reelsmith"));
     // The window reports failures itself; FFmpeg's log stays off the terminal.
     RouteFfmpegLog(false);
     // Adding probes many files on worker threads.

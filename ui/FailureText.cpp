@@ -55,3 +55,8 @@ QString FailureText(const FileFailure& failure, const MainWindowTexts& texts)
     }
     return reason;
 }
+
+FolderWarningTexts FolderWarnings(const MainWindowTexts& texts)
+{
+    return {Text(texts.noFolderToOpen), Text(texts.folderDoesNotOpen)};
+}

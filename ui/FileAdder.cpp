@@ -94,6 +94,8 @@ void FileAdder::StartNext()
     const QStringList paths = waiting_.front();
     waiting_.pop_front();
     session_ = new FileAddingSession(parts_, paths, probe_, &ListMediaFiles);
+    const MainWindowTexts& texts = parts_.texts;
+    status_->SetTexts(Text(texts.addingCount), Text(texts.addingStarted), Text(texts.cancelAdding));
     status_->Show(0, -1);
     QObject::connect(session_, &FileAddingSession::progressed, status_, &AddingStatusLine::Show);
     QObject::connect(session_, &FileAddingSession::ended, status_, [this] {

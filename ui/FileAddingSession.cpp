@@ -1,6 +1,7 @@
 #include "FileAddingSession.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -216,9 +217,10 @@ void FileAddingSession::End(const QString& refusedName)
                        Text(texts.notMediaBefore) + refusedName + QLatin1Char(' ') + Text(texts.notMediaAfter));
     }
     const bool cancelled = refusedName.isEmpty() && (!total_ || decided_ < *total_);
-    const std::string already = AlreadyInListText(decider_.AlreadyInList());
-    if (!cancelled && !already.empty()) {
-        ShowMessageBox(&parts_.owner, Text(already));
+    const int already = decider_.AlreadyInList();
+    if (!cancelled && already > 0) {
+        ShowMessageBox(&parts_.owner, already == 1 ? Text(texts.oneAlreadyInList)
+                                                   : Text(texts.manyAlreadyInList).arg(QLocale().toString(already)));
     }
     showingMessages_ = false;
     emit ended();

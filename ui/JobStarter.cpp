@@ -1,5 +1,7 @@
 #include "JobStarter.h"
 
+#include <QLocale>
+
 #include <filesystem>
 #include <system_error>
 
@@ -49,14 +51,14 @@ std::optional<std::vector<int>> JobStarter::CheckedRows() const
         }
     }
     if (rows.empty()) {
-        ShowMessageBox(&parts_.owner, QStringLiteral("Please select file first!"));
+        ShowMessageBox(&parts_.owner, Text(parts_.texts.checkFilesFirst));
         return std::nullopt;
     }
     if (rows.size() > static_cast<std::size_t>(kMaxJobFiles)) {
+        const QLocale locale;
         ShowMessageBox(&parts_.owner,
-                       QStringLiteral("A job takes at most %1 files; %2 are checked. Please uncheck some.")
-                           .arg(kMaxJobFiles)
-                           .arg(rows.size()));
+                       Text(parts_.texts.tooManyFiles)
+                           .arg(locale.toString(kMaxJobFiles), locale.toString(static_cast<qulonglong>(rows.size()))));
         return std::nullopt;
     }
     return rows;
@@ -69,8 +71,7 @@ bool JobStarter::CheckFolder(const std::string& folder) const
         return false;
     }
     if (!CanCreateFileIn(folder)) {
-        ShowMessageBox(&parts_.owner,
-                       QStringLiteral("Convert failed\uFF0C please click browse button to save as other directory!"));
+        ShowMessageBox(&parts_.owner, Text(parts_.texts.folderUnwritable));
         return false;
     }
     std::uintmax_t needed = 0;
@@ -85,8 +86,7 @@ bool JobStarter::CheckFolder(const std::string& folder) const
     }
     // The volume of the folder itself, wherever it is mounted.
     if (FileSystem().freeSpace(folder) < needed) {
-        ShowMessageBox(&parts_.owner,
-                       QStringLiteral("Not enough disk space, Please click browse button to save as other directory!"));
+        ShowMessageBox(&parts_.owner, Text(parts_.texts.notEnoughSpace));
         return false;
     }
     return true;
@@ -138,6 +138,7 @@ void JobStarter::Convert()
     // A stopped job may still be closing its last file: the runner waits
     // for it before it starts this one.
     controller_.Start(std::move(job));
+    parts_.panel.RememberFolder(QString::fromStdString(folder));
     tick_.Start(*rows);
     if (!dialog_.isVisible()) {
         dialog_.DoModal();

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -12,6 +13,7 @@
 #include <QWindow>
 
 #include "BitmapResources.h"
+#include "ButtonLooks.h"
 #include "ProgressDialog.h"
 #include "CheckListView.h"
 #include "ImageButton.h"
@@ -45,7 +47,7 @@ QString Text(const std::string& text)
 
 MainWindow::MainWindow(QWidget* parent)
     : TemplateDialog(QStringLiteral("MS Shell Dlg"), 9, QSize(388, 267), parent),
-      panel_(*this),
+      panel_(*this, texts_),
       progressDialog_(std::make_unique<ProgressDialog>(this))
 {
     setWindowTitle(QStringLiteral("Reelsmith  "));
@@ -136,37 +138,58 @@ void MainWindow::LoadMainWindowTexts()
     link->setWordWrap(true);
     link->resize(link->width(), std::max(link->height(), link->heightForWidth(link->width())));
 
-    const QString titles[] = {Text(texts_.columnSource),       Text(texts_.columnFormat),
-                              Text(texts_.columnDuration),     Text(texts_.columnFrameSize),
-                              QStringLiteral("Video Quality"), Text(texts_.columnFrameRate),
-                              Text(texts_.columnStatus),       QStringLiteral("profile")};
+    const QString titles[] = {Text(texts_.columnSource),    Text(texts_.columnFormat),  Text(texts_.columnDuration),
+                              Text(texts_.columnFrameSize), Text(texts_.columnQuality), Text(texts_.columnFrameRate),
+                              Text(texts_.columnStatus),    QStringLiteral("profile")};
     for (int column = 0; column < static_cast<int>(std::size(titles)); ++column) {
         FileList().horizontalHeaderItem(column)->setText(titles[column]);
     }
     setWindowTitle(Text(texts_.name) + QLatin1Char(' ') + Text(texts_.version));
+    link->SetFailureTexts(Text(texts_.linkHasNoAddress), Text(texts_.linkDoesNotOpen));
+    qtTranslation_.Use(Text(texts_.locale));
+    ApplyPanelTexts();
     ApplyToolTips();
+}
+
+void MainWindow::ApplyPanelTexts()
+{
+    control<QGroupBox>(kPanelGroup)->setTitle(Text(texts_.panelTitle));
+    const std::pair<int, const std::string*> labels[] = {{kFormatLabel, &texts_.labelFormat},
+                                                         {kQualityLabel, &texts_.labelQuality},
+                                                         {kSizeLabel, &texts_.labelSize},
+                                                         {kFrameRateLabel, &texts_.labelFrameRate},
+                                                         {kAudioQualityLabel, &texts_.labelAudioQuality},
+                                                         {kSampleRateLabel, &texts_.labelSampleRate},
+                                                         {kOutputLabel, &texts_.labelOutput}};
+    for (const auto& [id, text] : labels) {
+        control<QLabel>(id)->setText(Text(*text));
+    }
+    const std::pair<int, const std::string*> captions[] = {
+        {kAddFiles, &texts_.buttonAdd},        {kRemoveSelected, &texts_.buttonRemove},
+        {kRemoveAll, &texts_.buttonRemoveAll}, {kConvert, &texts_.buttonStart},
+        {kBrowse, &texts_.buttonBrowse},       {kOpenFolder, &texts_.buttonFindTarget}};
+    for (const auto& [id, text] : captions) {
+        Button(id).setText(Text(*text));
+    }
 }
 
 void MainWindow::ApplyToolTips()
 {
     Button(kAddFiles).setToolTip(Text(texts_.tipAddFiles));
     Button(kRemoveSelected).setToolTip(Text(texts_.tipRemoveSelected));
-    Button(kRemoveAll).setToolTip(QStringLiteral("Remove All Files"));
+    Button(kRemoveAll).setToolTip(Text(texts_.tipRemoveAll));
     Button(kConvert).setToolTip(Text(texts_.tipConvert));
-    FileList().setToolTip(QStringLiteral("Drag and Drop Files Here"));
+    FileList().setToolTip(Text(texts_.tipDropFiles));
 }
 
 void MainWindow::LoadButtonPictures()
 {
-    Button(kAddFiles).LoadStateBitmaps(336, 178, 178);
-    Button(kRemoveSelected).LoadStateBitmaps(340, 331, 331);
-    Button(kRemoveAll).LoadStateBitmaps(341, 214, 214);
     Button(kConvert).setEnabled(true);
-    Button(kConvert).LoadStateBitmaps(338, 295, 295);
-    Button(kBrowse).LoadStateBitmaps(337, 335, 335);
-    Button(kOpenFolder).LoadStateBitmaps(339, 268, 268);
+    // Pressed pictures are the normal ones.
     for (int id : {kAddFiles, kRemoveSelected, kRemoveAll, kConvert, kBrowse, kOpenFolder}) {
-        Button(id).update();
+        const ButtonLook look = LookOfButton(id);
+        Button(id).LoadStateBitmaps(look.hoverId, look.normalId, look.normalId);
+        Button(id).SetCaption(look.caption);
     }
 }
 

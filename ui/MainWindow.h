@@ -15,6 +15,7 @@
 
 #include "LanguageTexts.h"
 #include "OutputPanel.h"
+#include "QtTranslation.h"
 #include "TemplateDialog.h"
 
 class ProgressDialog;
@@ -67,11 +68,13 @@ private:
     void OnInitDialog();
     void SetUpFileList();
     void LoadMainWindowTexts();
+    void ApplyPanelTexts();
     void ApplyToolTips();
     void LoadButtonPictures();
     ImageButton& Button(int id) const;
 
     MainWindowTexts texts_;
+    QtTranslation qtTranslation_;
     std::string languageFile_;
     std::string languagePath_;
     bool openFolderWhenDone_ = true;

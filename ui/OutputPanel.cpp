@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "FailureText.h"
 #include "FileSystemCalls.h"
 #include "FolderWriteTest.h"
 #include "MainWindowIds.h"
@@ -37,6 +38,11 @@ void Restore(QComboBox& list, std::string_view key)
     list.setCurrentIndex(ReadSettingInt(keys::kJoin, key, keys::kJoinDefault));
 }
 
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
 // The list part of the folder field is kept sorted, duplicates included.
 void InsertSorted(QComboBox& field, const QString& folder)
 {
@@ -49,7 +55,7 @@ void InsertSorted(QComboBox& field, const QString& folder)
 
 }  // namespace
 
-OutputPanel::OutputPanel(TemplateDialog& dialog) : dialog_(dialog) {}
+OutputPanel::OutputPanel(TemplateDialog& dialog, const MainWindowTexts& texts) : dialog_(dialog), texts_(texts) {}
 
 QComboBox& OutputPanel::List(int id) const
 {
@@ -90,17 +96,16 @@ void OutputPanel::Save() const
 
 void OutputPanel::ChooseFolder()
 {
-    const QString chosen = Shell().pickFolder(nullptr, QStringLiteral("Please select output folder:"));
+    const QString chosen = Shell().pickFolder(nullptr, Text(texts_.chooseFolderTitle));
     if (chosen.isEmpty()) {
         return;
     }
     const std::string path = QDir::fromNativeSeparators(chosen).toStdString();
     if (!FileSystem().exists(path)) {
-        ShowMessageBox(&dialog_,
-                       QStringLiteral("Invalid directory! please click browse button to save as other directory!"));
+        ShowMessageBox(&dialog_, Text(texts_.chosenFolderMissing));
     }
     if (!CanCreateFileIn(path)) {
-        ShowMessageBox(&dialog_, QStringLiteral("No write right\uFF0Cplease save as other directory!"));
+        ShowMessageBox(&dialog_, Text(texts_.chosenFolderUnwritable));
         return;
     }
     const QString folder = QDir::toNativeSeparators(chosen);
@@ -111,7 +116,17 @@ void OutputPanel::ChooseFolder()
 
 void OutputPanel::OpenFolder() const
 {
-    OpenFolderOrWarn(List(kOutputFolder).window(), OutputFolderText());
+    OpenFolderOrWarn(List(kOutputFolder).window(), OutputFolderText(), FolderWarnings(texts_));
+}
+
+void OutputPanel::RememberFolder(const QString& folder)
+{
+    QComboBox& field = List(kOutputFolder);
+    WriteSettingText(keys::kPath, keys::kPathName, folder.toStdString());
+    if (field.findText(folder) < 0) {
+        InsertSorted(field, folder);
+        field.setEditText(folder);
+    }
 }
 
 QString OutputPanel::OutputFolderText() const
@@ -125,7 +140,7 @@ std::optional<FrameSize> OutputPanel::FrameSizeChoice() const
     const QString text = sizes.currentIndex() == 0 ? QStringLiteral("0*0") : sizes.currentText();
     std::optional<FrameSize> size = ParseFrameSize(text.toStdString());
     if (!size) {
-        ShowMessageBox(&dialog_, QStringLiteral("转化失败!"));
+        ShowMessageBox(&dialog_, Text(texts_.noFrameSize));
     }
     return size;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "JobSettings.h"
+#include "LanguageTexts.h"
 #include "PanelChoices.h"
 
 class QComboBox;
@@ -17,7 +18,8 @@ class TemplateDialog;
 
 class OutputPanel {
 public:
-    explicit OutputPanel(TemplateDialog& dialog);
+    // `texts` are the window's, read when a message is shown.
+    OutputPanel(TemplateDialog& dialog, const MainWindowTexts& texts);
 
     // Start-up: fills the lists and restores their positions from JOIN and
     // the folder from PATH/name. A stored position that addresses no entry
@@ -35,6 +37,10 @@ public:
     // The folder the next job writes to, as the field shows it.
     QString OutputFolderText() const;
 
+    // A job has started writing to `folder`: the next start shows it, and
+    // the field's list offers it, however it was entered.
+    void RememberFolder(const QString& folder);
+
     // The size choice, "0*0" for same as source. A list without a selection
     // shows the conversion-failed message and gives nothing.
     std::optional<FrameSize> FrameSizeChoice() const;
@@ -46,4 +52,5 @@ private:
     QComboBox& List(int id) const;
 
     TemplateDialog& dialog_;
+    const MainWindowTexts& texts_;
 };

@@ -52,7 +52,7 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     AddLabel(*this, kJobLabel, new QLabel(this), QRect(20, 36, 47, 8));
     AddLabel(*this, kJobLine, new FlashLabel(this), QRect(66, 36, 252, 8));
     AddBar(*this, kJobBar, QRect(21, 47, 281, 14));
-    auto* box = new QCheckBox(QStringLiteral("Open directory when finished"), this);
+    auto* box = new QCheckBox(this);
     placeControl(kOpenFolderBox, box, QRect(21, 66, 170, 13));
     auto* stop = new QPushButton(this);
     stop->setAutoDefault(false);
@@ -112,6 +112,7 @@ void ProgressDialog::OnInitDialog()
     control<QLabel>(kJobLabel)->setText(Text(texts.allFilesLabel));
     StopButton().setText(Text(texts.stop));
     StopButton().setToolTip(Text(texts.stop));
+    OpenFolderBox().setText(Text(texts.openFolderWhenDone));
 }
 
 void ProgressDialog::OnStop()

@@ -139,6 +139,6 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished)
         }
     }
     if (finished && parts_.openFolderWhenDone) {
-        OpenFolderOrWarn(&parts_.owner, parts_.panel.OutputFolderText());
+        OpenFolderOrWarn(&parts_.owner, parts_.panel.OutputFolderText(), FolderWarnings(parts_.texts));
     }
 }

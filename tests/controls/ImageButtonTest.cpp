@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -131,4 +132,36 @@ TEST_F(ControlButtonTest, MissingPicturesLeaveSlotsEmpty)
 {
     button.LoadStateBitmaps(1, 2, 3);
     EXPECT_FALSE(Shows(button, normal));
+}
+
+TEST_F(ControlButtonTest, CaptionIsDrawnInItsAreaAndShrinksToFit)
+{
+    const ButtonCaption caption{QRectF(48, 0, 58, 46), 18, QColor(20, 55, 105), QColor(255, 255, 255, 170)};
+    const QImage bare = button.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    struct Case {
+        const char* text;
+        bool fullSize;
+    };
+    const Case cases[] = {{"Add", true}, {"添加", true}, {"Add files", false}};
+    for (const Case& c : cases) {
+        button.setText(QString::fromUtf8(c.text));
+        button.SetCaption(caption);
+        const QFont font = button.CaptionFont();
+        EXPECT_EQ(font.pixelSize() == caption.pixelSize, c.fullSize) << c.text;
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(button.text()), caption.area.width()) << c.text;
+
+        // Ink only inside the caption's area (and its shadow's pixel row).
+        const QImage shown = button.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (shown.pixel(x, y) != bare.pixel(x, y)) {
+                    ++(caption.area.adjusted(0, 0, 0, 1).contains(QPointF(x + 0.5, y + 0.5)) ? inside : outside);
+                }
+            }
+        }
+        EXPECT_GT(inside, 20) << c.text;
+        EXPECT_EQ(outside, 0) << c.text;
+    }
 }

@@ -30,6 +30,7 @@ protected:
         });
         link.setText(QStringLiteral("How to use"));
         link.SetURL(QStringLiteral("https://example.org/help"));
+        link.SetFailureTexts(QStringLiteral("no address"), QStringLiteral("cannot open %1"));
         link.resize(120, 16);
         link.show();
     }
@@ -70,5 +71,10 @@ TEST_F(HyperLinkTest, FailureShowsAWarningWithTheReason)
     QTest::mouseClick(&link, Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
-    EXPECT_TRUE(messages[0].text.contains("https://example.org/help"));
+    EXPECT_EQ(messages[0].text, "cannot open https://example.org/help");
+
+    link.SetURL(QString());
+    QTest::mouseClick(&link, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, "no address");
 }

@@ -173,9 +173,6 @@ TEST(AddDecider, SkipsFilesAlreadyInTheListAndStopsAtTheRefused)
         EXPECT_EQ(decider.Decide(step.key, step.usable), step.expected) << step.key;
     }
     EXPECT_EQ(decider.AlreadyInList(), 3);
-    EXPECT_EQ(AlreadyInListText(decider.AlreadyInList()), "3 files were already in the list.");
-    EXPECT_EQ(AlreadyInListText(1), "1 file was already in the list.");
-    EXPECT_EQ(AlreadyInListText(0), "");
 }
 
 TEST(FileKey, TwoPathsOfOneFileShareTheKey)

@@ -131,7 +131,7 @@ TEST_F(MainWindowFixture, CancelKeepsExactlyTheRowsAddedSoFar)
     QTRY_COMPARE_WITH_TIMEOUT(window.FileList().rowCount(), 40, 60000);
     const AddingStatusLine& line = window.Adder().StatusLine();
     EXPECT_TRUE(line.isVisible());
-    EXPECT_EQ(line.Line().text(), AddingStatusLine::Text(40, 100));
+    EXPECT_EQ(line.Line().text(), "Adding 40 of 100\u2026");
     QTest::mouseClick(&line.CancelButton(), Qt::LeftButton);
     EXPECT_FALSE(window.Adder().IsAdding());
     EXPECT_FALSE(line.isVisible());

@@ -81,7 +81,6 @@ struct DialogSnapshot {
 // Every refused check shows its message (or none) and starts nothing.
 TEST_F(MainWindowFixture, ConvertChecksInOrder)
 {
-    const std::string noSpace = "Not enough disk space, Please click browse button to save as other directory!";
     struct Case {
         const char* name;
         int rows;  // checked rows naming an existing file
@@ -94,7 +93,7 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
     const std::string existing = folder_.file("setting.ini");
     const Case cases[] = {
         {"empty list", 0, false, out, {}, "Please add video files to the list first."},
-        {"nothing checked", 1, true, out, {}, "Please select file first!"},
+        {"nothing checked", 1, true, out, {}, "Please check at least one file first."},
         {"root", 1, false, "/", {}, ""},
         {"missing folder",
          1,
@@ -105,12 +104,13 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
         {"no folder", 1, false, "", {}, "The output folder does not exist. Please choose another one."},
         {"not writable", 1, false, out,
          [](MainWindow&) { FileSystem().createExclusive = [](const std::string&) { return CreateResult::Failed; }; },
-         "Convert failed\uFF0C please click browse button to save as other directory!"},
+         "The output folder cannot be written to. Please choose another folder with Browse."},
         {"no space", 1, false, out,
          [](MainWindow&) { FileSystem().freeSpace = [](const std::string&) { return std::uintmax_t{1}; }; },
-         QString::fromStdString(noSpace)},
+         "There is not enough free space in the output folder. Please choose another folder with Browse."},
         {"no size", 1, false, out,
-         [](MainWindow& window) { window.control<QComboBox>(kSizeList)->setCurrentIndex(-1); }, "转化失败!"},
+         [](MainWindow& window) { window.control<QComboBox>(kSizeList)->setCurrentIndex(-1); },
+         "The conversion cannot start: no frame size is chosen."},
         {"no extension", 1, false, out,
          [&](MainWindow& window) {
              CheckListView& list = window.FileList();
@@ -124,7 +124,7 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
          false,
          out,
          {},
-         "A job takes at most 9999 files; 10000 are checked. Please uncheck some."},
+         "A job takes at most 9,999 files; 10,000 are checked. Please uncheck some."},
     };
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     for (const Case& c : cases) {
@@ -162,12 +162,14 @@ TEST_F(MainWindowFixture, SameAsSourceJobNamesItsOutputsApart)
     std::filesystem::create_directories(out);
     std::ofstream(out + "/x.mp4") << "taken";
     std::ofstream(out + "/x(0).mp4") << "taken";
-    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n");
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=/previous\n");
     FixtureSpec spec;
     spec.name = "x.mp4";
     const std::string source = MakeFixture(folder_.path(), spec);
 
     MainWindow& window = OpenWindow();
+    // Typed, not chosen with Browse: the job's folder is still remembered.
+    window.control<QComboBox>(kOutputFolder)->setEditText(QString::fromStdString(out));
     Drop(window, SameNameCopies(source, {"again"}));
     ASSERT_EQ(window.FileList().rowCount(), 2);
     // What the job takes from the panel (the worker later writes the
@@ -188,6 +190,9 @@ TEST_F(MainWindowFixture, SameAsSourceJobNamesItsOutputsApart)
         EXPECT_EQ(video.value("height", 0), 240) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(out + "/x(3).mp4"));
+
+    window.close();
+    EXPECT_EQ(OpenWindow().Panel().OutputFolderText(), QString::fromStdString(out));
 }
 
 // The whole road through the window: three files dropped, the audio-only one

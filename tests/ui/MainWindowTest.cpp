@@ -51,7 +51,7 @@ TEST_F(MainWindowFixture, WithoutSettingsTextsAreEmptyButFixedTitlesStay)
     MainWindow& window = OpenWindow();
     EXPECT_EQ(window.windowTitle(), " ");
     EXPECT_EQ(window.FileList().horizontalHeaderItem(0)->text(), "");
-    EXPECT_EQ(window.FileList().horizontalHeaderItem(4)->text(), "Video Quality");
+    EXPECT_EQ(window.FileList().horizontalHeaderItem(4)->text(), "");
     EXPECT_EQ(window.FileList().horizontalHeaderItem(7)->text(), "profile");
 }
 

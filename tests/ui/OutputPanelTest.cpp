@@ -81,12 +81,12 @@ TEST_F(MainWindowFixture, RestoresPositionsAndFolderFromSettings)
 
 TEST_F(MainWindowFixture, SizeOutOfRangeLeavesNoSelectionAndIsSavedAsMinusOne)
 {
-    WriteSettings("[JOIN]\nsize=14\n");
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[JOIN]\nsize=14\n");
     MainWindow& window = OpenWindow();
     EXPECT_EQ(window.control<QComboBox>(kSizeList)->currentIndex(), -1);
     EXPECT_FALSE(window.Panel().FrameSizeChoice());
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].text, "转化失败!");
+    EXPECT_EQ(messages_[0].text, "The conversion cannot start: no frame size is chosen.");
     window.close();
     EXPECT_NE(SettingsFileText().find("size=-1"), std::string::npos);
 }
@@ -107,6 +107,7 @@ TEST_F(MainWindowFixture, FrameSizeChoiceOfSameAsSourceAndOfASize)
 
 TEST_F(MainWindowFixture, BrowseAcceptsAWritableFolderAndLeavesAForeignProbeFileAlone)
 {
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
     const std::string target = folder_.file("out");
     std::filesystem::create_directory(target);
@@ -116,7 +117,7 @@ TEST_F(MainWindowFixture, BrowseAcceptsAWritableFolderAndLeavesAForeignProbeFile
 
     ClickButton(kBrowse);
     ClickButton(kBrowse);
-    EXPECT_EQ(pickerTitles_, (QStringList{"Please select output folder:", "Please select output folder:"}));
+    EXPECT_EQ(pickerTitles_, (QStringList{"Choose the output folder", "Choose the output folder"}));
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(window.Panel().OutputFolderText(), pickedFolder_);
     auto* field = window.control<QComboBox>(kOutputFolder);
@@ -137,16 +138,17 @@ TEST_F(MainWindowFixture, BrowseRefusesMissingAndUnwritableFolders)
         bool failCreate;
         QStringList messages;
     };
-    const QString noWrite = QStringLiteral("No write right\uFF0Cplease save as other directory!");
+    const QString noWrite = QStringLiteral("This folder cannot be written to. Please choose another one.");
     const Case cases[] = {
         {"missing",
          QString::fromStdString(folder_.file("nowhere")),
          false,
-         {"Invalid directory! please click browse button to save as other directory!", noWrite}},
+         {"This folder does not exist. Please choose another one.", noWrite}},
         {"read-only place", "/proc", false, {noWrite}},
         {"create refused", QString::fromStdString(folder_.path()), true, {noWrite}},
     };
-    WriteSettings("[PATH]\nname=/previous\n");
+    const std::string settings = "[LANGUAGE]\nfile=english.ini\n[PATH]\nname=/previous\n";
+    WriteSettings(settings);
     MainWindow& window = OpenWindow();
     for (const Case& c : cases) {
         messages_.clear();
@@ -163,7 +165,7 @@ TEST_F(MainWindowFixture, BrowseRefusesMissingAndUnwritableFolders)
         }
         EXPECT_EQ(texts, c.messages) << c.name;
         EXPECT_EQ(window.Panel().OutputFolderText(), "/previous") << c.name;
-        EXPECT_EQ(SettingsFileText(), "[PATH]\nname=/previous\n") << c.name;
+        EXPECT_EQ(SettingsFileText(), settings) << c.name;
     }
 }
 
@@ -193,6 +195,5 @@ TEST_F(MainWindowFixture, FolderThatCannotBeOpenedIsReported)
     window.Panel().OpenFolder();
     ASSERT_EQ(opened_.size(), 1u);
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_TRUE(messages_[0].text.contains(QString::fromStdString(out))) << messages_[0].text.toStdString();
-    EXPECT_TRUE(messages_[0].text.startsWith("Unable to open the folder."));
+    EXPECT_EQ(messages_[0].text, QString::fromStdString("No file manager could open the folder \"" + out + "\"."));
 }

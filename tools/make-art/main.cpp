@@ -1,4 +1,5 @@
-// Draws the main window's pictures and writes them as PNG files:
+// Draws the main window's pictures (icons and plates, no words) and writes
+// them as PNG files:
 //   make-art <output folder>
 // gives <folder>/bitmaps/<id>.png and <folder>/icons/266-<size>.png.
 //   make-art --app-icons <output folder>
@@ -7,7 +8,6 @@
 // this again after changing the artwork.
 
 #include <QDir>
-#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -91,24 +91,6 @@ void DrawGlow(QPainter& painter, QSize size, const Drawing& content)
     for (int layer = 0; layer < 5; ++layer) {
         painter.drawImage(0, 0, glow);
     }
-}
-
-QFont CaptionFont(int pixelSize)
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    font.setStretch(QFont::SemiCondensed);
-    return font;
-}
-
-void DrawCaption(QPainter& painter, const QRectF& area, const QString& text, int pixelSize, QColor colour)
-{
-    painter.setFont(CaptionFont(pixelSize));
-    painter.setPen(QColor(255, 255, 255, 170));
-    painter.drawText(area.translated(0, 1), Qt::AlignCenter, text);
-    painter.setPen(colour);
-    painter.drawText(area, Qt::AlignCenter, text);
 }
 
 // A rounded blue plate with a glassy top half.
@@ -235,8 +217,9 @@ void DrawMagnifier(QPainter& painter, QPointF centre, qreal radius)
 
 // One button picture: plate, then content. The plate fills the part of the
 // picture that the button's template rectangle shows with the dialog font;
-// the rest stays transparent, so a larger button shows no cut edge., with a glow under the content for
-// the hover look.
+// the rest stays transparent, so a larger button shows no cut edge. The hover
+// look has a glow under the content. No words: the buttons draw their
+// captions from the language file (ui/ButtonLooks.cpp places them).
 QImage ButtonPicture(QSize size, QSize plate, Look look, qreal radius, const Drawing& content)
 {
     QImage image = NewImage(size.width(), size.height());
@@ -298,11 +281,6 @@ QImage StartPicture(Look look)
         p.setPen(QPen(QColor(255, 255, 255), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(QColor(255, 255, 255));
         p.drawPath(play);
-        p.setFont(CaptionFont(16));
-        p.setPen(QColor(0, 60, 10, 160));
-        p.drawText(QRectF(0, 50, 90, 24).translated(0, 1), Qt::AlignCenter, QStringLiteral("Start"));
-        p.setPen(Qt::white);
-        p.drawText(QRectF(0, 50, 90, 24), Qt::AlignCenter, QStringLiteral("Start"));
     };
     if (look == Look::Hover) {
         DrawGlow(painter, size, content);
@@ -402,32 +380,22 @@ struct ButtonArt {
 
 std::vector<ButtonArt> Buttons()
 {
-    const QColor ink(20, 55, 105);
     return {
         {336, 178, QSize(115, 52), QSize(110, 46), 8,
-         [ink](QPainter& p) {
-             DrawFilmIcon(p, QRectF(10, 9, 32, 26), true);
-             DrawCaption(p, QRectF(48, 0, 58, 46), QStringLiteral("Add"), 18, ink);
-         }},
-        {340, 331, QSize(115, 52), QSize(110, 46), 8,
-         [ink](QPainter& p) {
-             DrawRedCross(p, QPointF(24, 23), 13);
-             DrawCaption(p, QRectF(40, 0, 66, 46), QStringLiteral("Remove"), 15, ink);
-         }},
+         [](QPainter& p) { DrawFilmIcon(p, QRectF(10, 9, 32, 26), true); }},
+        {340, 331, QSize(115, 52), QSize(110, 46), 8, [](QPainter& p) { DrawRedCross(p, QPointF(24, 23), 13); }},
         {341, 214, QSize(115, 52), QSize(110, 46), 8,
-         [ink](QPainter& p) {
+         [](QPainter& p) {
              DrawDocuments(p, QRectF(8, 15, 18, 21));
              DrawRedCross(p, QPointF(27, 30), 8);
-             DrawCaption(p, QRectF(38, 0, 70, 46), QStringLiteral("Remove All"), 12, ink);
          }},
         {339, 268, QSize(96, 35), QSize(96, 29), 6,
-         [ink](QPainter& p) {
+         [](QPainter& p) {
              DrawFolder(p, QRectF(6, 6, 18, 15));
              DrawMagnifier(p, QPointF(20, 17), 4);
-             DrawCaption(p, QRectF(28, 0, 66, 29), QStringLiteral("Find Target"), 11, ink);
          }},
-        {337, 335, QSize(65, 35), QSize(65, 29), 6,
-         [ink](QPainter& p) { DrawCaption(p, QRectF(0, 0, 65, 29), QStringLiteral("Browse"), 12, ink); }},
+        // Browse is a caption alone.
+        {337, 335, QSize(65, 35), QSize(65, 29), 6, [](QPainter&) {}},
     };
 }
 
