@@ -2,15 +2,18 @@
 // button in its normal, hover and pressed look, and a real conversion: the
 // progress dialog while it runs and the list after it (sample clips made by
 // the ffmpeg tool).
-//   screenshot <output folder>
-// Runs on any Qt platform (scripts/screenshot uses offscreen). Uses the
-// shipped English language file from beside the program, with a settings
-// file of its own so the user's choices are not touched.
+//   screenshot <output folder> [language file]
+// Runs on any Qt platform (scripts/screenshot uses offscreen). Uses a shipped
+// language file from beside the program (english.ini unless named), with a
+// settings file of its own so the user's choices are not touched. Pictures
+// in another language than English get its name after theirs
+// (main-window-chinese.png); the buttons are saved in English only.
 
 #include <QComboBox>
 #include <QProgressBar>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -56,12 +59,12 @@ bool CopyFile(const QString& from, const QString& to)
     return QFile::copy(from, to);
 }
 
-// A program folder of our own: the shipped language files and a settings
-// file choosing English with a sample output folder.
-bool PrepareProgramFolder(const QString& shipped, const QString& folder)
+// A program folder of our own: the shipped language file and a settings
+// file choosing it, with a sample output folder.
+bool PrepareProgramFolder(const QString& shipped, const QString& folder, const QString& languageFile)
 {
     QDir(folder).mkpath(QStringLiteral("languages"));
-    const QString language = QStringLiteral("languages/english.ini");
+    const QString language = QStringLiteral("languages/") + languageFile;
     if (!CopyFile(QDir(shipped).filePath(language), QDir(folder).filePath(language))) {
         return false;
     }
@@ -69,20 +72,21 @@ bool PrepareProgramFolder(const QString& shipped, const QString& folder)
     if (!settings.open(QIODevice::WriteOnly | QIODevice::Text)) {
         return false;
     }
-    QTextStream(&settings) << "[LANGUAGE]\nfile=english.ini\n[PATH]\nname=/home/anna/Videos/converted\n"
+    QTextStream(&settings) << "[LANGUAGE]\nfile=" << languageFile
+                           << "\n[PATH]\nname=/home/anna/Videos/converted\n"
                               "[JOIN]\nsize=6\nframerate=7\nquality=3\n";
     return true;
 }
 
-void AddRows(CheckListView& list)
+void AddRows(CheckListView& list, const QString& ready)
 {
     for (const SampleRow& sample : kRows) {
         const int row = list.rowCount();
         list.InsertItem(row, QString::fromUtf8(sample.path));
-        const char* cells[] = {sample.format,    sample.duration, sample.size, sample.bitRate,
-                               sample.frameRate, "Ready",         "100"};
+        const QString cells[] = {sample.format,    sample.duration, sample.size,          sample.bitRate,
+                                 sample.frameRate, ready,           QStringLiteral("100")};
         for (int column = 1; column <= 7; ++column) {
-            list.SetItemText(row, column, QString::fromUtf8(cells[column - 1]));
+            list.SetItemText(row, column, cells[column - 1]);
         }
         list.SetCheck(row, sample.checked);
     }
@@ -143,7 +147,7 @@ bool MakeClip(const QString& path, int seconds, const QString& size)
 
 // Drops two clips on a fresh window, converts them to 1280*720 and saves the
 // progress dialog halfway through the job and the list after it.
-bool SaveConversion(const QDir& out, const QString& work)
+bool SaveConversion(const QDir& out, const QString& work, const QString& suffix)
 {
     QDir(work).mkpath(QStringLiteral("converted"));
     const QString beach = QDir(work).filePath(QStringLiteral("beach.mp4"));
@@ -173,7 +177,7 @@ bool SaveConversion(const QDir& out, const QString& work)
             dialog.FileLine().text().contains(QStringLiteral("city")) &&
             dialog.JobLine().text().startsWith(QStringLiteral("1 ")) && dialog.FileBar().value() >= 30) {
             dialogSaved = true;
-            ok = Save(dialog, out.filePath(QStringLiteral("progress-dialog.png")));
+            ok = Save(dialog, out.filePath(QStringLiteral("progress-dialog%1.png").arg(suffix)));
         }
     });
     poll.start();
@@ -185,7 +189,7 @@ bool SaveConversion(const QDir& out, const QString& work)
     }
     window.FileList().clearSelection();
     QTest::qWait(50);
-    ok = Save(window, out.filePath(QStringLiteral("list-after-job.png"))) && ok;
+    ok = Save(window, out.filePath(QStringLiteral("list-after-job%1.png").arg(suffix))) && ok;
     if (!dialogSaved) {
         QTextStream(stderr) << "the progress dialog was not caught while running\n";
     }
@@ -197,28 +201,34 @@ bool SaveConversion(const QDir& out, const QString& work)
 int main(int argc, char* argv[])
 {
     Application application(argc, argv);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: screenshot <output folder>\n";
+    if (argc != 2 && argc != 3) {
+        QTextStream(stderr) << "usage: screenshot <output folder> [language file]\n";
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     out.mkpath(QStringLiteral("."));
+    const QString language = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("english.ini");
+    const bool english = language == QStringLiteral("english.ini");
+    const QString suffix = english ? QString() : QLatin1Char('-') + QFileInfo(language).completeBaseName();
     QTemporaryDir folder;
-    if (!folder.isValid() || !PrepareProgramFolder(QString::fromStdString(GetProgramFolder()), folder.path())) {
+    if (!folder.isValid() ||
+        !PrepareProgramFolder(QString::fromStdString(GetProgramFolder()), folder.path(), language)) {
         QTextStream(stderr) << "cannot prepare a program folder\n";
         return 1;
     }
     OverrideProgramFolder(folder.path().toStdString());
 
     MainWindow window;
-    AddRows(window.FileList());
+    AddRows(window.FileList(), QString::fromStdString(window.Texts().statusReady));
     window.show();
     QTest::qWait(50);
-    bool ok = Save(window, out.filePath(QStringLiteral("main-window.png")));
+    bool ok = Save(window, out.filePath(QStringLiteral("main-window%1.png").arg(suffix)));
     using namespace mainwindowids;
     for (int id : {kAddFiles, kRemoveSelected, kRemoveAll, kConvert, kBrowse, kOpenFolder}) {
-        ok = SaveButtonStates(*window.control<ImageButton>(id), id, out) && ok;
+        if (english) {
+            ok = SaveButtonStates(*window.control<ImageButton>(id), id, out) && ok;
+        }
     }
-    ok = SaveConversion(out, folder.path()) && ok;
+    ok = SaveConversion(out, folder.path(), suffix) && ok;
     return ok ? 0 : 1;
 }
