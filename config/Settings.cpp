@@ -2,8 +2,10 @@
 
 #include "AppLocations.h"
 #include "PrivateProfile.h"
+#include "SettingsKeys.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -16,12 +18,33 @@ std::string SettingsPath()
 {
     const AppLocations where = ResolveAppLocations(CurrentLocationFacts());
     if (!where.defaultSettingsFile.empty()) {
-        MakeSettingsFileIfMissing(where);
+        MakeSettingsFileIfMissing(where, MessagesLocale());
     }
     return where.settingsFile;
 }
 
-bool MakeSettingsFileIfMissing(const AppLocations& where)
+std::string MessagesLocale()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return {};
+}
+
+std::string LanguageFileForLocale(std::string_view messagesLocale)
+{
+    // Only Simplified Chinese is shipped besides English; readers of the
+    // traditional script still read it more easily than English.
+    if (messagesLocale == "zh" || messagesLocale.substr(0, 3) == "zh_" || messagesLocale.substr(0, 3) == "zh.") {
+        return "chinese.ini";
+    }
+    return {};
+}
+
+bool MakeSettingsFileIfMissing(const AppLocations& where, std::string_view messagesLocale)
 {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -38,8 +61,12 @@ bool MakeSettingsFileIfMissing(const AppLocations& where)
     // meanwhile, and nobody ever reads half a file.
     const fs::path part = target.parent_path() / (target.filename().string() + ".new." + std::to_string(::getpid()));
     fs::remove(part, error);
-    if (fs::copy_file(where.defaultSettingsFile, part, error) && ::link(part.c_str(), target.c_str()) != 0 &&
-        errno != EEXIST && !fs::exists(target, error)) {
+    const bool copied = fs::copy_file(where.defaultSettingsFile, part, error);
+    const std::string language = LanguageFileForLocale(messagesLocale);
+    if (copied && !language.empty()) {
+        WritePrivateProfileString(settingskeys::kLanguage, settingskeys::kLanguageFile, language, part.string());
+    }
+    if (copied && ::link(part.c_str(), target.c_str()) != 0 && errno != EEXIST && !fs::exists(target, error)) {
         // A file system without hard links: a rename, with a tiny window.
         fs::rename(part, target, error);
     }

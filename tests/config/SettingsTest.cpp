@@ -80,14 +80,17 @@ TEST(SettingsFirstStart, TheShippedFileIsCopiedOnlyWhenTheUsersIsMissing)
         const char* name;
         bool shipped;
         const char* usersBefore;  // nullptr: no file yet
+        const char* locale;
         bool made;
         const char* usersAfter;  // nullptr: still no file
     };
     const Case cases[] = {
-        {"first start", true, nullptr, true, "[LANGUAGE]\nfile=english.ini\n"},
-        {"later start keeps the user's choices", true, "[LANGUAGE]\nfile=chinese.ini\n", true,
-         "[LANGUAGE]\nfile=chinese.ini\n"},
-        {"nothing shipped", false, nullptr, false, nullptr},
+        {"first start", true, nullptr, "en_GB.UTF-8", true, "[LANGUAGE]\nfile=english.ini\n"},
+        {"first start, no locale", true, nullptr, "", true, "[LANGUAGE]\nfile=english.ini\n"},
+        {"first start in Chinese", true, nullptr, "zh_CN.UTF-8", true, "[LANGUAGE]\nfile=chinese.ini\n"},
+        {"later start keeps the user's choices", true, "[LANGUAGE]\nfile=english.ini\n", "zh_CN.UTF-8", true,
+         "[LANGUAGE]\nfile=english.ini\n"},
+        {"nothing shipped", false, nullptr, "zh_CN.UTF-8", false, nullptr},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -103,7 +106,7 @@ TEST(SettingsFirstStart, TheShippedFileIsCopiedOnlyWhenTheUsersIsMissing)
             std::filesystem::create_directories(dir.file("config/reelsmith"));
             std::ofstream(where.settingsFile) << c.usersBefore;
         }
-        EXPECT_EQ(MakeSettingsFileIfMissing(where), c.made) << c.name;
+        EXPECT_EQ(MakeSettingsFileIfMissing(where, c.locale), c.made) << c.name;
         EXPECT_EQ(std::filesystem::exists(where.settingsFile), c.usersAfter != nullptr) << c.name;
         if (c.usersAfter != nullptr) {
             EXPECT_EQ(readAll(where.settingsFile), c.usersAfter) << c.name;
@@ -113,5 +116,21 @@ TEST(SettingsFirstStart, TheShippedFileIsCopiedOnlyWhenTheUsersIsMissing)
                       1)
                 << c.name;
         }
+    }
+}
+
+TEST(SettingsFirstStart, LanguageFileForTheDesktopsLocale)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"zh_CN.UTF-8", "chinese.ini"},
+        {"zh_TW", "chinese.ini"},
+        {"zh", "chinese.ini"},
+        {"en_US.UTF-8", ""},
+        {"C", ""},
+        {"", ""},
+        {"zu_ZA", ""},
+    };
+    for (const auto& [locale, file] : cases) {
+        EXPECT_EQ(LanguageFileForLocale(locale), file) << locale;
     }
 }
