@@ -110,6 +110,8 @@ void MainWindow::SetUpFileList()
     list.setSelectionBehavior(QAbstractItemView::SelectRows);
     list.setSelectionMode(QAbstractItemView::ExtendedSelection);
     list.setShowGrid(true);
+    // A name too long for its column keeps its start and its extension.
+    list.setTextElideMode(Qt::ElideMiddle);
     list.setColumnCount(static_cast<int>(std::size(kColumns)));
     list.horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list.horizontalHeader()->setMinimumSectionSize(0);
