@@ -17,6 +17,7 @@
 #include "ImageButton.h"
 #include "LinkLabel.h"
 #include "FileAdder.h"
+#include "FileListColumns.h"
 #include "JobStarter.h"
 #include "LanguageKeys.h"
 #include "MainWindowIds.h"
@@ -31,10 +32,11 @@ using namespace mainwindowids;
 constexpr QRgb kDialogColour = qRgb(187, 222, 251);
 constexpr QRgb kListColour = qRgb(241, 250, 233);
 
-struct Column {
-    int width;
-};
-constexpr Column kColumns[] = {{155}, {60}, {90}, {75}, {70}, {65}, {40}, {0}};
+constexpr int kColumnCount = 8;
+constexpr int kSourceColumn = 0;
+constexpr int kStatusColumn = 6;
+// The profile column keeps a value for the job's own use; it is never shown.
+constexpr int kProfileColumn = 7;
 
 QString Text(const std::string& text)
 {
@@ -97,6 +99,8 @@ void MainWindow::OnInitDialog()
     const QString sameAsSource = Text(ReadLanguageText(languagePath_, languagekeys::kJiemian, languagekeys::kYwjyy));
     SetUpFileList();
     LoadMainWindowTexts();
+    columns_->SetTextsToFit(kStatusColumn, {Text(texts_.statusReady), Text(texts_.statusConverted),
+                                            Text(texts_.statusFailed), Text(texts_.statusStopped)});
     LoadButtonPictures();
     QPalette listColours = FileList().palette();
     listColours.setColor(QPalette::Base, QColor(kListColour));
@@ -112,16 +116,17 @@ void MainWindow::SetUpFileList()
     list.setShowGrid(true);
     // A name too long for its column keeps its start and its extension.
     list.setTextElideMode(Qt::ElideMiddle);
-    list.setColumnCount(static_cast<int>(std::size(kColumns)));
+    list.setColumnCount(kColumnCount);
     list.horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list.horizontalHeader()->setMinimumSectionSize(0);
     list.horizontalHeader()->setStretchLastSection(false);
-    for (int column = 0; column < static_cast<int>(std::size(kColumns)); ++column) {
+    for (int column = 0; column < kColumnCount; ++column) {
         list.setHorizontalHeaderItem(column, new QTableWidgetItem());
-        list.setColumnWidth(column, kColumns[column].width);
     }
+    list.setColumnHidden(kProfileColumn, true);
     list.verticalHeader()->setDefaultSectionSize(list.fontMetrics().height() + 4);
     list.InitHeaderCheck();
+    columns_ = std::make_unique<FileListColumns>(list, kSourceColumn);
 }
 
 void MainWindow::LoadMainWindowTexts()

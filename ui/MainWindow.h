@@ -21,6 +21,7 @@ class ProgressDialog;
 class CheckListView;
 class ImageButton;
 class FileAdder;
+class FileListColumns;
 class JobStarter;
 
 class MainWindow : public TemplateDialog {
@@ -76,6 +77,8 @@ private:
     std::string languagePath_;
     bool openFolderWhenDone_ = true;
     OutputPanel panel_;
+    // Goes before the list does, so the list's end measures nothing.
+    std::unique_ptr<FileListColumns> columns_;
     std::unique_ptr<ProgressDialog> progressDialog_;
     std::unique_ptr<JobStarter> jobStarter_;
     // Last: an adding in progress stops before the rest goes.

@@ -1,9 +1,92 @@
-// The file list and the window around it: what a row shows.
+// The file list: what a row shows and how wide the columns are.
+
+#include <QImage>
 
 #include "CheckListView.h"
+#include "ColumnFit.h"
 #include "FileAdder.h"
 #include "FileRows.h"
 #include "MainWindowFixture.h"
+
+namespace {
+
+constexpr int kStatusColumn = 6;
+
+// Whether the column paints its title and cells as it does alone in the
+// list and as wide as the list, where they end well before its edge:
+// nothing in it is elided or cut. Its last pixels (grid line, section edge)
+// are left out.
+bool PaintsWhole(CheckListView& list, int column)
+{
+    constexpr int kEdge = 2;
+    const int width = list.columnWidth(column);
+    const auto picture = [&list, column](int shown) {
+        const int x = list.viewport()->x() + list.columnViewportPosition(column);
+        return list.grab(QRect(x, 0, shown, list.viewport()->geometry().bottom())).toImage();
+    };
+    const QImage fitted = picture(width - kEdge);
+    std::vector<int> others;
+    for (int other = 0; other < list.columnCount(); ++other) {
+        if (other != column && !list.isColumnHidden(other)) {
+            others.push_back(other);
+            list.setColumnHidden(other, true);
+        }
+    }
+    list.setColumnWidth(column, list.viewport()->width());
+    const QImage wide = picture(list.viewport()->width() - kEdge);
+    list.setColumnWidth(column, width);
+    for (int other : others) {
+        list.setColumnHidden(other, false);
+    }
+    if (wide.copy(fitted.rect()) != fitted) {
+        return false;
+    }
+    // Each line of the wide picture is plain beyond the fitted width.
+    for (int y = 0; y < wide.height(); ++y) {
+        for (int x = fitted.width(); x < wide.width(); ++x) {
+            if (wide.pixel(x, y) != wide.pixel(wide.width() - 1, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int VisibleColumnsWidth(const CheckListView& list)
+{
+    int total = 0;
+    for (int column = 0; column < list.columnCount(); ++column) {
+        total += list.isColumnHidden(column) ? 0 : list.columnWidth(column);
+    }
+    return total;
+}
+
+}  // namespace
+
+TEST(FitColumnWidths, TheFlexibleColumnTakesTheRestAndGivesWayFirst)
+{
+    struct Case {
+        const char* name;
+        ColumnFitRequest request;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"room left over", {{50, 30, 20}, 200, 0, 40}, {150, 30, 20}},
+        {"exact fit", {{50, 30, 20}, 100, 0, 40}, {50, 30, 20}},
+        {"flexible column elsewhere", {{30, 20, 50}, 120, 2, 40}, {30, 20, 70}},
+        {"hidden column stays hidden", {{50, 0, 30}, 200, 0, 40}, {170, 0, 30}},
+        {"flexible gives way", {{150, 30, 20}, 150, 0, 40}, {100, 30, 20}},
+        {"then the others in proportion", {{100, 0, 60, 40}, 90, 0, 40}, {40, 0, 30, 20}},
+        {"rounding pixels go to the first", {{10, 10, 10, 10}, 27, 0, 40}, {10, 6, 6, 5}},
+        {"minimum above what it wants", {{20, 60, 40}, 80, 0, 40}, {20, 36, 24}},
+        {"no room beside the minimum", {{100, 60, 40}, 30, 0, 40}, {40, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> widths = FitColumnWidths(c.request);
+        EXPECT_EQ(widths, c.expected);
+    }
+}
 
 // Files deep in long folders: the rows tell them apart by name, and the
 // path stays with the row.
@@ -31,4 +114,40 @@ TEST_F(MainWindowFixture, RowsShowTheFileNameAndKeepThePath)
         EXPECT_EQ(RowSourcePath(list, row), paths[row]);
     }
     EXPECT_EQ(list.textElideMode(), Qt::ElideMiddle);
+}
+
+// Every title whole, the columns together as wide as the list, and room in
+// the status column for the longest status word before any row shows it.
+TEST_F(MainWindowFixture, ColumnsFitTheirTitlesAndTheStatusWords)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    MainWindow& window = OpenWindow();
+    AddRows(3);
+    CheckListView& list = window.FileList();
+    for (int column = 0; column < list.columnCount(); ++column) {
+        if (!list.isColumnHidden(column)) {
+            EXPECT_TRUE(PaintsWhole(list, column)) << column;
+        }
+    }
+    EXPECT_EQ(VisibleColumnsWidth(list), list.viewport()->width());
+
+    const int statusWidth = list.columnWidth(kStatusColumn);
+    for (const char* status : {"Ready", "Failed", "Stopped", "Converted"}) {
+        list.SetItemText(1, kStatusColumn, status);
+        EXPECT_EQ(list.columnWidth(kStatusColumn), statusWidth) << status;
+        EXPECT_TRUE(PaintsWhole(list, kStatusColumn)) << status;
+    }
+
+    // A longer text widens its column; the source column gives the room.
+    const int sourceWidth = list.columnWidth(0);
+    list.SetItemText(2, 1, "matroska,webm");
+    EXPECT_TRUE(PaintsWhole(list, 1));
+    EXPECT_LT(list.columnWidth(0), sourceWidth);
+    EXPECT_EQ(VisibleColumnsWidth(list), list.viewport()->width());
+    // Once the row is gone the column is measured again.
+    list.DeleteItem(2);
+    EXPECT_EQ(list.columnWidth(0), sourceWidth);
+    // A column dragged narrow does cut its title.
+    list.setColumnWidth(4, list.columnWidth(4) / 2);
+    EXPECT_FALSE(PaintsWhole(list, 4));
 }
