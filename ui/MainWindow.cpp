@@ -20,6 +20,7 @@
 #include "FileListColumns.h"
 #include "JobStarter.h"
 #include "LanguageKeys.h"
+#include "MainWindowAnchors.h"
 #include "MainWindowIds.h"
 #include "MainWindowTemplate.h"
 #include "Settings.h"
@@ -53,7 +54,7 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Reelsmith  "));
     setWindowIcon(LoadIconResource(266));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
     BuildMainWindowTemplate(*this);
     jobStarter_ = std::make_unique<JobStarter>(JobWindowParts{*this, FileList(), texts_, panel_, openFolderWhenDone_},
@@ -72,6 +73,7 @@ MainWindow::MainWindow(QWidget* parent)
     qApp->installEventFilter(this);
 
     OnInitDialog();
+    AnchorMainWindowControls(*this);
 }
 
 MainWindow::~MainWindow() = default;

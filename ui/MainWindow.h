@@ -2,7 +2,7 @@
 
 // The main window: the file list, the buttons that fill and empty it, the
 // output parameter panel and the Convert command. Laid out from template 102
-// in dialog units; never resized.
+// in dialog units; it may grow, never shrink below the template.
 //
 // Adding files, the job start and its progress live in their own files and
 // reach the window through the slots below.

@@ -1,5 +1,9 @@
-// The file list: what a row shows and how wide the columns are.
+// The file list's columns and the window around it: what a row shows, how
+// wide the columns are, and where the controls go when the window grows.
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 
 #include "CheckListView.h"
@@ -7,6 +11,9 @@
 #include "FileAdder.h"
 #include "FileRows.h"
 #include "MainWindowFixture.h"
+#include "MainWindowIds.h"
+
+using namespace mainwindowids;
 
 namespace {
 
@@ -150,4 +157,40 @@ TEST_F(MainWindowFixture, ColumnsFitTheirTitlesAndTheStatusWords)
     // A column dragged narrow does cut its title.
     list.setColumnWidth(4, list.columnWidth(4) / 2);
     EXPECT_FALSE(PaintsWhole(list, 4));
+}
+
+// A larger window: the list takes the room, the buttons beside it keep
+// their gap, Convert its corner, the panel and output row go down; the
+// window never gets smaller than its template.
+TEST_F(MainWindowFixture, GrowingWindowStretchesTheListAndMovesTheControls)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    MainWindow& window = OpenWindow();
+    const auto place = [&window](int id) { return window.controlById(id)->geometry(); };
+    const QRect list = place(kFileList);
+    const QRect add = place(kAddFiles);
+    const QRect convert = place(kConvert);
+    const QRect group = place(kPanelGroup);
+    const QRect folder = place(kOutputFolder);
+    const QRect format = place(kFormatList);
+    const QSize before = window.size();
+    const int sourceColumn = window.FileList().columnWidth(0);
+
+    const QSize growth(300, 200);
+    window.resize(before + growth);
+    ASSERT_EQ(window.size(), before + growth);
+    EXPECT_EQ(place(kFileList).size(), list.size() + growth);
+    EXPECT_EQ(place(kAddFiles).left() - place(kFileList).right(), add.left() - list.right());
+    EXPECT_EQ(place(kAddFiles).top(), add.top());
+    EXPECT_EQ(window.rect().bottomRight() - place(kConvert).bottomRight(),
+              QRect(QPoint(), before).bottomRight() - convert.bottomRight());
+    EXPECT_EQ(place(kPanelGroup), group.adjusted(0, growth.height(), growth.width(), growth.height()));
+    EXPECT_EQ(place(kOutputFolder), folder.adjusted(0, growth.height(), growth.width(), growth.height()));
+    EXPECT_EQ(place(kFormatList), format.translated(0, growth.height()));
+    EXPECT_EQ(window.FileList().columnWidth(0), sourceColumn + growth.width());
+
+    window.resize(before - QSize(100, 100));
+    EXPECT_EQ(window.size(), before);
+    EXPECT_EQ(place(kFileList), list);
+    EXPECT_EQ(place(kConvert), convert);
 }

@@ -17,7 +17,7 @@ TEST_F(MainWindowFixture, StartsWithTheLanguageTextsAndTheTemplate)
     MainWindow& window = OpenWindow();
     EXPECT_EQ(window.windowTitle(), "Reelsmith 1.0");
     EXPECT_EQ(window.size(), window.minimumSize());
-    EXPECT_EQ(window.size(), window.maximumSize());
+    EXPECT_EQ(window.size(), window.templateSize());
 
     const CheckListView& list = window.FileList();
     const QStringList titles = {"Source file",   "Video format", "Duration", "Frame size",
