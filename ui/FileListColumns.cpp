@@ -8,6 +8,7 @@
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
+#include <utility>
 
 #include "CheckListView.h"
 #include "ColumnFit.h"
@@ -46,12 +47,22 @@ FileListColumns::FileListColumns(CheckListView& list, int flexible) : list_(list
         MeasureTitles();
         Fit();
     });
-    const auto measureAgain = [this] {
+    // Only rows that hold a column's widest cell can make it narrower; a
+    // removal that empties the list is not worth measuring first.
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& /*parent*/, int first, int last) {
+                widestRemoved_ = widestRemoved_ || last - first + 1 == list_.rowCount() || HoldsWidest(first, last);
+            });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (std::exchange(widestRemoved_, false)) {
+            MeasureAllCells();
+            Fit();
+        }
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
         MeasureAllCells();
         Fit();
-    };
-    connect(model, &QAbstractItemModel::rowsRemoved, this, measureAgain);
-    connect(model, &QAbstractItemModel::modelReset, this, measureAgain);
+    });
     // The viewport narrows when the vertical scroll bar shows, too.
     list.viewport()->installEventFilter(this);
     MeasureTitles();
@@ -95,17 +106,36 @@ int FileListColumns::GridWidth() const
     return list_.showGrid() ? 1 : 0;
 }
 
+int FileListColumns::CellWidth(int row, int column) const
+{
+    return list_.sizeHintForIndex(list_.model()->index(row, column)).width() + GridWidth();
+}
+
+bool FileListColumns::HoldsWidest(int firstRow, int lastRow) const
+{
+    for (int column = 0; column < list_.columnCount(); ++column) {
+        if (list_.isColumnHidden(column)) {
+            continue;
+        }
+        for (int row = firstRow; row <= lastRow; ++row) {
+            if (CellWidth(row, column) >= At(cells_, column)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void FileListColumns::MeasureCells(int firstRow, int lastRow, int firstColumn, int lastColumn)
 {
     bool grown = false;
-    const QAbstractItemModel& model = *list_.model();
     for (int column = firstColumn; column <= lastColumn; ++column) {
         if (list_.isColumnHidden(column)) {
             continue;
         }
         int& widest = Slot(cells_, column);
         for (int row = firstRow; row <= lastRow; ++row) {
-            const int width = list_.sizeHintForIndex(model.index(row, column)).width() + GridWidth();
+            const int width = CellWidth(row, column);
             if (width > widest) {
                 widest = width;
                 grown = true;

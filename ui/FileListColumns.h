@@ -2,9 +2,10 @@
 
 // Keeps the file list's columns as wide as their titles and texts need,
 // within the list's width (see ColumnFit.h). A cell or title is measured
-// when it changes, so adding many rows measures only the new ones; a removal
-// measures every row again. A width the user drags stays until the next fit.
-// UI thread only; must go before the list does.
+// when it changes, so adding many rows measures only the new ones; removing
+// a row that held a column's widest cell measures every row again. A width
+// the user drags stays until the next fit. UI thread only; must go before
+// the list does.
 
 #include <QList>
 #include <QObject>
@@ -30,6 +31,8 @@ protected:
 
 private:
     void OnDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+    int CellWidth(int row, int column) const;
+    bool HoldsWidest(int firstRow, int lastRow) const;
     void MeasureCells(int firstRow, int lastRow, int firstColumn, int lastColumn);
     void MeasureAllCells();
     void MeasureTitles();
@@ -45,4 +48,5 @@ private:
     std::vector<int> titles_;
     std::vector<int> cells_;
     std::vector<int> texts_;
+    bool widestRemoved_ = false;  // between a removal's two notifications
 };

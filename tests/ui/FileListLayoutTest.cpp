@@ -151,8 +151,12 @@ TEST_F(MainWindowFixture, ColumnsFitTheirTitlesAndTheStatusWords)
     EXPECT_TRUE(PaintsWhole(list, 1));
     EXPECT_LT(list.columnWidth(0), sourceWidth);
     EXPECT_EQ(VisibleColumnsWidth(list), list.viewport()->width());
-    // Once the row is gone the column is measured again.
-    list.DeleteItem(2);
+    // Another row going changes nothing; once that row is gone the column
+    // is measured again.
+    const int formatWidth = list.columnWidth(1);
+    list.DeleteItem(0);
+    EXPECT_EQ(list.columnWidth(1), formatWidth);
+    list.DeleteItem(1);
     EXPECT_EQ(list.columnWidth(0), sourceWidth);
     // A column dragged narrow does cut its title.
     list.setColumnWidth(4, list.columnWidth(4) / 2);
