@@ -1,5 +1,6 @@
 #include "TemplateDialog.h"
 
+#include <QResizeEvent>
 #include <QVariant>
 
 namespace {
@@ -14,8 +15,33 @@ TemplateDialog::TemplateDialog(const QString& fontFace, int fontPointSize, QSize
     const QFont font = DialogFont(fontFace, fontPointSize);
     setFont(font);
     baseUnits_ = MeasureDialogBaseUnits(font);
-    setFixedSize(DialogUnitsToPixels(sizeInDialogUnits, baseUnits_));
+    templateSize_ = DialogUnitsToPixels(sizeInDialogUnits, baseUnits_);
+    setFixedSize(templateSize_);
     setSizeGripEnabled(false);
+}
+
+void TemplateDialog::allowGrowing()
+{
+    setMinimumSize(templateSize_);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void TemplateDialog::anchorControl(int id, const ControlAnchor& anchor)
+{
+    QWidget* control = controlById(id);
+    if (control == nullptr) {
+        return;
+    }
+    anchored_.push_back({control, control->geometry(), anchor});
+}
+
+void TemplateDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    for (const Anchored& anchored : anchored_) {
+        anchored.control->setGeometry(
+            AnchoredRect(anchored.templateRect, templateSize_, event->size(), anchored.anchor));
+    }
 }
 
 void TemplateDialog::placeControl(int id, QWidget* control, const QRect& dialogUnits)

@@ -1,12 +1,17 @@
 #pragma once
 
-// A dialog laid out from a template: a fixed client size and every control at
+// A dialog laid out from a template: the client size and every control at
 // its template rectangle, both in dialog units of the template's font. Each
 // control keeps its template id so that handlers and tests find it by id.
+// The size is fixed unless the dialog allows growing; then the template size
+// is the smallest, and anchored controls follow the edges they are anchored to.
 
 #include <QDialog>
 #include <QHash>
 
+#include <vector>
+
+#include "ControlAnchors.h"
 #include "DialogUnits.h"
 
 class TemplateDialog : public QDialog {
@@ -28,8 +33,27 @@ public:
     static int controlId(const QWidget* control);
 
     const DialogBaseUnits& baseUnits() const { return baseUnits_; }
+    QSize templateSize() const { return templateSize_; }
+
+    // The user may make the dialog larger than the template, never smaller.
+    void allowGrowing();
+    // Call at the template size: the control's rectangle now is where it
+    // sits at that size (a text may have made it taller than its template
+    // rectangle); in a larger dialog it follows the anchor.
+    void anchorControl(int id, const ControlAnchor& anchor);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Anchored {
+        QWidget* control = nullptr;
+        QRect templateRect;
+        ControlAnchor anchor;
+    };
+
     DialogBaseUnits baseUnits_;
+    QSize templateSize_;
     QHash<int, QWidget*> controls_;
+    std::vector<Anchored> anchored_;
 };

@@ -31,14 +31,8 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QString FileName(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? path : path.mid(slash + 1);
-}
-
 // Rows added here carry their key; others (none today) fall back to their
-// path text, without a look at the file system on this thread.
+// path, without a look at the file system on this thread.
 std::vector<std::string> KeysInList(const CheckListView& list)
 {
     std::vector<std::string> keys;
@@ -49,7 +43,7 @@ std::vector<std::string> KeysInList(const CheckListView& list)
         if (!key.isEmpty()) {
             keys.push_back(key.toStdString());
         } else {
-            keys.push_back(std::filesystem::path(list.GetItemText(row, 0).toStdString()).lexically_normal().string());
+            keys.push_back(std::filesystem::path(RowSourcePath(list, row).toStdString()).lexically_normal().string());
         }
     }
     return keys;
@@ -143,7 +137,7 @@ void FileAddingSession::AppendSome()
         ready_.pop_front();
         ++decided_;
         if (!Decide(file)) {
-            refused = FileName(QString::fromStdString(file.path));
+            refused = FileNameOf(QString::fromStdString(file.path));
             break;
         }
     }
@@ -178,11 +172,11 @@ bool FileAddingSession::Decide(const ProbedFile& file)
     }
     CheckListView& list = parts_.list;
     const int row = list.rowCount();
-    list.InsertItem(row, QString::fromStdString(file.path));
+    const QString path = QString::fromStdString(file.path);
+    list.InsertItem(row, FileNameOf(path));
     list.item(row, 0)->setData(kKeyRole, QString::fromStdString(file.key));
     const std::int64_t durationUs = file.probe.facts.durationUs;
-    SetRowSource(list, row, QString::fromStdString(file.path),
-                 durationUs == AV_NOPTS_VALUE || durationUs < 0 ? 0 : durationUs / 1000);
+    SetRowSource(list, row, path, durationUs == AV_NOPTS_VALUE || durationUs < 0 ? 0 : durationUs / 1000);
     const MediaRowTexts& cells = file.texts;
     const std::string* texts[] = {&cells.format,    &cells.duration,           &cells.size,   &cells.videoBitRate,
                                   &cells.frameRate, &parts_.texts.statusReady, &cells.profile};

@@ -17,6 +17,9 @@ void SetRowSource(CheckListView& list, int row, const QString& path, std::int64_
     }
     cell->setData(kPathRole, path);
     cell->setData(kDurationRole, static_cast<qlonglong>(durationMs));
+    // Long paths share their start; the name is what tells rows apart.
+    cell->setText(FileNameOf(path));
+    cell->setToolTip(path);
 }
 
 QString RowSourcePath(const CheckListView& list, int row)
@@ -29,4 +32,10 @@ std::int64_t RowDurationMs(const CheckListView& list, int row)
 {
     const QTableWidgetItem* cell = list.item(row, 0);
     return cell != nullptr ? cell->data(kDurationRole).toLongLong() : 0;
+}
+
+QString FileNameOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
 }

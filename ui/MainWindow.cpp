@@ -19,8 +19,10 @@
 #include "ImageButton.h"
 #include "LinkLabel.h"
 #include "FileAdder.h"
+#include "FileListColumns.h"
 #include "JobStarter.h"
 #include "LanguageKeys.h"
+#include "MainWindowAnchors.h"
 #include "MainWindowIds.h"
 #include "MainWindowTemplate.h"
 #include "Settings.h"
@@ -33,10 +35,11 @@ using namespace mainwindowids;
 constexpr QRgb kDialogColour = qRgb(187, 222, 251);
 constexpr QRgb kListColour = qRgb(241, 250, 233);
 
-struct Column {
-    int width;
-};
-constexpr Column kColumns[] = {{155}, {60}, {90}, {75}, {70}, {65}, {40}, {0}};
+constexpr int kColumnCount = 8;
+constexpr int kSourceColumn = 0;
+constexpr int kStatusColumn = 6;
+// The profile column keeps a value for the job's own use; it is never shown.
+constexpr int kProfileColumn = 7;
 
 QString Text(const std::string& text)
 {
@@ -53,7 +56,7 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Reelsmith  "));
     setWindowIcon(LoadIconResource(266));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
     BuildMainWindowTemplate(*this);
     jobStarter_ = std::make_unique<JobStarter>(JobWindowParts{*this, FileList(), texts_, panel_, openFolderWhenDone_},
@@ -72,6 +75,7 @@ MainWindow::MainWindow(QWidget* parent)
     qApp->installEventFilter(this);
 
     OnInitDialog();
+    AnchorMainWindowControls(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -99,6 +103,8 @@ void MainWindow::OnInitDialog()
     const QString sameAsSource = Text(ReadLanguageText(languagePath_, languagekeys::kJiemian, languagekeys::kYwjyy));
     SetUpFileList();
     LoadMainWindowTexts();
+    columns_->SetTextsToFit(kStatusColumn, {Text(texts_.statusReady), Text(texts_.statusConverted),
+                                            Text(texts_.statusFailed), Text(texts_.statusStopped)});
     LoadButtonPictures();
     QPalette listColours = FileList().palette();
     listColours.setColor(QPalette::Base, QColor(kListColour));
@@ -112,16 +118,19 @@ void MainWindow::SetUpFileList()
     list.setSelectionBehavior(QAbstractItemView::SelectRows);
     list.setSelectionMode(QAbstractItemView::ExtendedSelection);
     list.setShowGrid(true);
-    list.setColumnCount(static_cast<int>(std::size(kColumns)));
+    // A name too long for its column keeps its start and its extension.
+    list.setTextElideMode(Qt::ElideMiddle);
+    list.setColumnCount(kColumnCount);
     list.horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list.horizontalHeader()->setMinimumSectionSize(0);
     list.horizontalHeader()->setStretchLastSection(false);
-    for (int column = 0; column < static_cast<int>(std::size(kColumns)); ++column) {
+    for (int column = 0; column < kColumnCount; ++column) {
         list.setHorizontalHeaderItem(column, new QTableWidgetItem());
-        list.setColumnWidth(column, kColumns[column].width);
     }
+    list.setColumnHidden(kProfileColumn, true);
     list.verticalHeader()->setDefaultSectionSize(list.fontMetrics().height() + 4);
     list.InitHeaderCheck();
+    columns_ = std::make_unique<FileListColumns>(list, kSourceColumn);
 }
 
 void MainWindow::LoadMainWindowTexts()

@@ -2,7 +2,7 @@
 
 // The main window: the file list, the buttons that fill and empty it, the
 // output parameter panel and the Convert command. Laid out from template 102
-// in dialog units; never resized.
+// in dialog units; it may grow, never shrink below the template.
 //
 // Adding files, the job start and its progress live in their own files and
 // reach the window through the slots below.
@@ -22,6 +22,7 @@ class ProgressDialog;
 class CheckListView;
 class ImageButton;
 class FileAdder;
+class FileListColumns;
 class JobStarter;
 
 class MainWindow : public TemplateDialog {
@@ -79,6 +80,8 @@ private:
     std::string languagePath_;
     bool openFolderWhenDone_ = true;
     OutputPanel panel_;
+    // Goes before the list does, so the list's end measures nothing.
+    std::unique_ptr<FileListColumns> columns_;
     std::unique_ptr<ProgressDialog> progressDialog_;
     std::unique_ptr<JobStarter> jobStarter_;
     // Last: an adding in progress stops before the rest goes.

@@ -11,6 +11,7 @@
 #include "LanguageTexts.h"
 #include "OutputPanel.h"
 #include "FailureText.h"
+#include "FileRows.h"
 #include "MessageBoxes.h"
 #include "ShellCalls.h"
 
@@ -51,7 +52,7 @@ void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
     const int index = std::min(job.currentIndex, total);
 
     const QString currentFile =
-        index >= 0 && index < total ? list.GetItemText(jobRows_[static_cast<std::size_t>(index)], 0) : QString();
+        index >= 0 && index < total ? RowSourcePath(list, jobRows_[static_cast<std::size_t>(index)]) : QString();
     if (index < total) {
         dialog_.FileLine().setText(currentFile + QStringLiteral("   ") + QString::number(job.percent) +
                                    QStringLiteral("% ") + Text(texts.fileDone));
@@ -123,7 +124,7 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished)
     for (int i = 0; i < total; ++i) {
         const FileResult& result = job.files[static_cast<std::size_t>(i)];
         if (result.status == FileStatus::Failed) {
-            failures << parts_.list.GetItemText(jobRows_[static_cast<std::size_t>(i)], 0) + QStringLiteral(": ") +
+            failures << RowSourcePath(parts_.list, jobRows_[static_cast<std::size_t>(i)]) + QStringLiteral(": ") +
                             FailureText(result.failure, texts);
         }
     }

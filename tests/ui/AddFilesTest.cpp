@@ -58,9 +58,10 @@ TEST_F(MainWindowFixture, DialogAddsUntilTheFirstRefusedFile)
     EXPECT_EQ(messages_[1].text, "1 file was already in the list.");
     const CheckListView& list = window.FileList();
     ASSERT_EQ(list.rowCount(), 2);
-    EXPECT_EQ(list.GetItemText(0, 0), "path0");
+    EXPECT_EQ(RowPaths(), (QStringList{"path0", path}));
     const QStringList cells = RowCells(list, 1);
-    EXPECT_EQ(cells.mid(0, 4), (QStringList{path, "mp4", "00:00:01.000", "320*240"}));
+    EXPECT_EQ(cells.mid(0, 4), (QStringList{"clip.mp4", "mp4", "00:00:01.000", "320*240"}));
+    EXPECT_EQ(list.item(1, 0)->toolTip(), path);
     EXPECT_TRUE(cells[4].endsWith("kbps"));
     EXPECT_EQ(cells.mid(5, 2), (QStringList{"25.00fps", "Ready"}));
     EXPECT_TRUE(list.GetCheck(1));

@@ -83,7 +83,7 @@ QStringList MainWindowFixture::RowPaths() const
     QStringList paths;
     const CheckListView& list = window_->FileList();
     for (int row = 0; row < list.rowCount(); ++row) {
-        paths.push_back(list.GetItemText(row, 0));
+        paths.push_back(RowSourcePath(list, row));
     }
     return paths;
 }

@@ -34,6 +34,7 @@ protected:
 
     // Adds rows path0, path1, ... with checked boxes.
     void AddRows(int count);
+    // The rows' source paths (RowSourcePath).
     QStringList RowPaths() const;
     void ClickButton(int id);
 

@@ -17,16 +17,15 @@ TEST_F(MainWindowFixture, StartsWithTheLanguageTextsAndTheTemplate)
     MainWindow& window = OpenWindow();
     EXPECT_EQ(window.windowTitle(), "Reelsmith 1.0");
     EXPECT_EQ(window.size(), window.minimumSize());
-    EXPECT_EQ(window.size(), window.maximumSize());
+    EXPECT_EQ(window.size(), window.templateSize());
 
     const CheckListView& list = window.FileList();
     const QStringList titles = {"Source file",   "Video format", "Duration", "Frame size",
                                 "Video Quality", "Frame rate",   "Status",   "profile"};
-    const int widths[] = {155, 60, 90, 75, 70, 65, 40, 0};
     ASSERT_EQ(list.columnCount(), 8);
     for (int column = 0; column < 8; ++column) {
         EXPECT_EQ(list.horizontalHeaderItem(column)->text(), titles[column]);
-        EXPECT_EQ(list.columnWidth(column), widths[column]) << column;
+        EXPECT_EQ(list.isColumnHidden(column), column == 7) << column;
     }
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(187, 222, 251));
     EXPECT_EQ(list.palette().color(QPalette::Base), QColor(241, 250, 233));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ControlAnchors.h"
 #include "DialogUnits.h"
 #include "FileSystemCalls.h"
 #include "FolderWriteTest.h"
@@ -43,6 +44,33 @@ TEST(TemplateDialog, PlacesControlsAndFindsThemById)
     EXPECT_EQ(TemplateDialog::controlId(label), 1180);
     EXPECT_EQ(label->geometry(), DialogUnitsToPixels(QRect(8, 8, 40, 8), dialog.baseUnits()));
     EXPECT_EQ(dialog.size(), DialogUnitsToPixels(QSize(100, 50), dialog.baseUnits()));
+}
+
+TEST(ControlAnchors, EachAxisStaysMovesOrStretchesWithTheGrowth)
+{
+    struct Case {
+        const char* name;
+        ControlAnchor anchor;
+        QSize size;
+        QRect expected;
+    };
+    using enum AnchorMode;
+    const QSize templateSize(200, 100);
+    const QRect rect(10, 20, 30, 40);
+    const Case cases[] = {
+        {"stays", {Stay, Stay}, {300, 150}, rect},
+        {"follows the right edge", {Move, Stay}, {300, 150}, {110, 20, 30, 40}},
+        {"follows the bottom edge", {Stay, Move}, {300, 150}, {10, 70, 30, 40}},
+        {"stretches both ways", {Stretch, Stretch}, {300, 150}, {10, 20, 130, 90}},
+        {"wider and lower", {Stretch, Move}, {260, 150}, {10, 70, 90, 40}},
+        {"corner", {Move, Move}, {201, 101}, {11, 21, 30, 40}},
+        {"at the template size", {Move, Stretch}, templateSize, rect},
+        {"below the template size", {Move, Stretch}, {150, 80}, rect},
+        {"narrower but taller", {Stretch, Move}, {150, 130}, {10, 50, 30, 40}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AnchoredRect(rect, templateSize, c.size, c.anchor), c.expected) << c.name;
+    }
 }
 
 TEST(FolderWriteTest, NeverDeletesAFileItDidNotCreate)

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include "FileAdder.h"
+#include "FileRows.h"
 #include "JobStarter.h"
 #include "ProgressDialog.h"
 #include "CheckListView.h"
@@ -82,7 +83,8 @@ void AddRows(CheckListView& list, const QString& ready)
 {
     for (const SampleRow& sample : kRows) {
         const int row = list.rowCount();
-        list.InsertItem(row, QString::fromUtf8(sample.path));
+        list.InsertItem(row, QString());
+        SetRowSource(list, row, QString::fromUtf8(sample.path), 0);
         const QString cells[] = {sample.format,    sample.duration, sample.size,          sample.bitRate,
                                  sample.frameRate, ready,           QStringLiteral("100")};
         for (int column = 1; column <= 7; ++column) {

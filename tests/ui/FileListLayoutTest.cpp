@@ -1,0 +1,200 @@
+// The file list's columns and the window around it: what a row shows, how
+// wide the columns are, and where the controls go when the window grows.
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+
+#include "CheckListView.h"
+#include "ColumnFit.h"
+#include "FileAdder.h"
+#include "FileRows.h"
+#include "MainWindowFixture.h"
+#include "MainWindowIds.h"
+
+using namespace mainwindowids;
+
+namespace {
+
+constexpr int kStatusColumn = 6;
+
+// Whether the column paints its title and cells as it does alone in the
+// list and as wide as the list, where they end well before its edge:
+// nothing in it is elided or cut. Its last pixels (grid line, section edge)
+// are left out.
+bool PaintsWhole(CheckListView& list, int column)
+{
+    constexpr int kEdge = 2;
+    const int width = list.columnWidth(column);
+    const auto picture = [&list, column](int shown) {
+        const int x = list.viewport()->x() + list.columnViewportPosition(column);
+        return list.grab(QRect(x, 0, shown, list.viewport()->geometry().bottom())).toImage();
+    };
+    const QImage fitted = picture(width - kEdge);
+    std::vector<int> others;
+    for (int other = 0; other < list.columnCount(); ++other) {
+        if (other != column && !list.isColumnHidden(other)) {
+            others.push_back(other);
+            list.setColumnHidden(other, true);
+        }
+    }
+    list.setColumnWidth(column, list.viewport()->width());
+    const QImage wide = picture(list.viewport()->width() - kEdge);
+    list.setColumnWidth(column, width);
+    for (int other : others) {
+        list.setColumnHidden(other, false);
+    }
+    if (wide.copy(fitted.rect()) != fitted) {
+        return false;
+    }
+    // Each line of the wide picture is plain beyond the fitted width.
+    for (int y = 0; y < wide.height(); ++y) {
+        for (int x = fitted.width(); x < wide.width(); ++x) {
+            if (wide.pixel(x, y) != wide.pixel(wide.width() - 1, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int VisibleColumnsWidth(const CheckListView& list)
+{
+    int total = 0;
+    for (int column = 0; column < list.columnCount(); ++column) {
+        total += list.isColumnHidden(column) ? 0 : list.columnWidth(column);
+    }
+    return total;
+}
+
+}  // namespace
+
+TEST(FitColumnWidths, TheFlexibleColumnTakesTheRestAndGivesWayFirst)
+{
+    struct Case {
+        const char* name;
+        ColumnFitRequest request;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"room left over", {{50, 30, 20}, 200, 0, 40}, {150, 30, 20}},
+        {"exact fit", {{50, 30, 20}, 100, 0, 40}, {50, 30, 20}},
+        {"flexible column elsewhere", {{30, 20, 50}, 120, 2, 40}, {30, 20, 70}},
+        {"hidden column stays hidden", {{50, 0, 30}, 200, 0, 40}, {170, 0, 30}},
+        {"flexible gives way", {{150, 30, 20}, 150, 0, 40}, {100, 30, 20}},
+        {"then the others in proportion", {{100, 0, 60, 40}, 90, 0, 40}, {40, 0, 30, 20}},
+        {"rounding pixels go to the first", {{10, 10, 10, 10}, 27, 0, 40}, {10, 6, 6, 5}},
+        {"minimum above what it wants", {{20, 60, 40}, 80, 0, 40}, {20, 36, 24}},
+        {"no room beside the minimum", {{100, 60, 40}, 30, 0, 40}, {40, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> widths = FitColumnWidths(c.request);
+        EXPECT_EQ(widths, c.expected);
+    }
+}
+
+// Files deep in long folders: the rows tell them apart by name, and the
+// path stays with the row.
+TEST_F(MainWindowFixture, RowsShowTheFileNameAndKeepThePath)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    MainWindow& window = OpenWindow();
+    const QString folder = QStringLiteral("/home/someone/Videos/a rather long folder name/another long folder name");
+    const QStringList paths = {folder + "/holiday.mp4", folder + "/birthday.mkv", folder + "/no extension"};
+    window.Adder().SetProbe([](const std::string&) {
+        ProbeResult result;
+        result.facts.width = 320;
+        result.facts.height = 240;
+        return result;
+    });
+    window.OnDropFiles(paths);
+    window.Adder().WaitUntilDone();
+
+    const CheckListView& list = window.FileList();
+    ASSERT_EQ(list.rowCount(), 3);
+    const QStringList names = {"holiday.mp4", "birthday.mkv", "no extension"};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(list.GetItemText(row, 0), names[row]);
+        EXPECT_EQ(list.item(row, 0)->toolTip(), paths[row]);
+        EXPECT_EQ(RowSourcePath(list, row), paths[row]);
+    }
+    EXPECT_EQ(list.textElideMode(), Qt::ElideMiddle);
+}
+
+// Every title whole, the columns together as wide as the list, and room in
+// the status column for the longest status word before any row shows it.
+TEST_F(MainWindowFixture, ColumnsFitTheirTitlesAndTheStatusWords)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    MainWindow& window = OpenWindow();
+    AddRows(3);
+    CheckListView& list = window.FileList();
+    for (int column = 0; column < list.columnCount(); ++column) {
+        if (!list.isColumnHidden(column)) {
+            EXPECT_TRUE(PaintsWhole(list, column)) << column;
+        }
+    }
+    EXPECT_EQ(VisibleColumnsWidth(list), list.viewport()->width());
+
+    const int statusWidth = list.columnWidth(kStatusColumn);
+    for (const char* status : {"Ready", "Failed", "Stopped", "Converted"}) {
+        list.SetItemText(1, kStatusColumn, status);
+        EXPECT_EQ(list.columnWidth(kStatusColumn), statusWidth) << status;
+        EXPECT_TRUE(PaintsWhole(list, kStatusColumn)) << status;
+    }
+
+    // A longer text widens its column; the source column gives the room.
+    const int sourceWidth = list.columnWidth(0);
+    list.SetItemText(2, 1, "matroska,webm");
+    EXPECT_TRUE(PaintsWhole(list, 1));
+    EXPECT_LT(list.columnWidth(0), sourceWidth);
+    EXPECT_EQ(VisibleColumnsWidth(list), list.viewport()->width());
+    // Another row going changes nothing; once that row is gone the column
+    // is measured again.
+    const int formatWidth = list.columnWidth(1);
+    list.DeleteItem(0);
+    EXPECT_EQ(list.columnWidth(1), formatWidth);
+    list.DeleteItem(1);
+    EXPECT_EQ(list.columnWidth(0), sourceWidth);
+    // A column dragged narrow does cut its title.
+    list.setColumnWidth(4, list.columnWidth(4) / 2);
+    EXPECT_FALSE(PaintsWhole(list, 4));
+}
+
+// A larger window: the list takes the room, the buttons beside it keep
+// their gap, Convert its corner, the panel and output row go down; the
+// window never gets smaller than its template.
+TEST_F(MainWindowFixture, GrowingWindowStretchesTheListAndMovesTheControls)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    MainWindow& window = OpenWindow();
+    const auto place = [&window](int id) { return window.controlById(id)->geometry(); };
+    const QRect list = place(kFileList);
+    const QRect add = place(kAddFiles);
+    const QRect convert = place(kConvert);
+    const QRect group = place(kPanelGroup);
+    const QRect folder = place(kOutputFolder);
+    const QRect format = place(kFormatList);
+    const QSize before = window.size();
+    const int sourceColumn = window.FileList().columnWidth(0);
+
+    const QSize growth(300, 200);
+    window.resize(before + growth);
+    ASSERT_EQ(window.size(), before + growth);
+    EXPECT_EQ(place(kFileList).size(), list.size() + growth);
+    EXPECT_EQ(place(kAddFiles).left() - place(kFileList).right(), add.left() - list.right());
+    EXPECT_EQ(place(kAddFiles).top(), add.top());
+    EXPECT_EQ(window.rect().bottomRight() - place(kConvert).bottomRight(),
+              QRect(QPoint(), before).bottomRight() - convert.bottomRight());
+    EXPECT_EQ(place(kPanelGroup), group.adjusted(0, growth.height(), growth.width(), growth.height()));
+    EXPECT_EQ(place(kOutputFolder), folder.adjusted(0, growth.height(), growth.width(), growth.height()));
+    EXPECT_EQ(place(kFormatList), format.translated(0, growth.height()));
+    EXPECT_EQ(window.FileList().columnWidth(0), sourceColumn + growth.width());
+
+    window.resize(before - QSize(100, 100));
+    EXPECT_EQ(window.size(), before);
+    EXPECT_EQ(place(kFileList), list);
+    EXPECT_EQ(place(kConvert), convert);
+}
