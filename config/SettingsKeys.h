@@ -16,6 +16,11 @@ inline constexpr std::string_view kDirOpenDefault = "1";
 inline constexpr std::string_view kPath = "PATH";
 inline constexpr std::string_view kPathName = "name";  // output folder; default empty
 
+// The main window's size when it was last closed; absent until then.
+inline constexpr std::string_view kWindow = "WINDOW";
+inline constexpr std::string_view kWindowWidth = "width";
+inline constexpr std::string_view kWindowHeight = "height";
+
 // List positions of the output panel; default 0, "-1" for no selection.
 inline constexpr std::string_view kJoin = "JOIN";
 inline constexpr std::string_view kJoinFormat = "format";  // read only, never written

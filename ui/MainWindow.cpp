@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QUrl>
 #include <QWindow>
 
@@ -27,6 +28,7 @@
 #include "MainWindowTemplate.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
+#include "WindowSize.h"
 
 namespace {
 
@@ -76,6 +78,24 @@ MainWindow::MainWindow(QWidget* parent)
 
     OnInitDialog();
     AnchorMainWindowControls(*this);
+    RestoreSize();
+}
+
+void MainWindow::RestoreSize()
+{
+    namespace keys = settingskeys;
+    const QSize saved(ReadSettingInt(keys::kWindow, keys::kWindowWidth, 0),
+                      ReadSettingInt(keys::kWindow, keys::kWindowHeight, 0));
+    const QSize screenArea = screen() != nullptr ? screen()->availableGeometry().size() : QSize();
+    resize(StartWindowSize(saved, templateSize(), screenArea));
+}
+
+void MainWindow::SaveSize() const
+{
+    // A maximised window keeps the size it goes back to.
+    const QSize size = isMaximized() ? normalGeometry().size() : this->size();
+    WriteSettingInt(settingskeys::kWindow, settingskeys::kWindowWidth, size.width());
+    WriteSettingInt(settingskeys::kWindow, settingskeys::kWindowHeight, size.height());
 }
 
 MainWindow::~MainWindow() = default;
@@ -291,6 +311,7 @@ void MainWindow::mousePressEvent(QMouseEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     panel_.Save();
+    SaveSize();
     fileAdder_->Cancel();
     // A job that is still running must end before the program does: the
     // file in work still gets its trailer.

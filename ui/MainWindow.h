@@ -70,6 +70,9 @@ private:
     void SetUpFileList();
     void LoadMainWindowTexts();
     void ApplyPanelTexts();
+    // The size of the last close, else one with room for the list.
+    void RestoreSize();
+    void SaveSize() const;
     void ApplyToolTips();
     void LoadButtonPictures();
     ImageButton& Button(int id) const;

@@ -124,11 +124,13 @@ TEST_F(MainWindowFixture, RowsShowTheFileNameAndKeepThePath)
 }
 
 // Every title whole, the columns together as wide as the list, and room in
-// the status column for the longest status word before any row shows it.
+// the status column for the longest status word before any row shows it;
+// at the smallest size the window takes.
 TEST_F(MainWindowFixture, ColumnsFitTheirTitlesAndTheStatusWords)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
+    window.resize(window.templateSize());
     AddRows(3);
     CheckListView& list = window.FileList();
     for (int column = 0; column < list.columnCount(); ++column) {
@@ -170,6 +172,7 @@ TEST_F(MainWindowFixture, GrowingWindowStretchesTheListAndMovesTheControls)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
+    window.resize(window.templateSize());
     const auto place = [&window](int id) { return window.controlById(id)->geometry(); };
     const QRect list = place(kFileList);
     const QRect add = place(kAddFiles);

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 #include "CheckHeader.h"
@@ -8,6 +9,7 @@
 #include "LinkLabel.h"
 #include "MainWindowFixture.h"
 #include "MainWindowIds.h"
+#include "WindowSize.h"
 
 using namespace mainwindowids;
 
@@ -16,8 +18,9 @@ TEST_F(MainWindowFixture, StartsWithTheLanguageTextsAndTheTemplate)
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
     EXPECT_EQ(window.windowTitle(), "Reelsmith 1.0");
-    EXPECT_EQ(window.size(), window.minimumSize());
-    EXPECT_EQ(window.size(), window.templateSize());
+    EXPECT_EQ(window.minimumSize(), window.templateSize());
+    EXPECT_EQ(window.size(),
+              StartWindowSize(QSize(), window.templateSize(), window.screen()->availableGeometry().size()));
 
     const CheckListView& list = window.FileList();
     const QStringList titles = {"Source file",   "Video format", "Duration", "Frame size",
@@ -159,4 +162,40 @@ TEST_F(MainWindowFixture, FreeAreaLabelsAndGroupBoxDragTheWindowControlsDoNot)
     for (int id : {kFileList, kConvert, kSizeList, kOutputFolder, kHelpLink}) {
         EXPECT_FALSE(window.IsWindowDragPoint(window.controlById(id)->geometry().center())) << id;
     }
+}
+
+// Without a kept size the window opens with room for the list, within the
+// screen and never below its template; a size kept at close comes back.
+TEST(StartWindowSize, KeptSizeElseRoomyWithinTheScreen)
+{
+    const QSize minimum(679, 467);
+    struct Case {
+        const char* name;
+        QSize saved;
+        QSize screen;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {"first start", QSize(), QSize(1920, 1040), QSize(950, 560)},
+        {"first start, small screen", QSize(0, 0), QSize(800, 600), QSize(800, 560)},
+        {"screen below the template", QSize(), QSize(640, 400), minimum},
+        {"screen unknown", QSize(), QSize(), QSize(950, 560)},
+        {"kept size", QSize(1200, 700), QSize(1920, 1040), QSize(1200, 700)},
+        {"kept size below the template", QSize(300, 200), QSize(1920, 1040), minimum},
+        {"kept size beyond the screen", QSize(3000, 2000), QSize(1920, 1040), QSize(1920, 1040)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StartWindowSize(c.saved, minimum, c.screen), c.expected) << c.name;
+    }
+}
+
+TEST_F(MainWindowFixture, CloseKeepsTheWindowsSizeForTheNextStart)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    MainWindow& first = OpenWindow();
+    const QSize size = first.templateSize() + QSize(61, 23);
+    first.resize(size);
+    first.close();
+    EXPECT_NE(SettingsFileText().find("[WINDOW]"), std::string::npos);
+    EXPECT_EQ(OpenWindow().size(), size);
 }

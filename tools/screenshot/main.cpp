@@ -34,6 +34,7 @@
 #include "MessageBoxes.h"
 #include "ProgramFolder.h"
 #include "ShellCalls.h"
+#include "WindowSize.h"
 
 namespace {
 
@@ -93,6 +94,14 @@ void AddRows(CheckListView& list, const QString& ready)
         list.SetCheck(row, sample.checked);
     }
     list.selectRow(1);
+}
+
+// The size a first start gives on a screen with room, whatever screen this
+// platform pretends to have.
+void ShowAtFirstStartSize(MainWindow& window)
+{
+    window.resize(StartWindowSize(QSize(), window.templateSize(), QSize()));
+    window.show();
 }
 
 bool Save(QWidget& widget, const QString& path)
@@ -165,8 +174,8 @@ bool SaveConversion(const QDir& out, const QString& work, const QString& suffix)
     });
 
     MainWindow window;
+    ShowAtFirstStartSize(window);
     window.control<QComboBox>(mainwindowids::kOutputFolder)->setEditText(QDir(work).filePath("converted"));
-    window.show();
     window.OnDropFiles({beach, city});
     window.Adder().WaitUntilDone();
     bool dialogSaved = false;
@@ -222,7 +231,7 @@ int main(int argc, char* argv[])
 
     MainWindow window;
     AddRows(window.FileList(), QString::fromStdString(window.Texts().statusReady));
-    window.show();
+    ShowAtFirstStartSize(window);
     QTest::qWait(50);
     bool ok = Save(window, out.filePath(QStringLiteral("main-window%1.png").arg(suffix)));
     using namespace mainwindowids;
