@@ -7,6 +7,7 @@
 #include "Settings.h"
 #include "SettingsKeys.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +24,28 @@ TEST(LanguageFiles, ShippedFilesCarryEveryKey)
             EXPECT_NE(GetPrivateProfileString(k.section, k.key, "", path), "")
                 << file << " " << k.section << "/" << k.key;
         }
+    }
+}
+
+// A translation that drops or adds a %1 loses a count or a name.
+TEST(LanguageFiles, TranslationsKeepThePlaceholders)
+{
+    const auto placeholders = [](const std::string& text) {
+        std::string found;
+        for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
+            if (at + 1 < text.size() && text[at + 1] >= '1' && text[at + 1] <= '9') {
+                found += text[at + 1];
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::string english = kBinFolder + "/languages/english.ini";
+    const std::string chinese = kBinFolder + "/languages/chinese.ini";
+    for (const languagekeys::LanguageKey& k : languagekeys::kAllLanguageKeys) {
+        EXPECT_EQ(placeholders(GetPrivateProfileString(k.section, k.key, "", chinese)),
+                  placeholders(GetPrivateProfileString(k.section, k.key, "", english)))
+            << k.section << "/" << k.key;
     }
 }
 
