@@ -1,13 +1,6 @@
 #include "FailureText.h"
 
-namespace {
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-}  // namespace
+#include "DisplayText.h"
 
 QString FailureText(const FileFailure& failure, const MainWindowTexts& texts)
 {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "DisplayText.h"
 #include "AddingStatusLine.h"
 #include "CheckListView.h"
 #include "TemplateDialog.h"
@@ -10,15 +11,6 @@
 #include "MediaFolders.h"
 #include "MediaProbe.h"
 #include "ShellCalls.h"
-
-namespace {
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 FileAdder::FileAdder(const ListWindowParts& parts)
     : parts_(parts), probe_(&ProbeMedia), status_(new AddingStatusLine(parts.owner))

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "DisplayText.h"
 #include "CheckListView.h"
 #include "FileRows.h"
 #include "TemplateDialog.h"
@@ -25,11 +26,6 @@ constexpr qint64 kAppendBudgetMs = 8;
 constexpr int kTakeIntervalMs = 50;
 // Where a row keeps the key of its file, for spotting it again.
 constexpr int kKeyRole = Qt::UserRole + 1;
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // Rows added here carry their key; others (none today) fall back to their
 // path, without a look at the file system on this thread.

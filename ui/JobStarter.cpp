@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "DisplayText.h"
 #include "ProgressDialog.h"
 #include "CheckListView.h"
 #include "LanguageTexts.h"
@@ -21,11 +22,6 @@ namespace {
 // Where the Windows program refused the bare root "\" silently, the root "/"
 // is refused here.
 constexpr const char* kRootFolder = "/";
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 }  // namespace
 

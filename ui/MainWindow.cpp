@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "DisplayText.h"
 #include "BitmapResources.h"
 #include "ButtonLooks.h"
 #include "ProgressDialog.h"
@@ -42,11 +43,6 @@ constexpr int kSourceColumn = 0;
 constexpr int kStatusColumn = 6;
 // The profile column keeps a value for the job's own use; it is never shown.
 constexpr int kProfileColumn = 7;
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 }  // namespace
 

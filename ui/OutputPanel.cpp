@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "DisplayText.h"
 #include "FailureText.h"
 #include "FileSystemCalls.h"
 #include "FolderWriteTest.h"
@@ -36,11 +37,6 @@ void Restore(QComboBox& list, std::string_view key)
 {
     // QComboBox leaves the list without a selection for any index it does not hold.
     list.setCurrentIndex(ReadSettingInt(keys::kJoin, key, keys::kJoinDefault));
-}
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
 }
 
 // The list part of the folder field is kept sorted, duplicates included.

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "DisplayText.h"
 #include "FlashLabel.h"
 #include "LanguageTexts.h"
 #include "ProgressDialogIds.h"
@@ -17,11 +18,6 @@ namespace {
 
 using namespace progressdialogids;
 namespace keys = settingskeys;
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 void AddLabel(TemplateDialog& dialog, int id, QLabel* label, QRect dialogUnits)
 {

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QStringList>
 
+#include "DisplayText.h"
 #include "ProgressDialog.h"
 #include "CheckListView.h"
 #include "FlashLabel.h"
@@ -18,11 +19,6 @@
 namespace {
 
 constexpr int kStatusColumn = 6;
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 }  // namespace
 
