@@ -61,7 +61,7 @@ int ProbeAll(const QStringList& files)
 {
     int usable = 0;
     for (const QString& file : files) {
-        usable += ProbeMedia(file.toStdString()).code >= 0 ? 1 : 0;
+        usable += ProbeMedia(file.toStdString()).usable() ? 1 : 0;
     }
     return usable;
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # picture.sh - times `reelsmith-cli convert` against the ffmpeg command line
-# doing the same job on the two sources that need picture work beyond
-# scaling: an interlaced 1080i H.264 (deinterlaced with bwdif, one frame per
-# frame) and a 10-bit HEVC BT.2020 PQ clip (tone-mapped to BT.709 with
-# zscale + tonemap hable). Both jobs are otherwise transcode.sh's: 1280x720
+# doing the same job on the sources that need picture work beyond scaling:
+# an interlaced 1080i H.264 (deinterlaced with bwdif, one frame per frame), a
+# 10-bit HEVC BT.2020 PQ clip (tone-mapped to BT.709 with zscale + tonemap
+# hable) and a phone's portrait clip, 1920x1080 H.264 stored on its side with
+# a -90 degree display matrix (the ffmpeg command turns it upright with its
+# default autorotate). All jobs are otherwise transcode.sh's: 1280x720
 # letterboxed with fast_bilinear, 25 fps, libx264 veryfast without B-frames
 # at 2000 kbps, AAC 128 kbps 44100 Hz stereo. Runs alternate; per input it
 # prints the median wall times, the throughput ratio (ffmpeg wall / ours,
@@ -13,6 +15,7 @@
 # environment (all optional):
 #   CLI=build/bin/reelsmith-cli   the converter to time
 #   RUNS=3 WARMUP=1 REUSE=1       timed runs, untimed runs first, keep inputs
+#   PICTURE_INPUTS="ref1080i.mkv refhdr.mkv refportrait.mp4"
 set -u -o pipefail
 
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -50,6 +53,17 @@ if ! { [ "$REUSE" = 1 ] && [ -s "$W/refhdr.mkv" ]; }; then
         || die "generating refhdr.mkv failed"
 fi
 
+if ! { [ "$REUSE" = 1 ] && [ -s "$W/refportrait.mp4" ]; }; then
+    echo "# generating refportrait.mp4 (1920x1080 30 fps H.264 with a -90 degree display matrix, 10 s) ..."
+    # The ffmpeg tool of Debian 12 writes a "rotate" tag of 270 as the -90
+    # degree matrix phones store.
+    "${FF[@]}" -f lavfi -i "testsrc2=s=1920x1080:r=30:d=10,noise=alls=4:allf=t,format=yuv420p" \
+        -f lavfi -i "$AUDIO:d=10" -c:v libx264 -preset fast -crf 19 -c:a aac -b:a 192k "$W/stored.mp4" \
+        && "${FF[@]}" -i "$W/stored.mp4" -c copy -metadata:s:v:0 rotate=270 "$W/refportrait.mp4" \
+        || die "generating refportrait.mp4 failed"
+    rm -f "$W/stored.mp4"
+fi
+
 # timed KEY CMD...: one run appended to times/KEY as "wall peakMiB"
 timed() {
     local key=$1
@@ -76,8 +90,9 @@ reference() { # reference IN OUT VIDEO_FILTER
 export -f reference
 export FIT
 
-declare -A FILTER=([ref1080i.mkv]="bwdif=mode=send_frame:parity=auto:deint=all" [refhdr.mkv]="$TONEMAP")
-INPUTS="ref1080i.mkv refhdr.mkv"
+declare -A FILTER=([ref1080i.mkv]="bwdif=mode=send_frame:parity=auto:deint=all" [refhdr.mkv]="$TONEMAP"
+    [refportrait.mp4]="null")
+INPUTS=${PICTURE_INPUTS:-"ref1080i.mkv refhdr.mkv refportrait.mp4"}
 
 for name in $INPUTS; do
     in="$W/$name"; tag=${name%.*}

@@ -17,6 +17,7 @@
 #include "PanelChoices.h"
 #include "ProbeCommand.h"
 #include "ProgressLine.h"
+#include "TimeText.h"
 #include "TranscodeRunner.h"
 
 namespace {
@@ -61,6 +62,10 @@ std::string DescribeFailure(const FileFailure& failure)
     case FailureKind::CannotOpen:
         reason = "cannot be opened as a media file";
         break;
+    case FailureKind::NotAFile:
+        return "not a regular file (a folder, pipe or device)";
+    case FailureKind::CopyProtected:
+        return "the file is copy-protected";
     case FailureKind::NoVideo:
         reason = "has no video that can be decoded";
         break;
@@ -85,6 +90,8 @@ std::string DescribeFailure(const FileFailure& failure)
     case FailureKind::NoPicture:
         reason = "the video gave no picture";
         break;
+    case FailureKind::DamagedData:
+        return "the file's data is damaged";
     case FailureKind::OutputUnreadable:
         reason = "the output does not read to its end";
         break;
@@ -105,6 +112,25 @@ std::string DescribeFailure(const FileFailure& failure)
         reason += " (" + failure.detail + ")";
     }
     return reason;
+}
+
+// What a converted file lost, in words: "3 damaged packets skipped; the
+// source ends early, at 0:04 of 0:14".
+std::string DescribeWarnings(const FileWarnings& warnings)
+{
+    std::string text;
+    if (warnings.damagedPackets > 0) {
+        text = std::to_string(warnings.damagedPackets) +
+               (warnings.damagedPackets == 1 ? " damaged packet skipped" : " damaged packets skipped");
+    }
+    if (warnings.cut) {
+        text += text.empty() ? "" : "; ";
+        text += "the source ends early, at " + FormatClockText(warnings.cut->readSeconds);
+        if (warnings.cut->statedSeconds > 0.0) {
+            text += " of " + FormatClockText(warnings.cut->statedSeconds);
+        }
+    }
+    return text;
 }
 
 // The folder exists and a file can be made in it (the window's own checks).
@@ -214,8 +240,8 @@ int RunConvertCommand(const ConvertOptions& options)
     bool allUsable = true;
     for (const std::string& file : options.files) {
         const ProbeResult probed = ProbeMedia(file);
-        if (probed.code < 0) {
-            std::cerr << "reelsmith-cli: " << file << ": " << DescribeProbeError(probed.code) << ", skipped\n";
+        if (!probed.usable()) {
+            std::cerr << "reelsmith-cli: " << file << ": " << DescribeProbeRefusal(probed) << ", skipped\n";
             allUsable = false;
             continue;
         }
@@ -277,7 +303,12 @@ int RunConvertCommand(const ConvertOptions& options)
         const FileResult& result = snapshot.files[static_cast<std::size_t>(i)];
         switch (result.status) {
         case FileStatus::Converted:
-            std::cerr << "converted: " << file.inPath << " -> " << result.outPath << "\n";
+            if (result.warnings.any()) {
+                std::cerr << "converted with warnings: " << file.inPath << ": " << DescribeWarnings(result.warnings)
+                          << " -> " << result.outPath << "\n";
+            } else {
+                std::cerr << "converted: " << file.inPath << " -> " << result.outPath << "\n";
+            }
             break;
         case FileStatus::Failed:
             std::cerr << "failed: " << file.inPath << ": " << DescribeFailure(result.failure) << "\n";

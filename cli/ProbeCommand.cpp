@@ -4,28 +4,34 @@
 #include <iostream>
 
 #include "JsonText.h"
-#include "MediaProbe.h"
 #include "MediaRowTexts.h"
 
 extern "C" {
 #include <libavutil/error.h>
 }
 
-std::string DescribeProbeError(int code)
+std::string DescribeProbeRefusal(const ProbeResult& probed)
 {
-    switch (code) {
-    case kProbeNotUsable:
+    switch (probed.outcome) {
+    case ProbeOutcome::Usable:
+        return "usable";
+    case ProbeOutcome::CannotOpen:
+    case ProbeOutcome::NoVideo:
         return "cannot be opened or has no video stream";
-    case kProbeNoStreamInfo:
+    case ProbeOutcome::NotAFile:
+        return "not a regular file (a folder, pipe or device)";
+    case ProbeOutcome::NoStreamInfo:
         return "its streams cannot be read";
-    case kProbeOutOfMemory:
+    case ProbeOutcome::CopyProtected:
+        return "the file is copy-protected";
+    case ProbeOutcome::OutOfMemory:
         return "out of memory";
-    default: {
-        char text[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(code, text, sizeof text);
-        return std::string("decoder error: ") + text;
+    case ProbeOutcome::DecoderFailed:
+        break;
     }
-    }
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(probed.error, text, sizeof text);
+    return std::string("decoder error: ") + text;
 }
 
 int RunProbeCommand(const std::vector<std::string>& files, bool json)
@@ -37,21 +43,21 @@ int RunProbeCommand(const std::vector<std::string>& files, bool json)
     bool first = true;
     for (const std::string& file : files) {
         const ProbeResult probed = ProbeMedia(file);
-        const int result = probed.code;
         if (json) {
             std::cout << (first ? "\n  " : ",\n  ");
         }
         first = false;
-        if (result < 0) {
+        if (!probed.usable()) {
             allProbed = false;
             if (json) {
                 nlohmann::ordered_json object;
                 AddPathFields(object, file);
-                object["error"] = DescribeProbeError(result);
-                object["code"] = result;
+                object["error"] = DescribeProbeRefusal(probed);
+                // FFmpeg's code where one caused the refusal, else -1.
+                object["code"] = probed.error != 0 ? probed.error : -1;
                 std::cout << JsonLine(object);
             } else {
-                std::cerr << "reelsmith-cli: " << file << ": " << DescribeProbeError(result) << "\n";
+                std::cerr << "reelsmith-cli: " << file << ": " << DescribeProbeRefusal(probed) << "\n";
             }
             continue;
         }

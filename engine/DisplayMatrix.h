@@ -6,17 +6,55 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
+using DisplayMatrix = std::array<std::int32_t, 9>;
+
+// The eight ways a picture can be turned by quarter turns and mirrors, as a
+// player shows it (picture rows run downwards).
+enum class PictureTurn : std::uint8_t {
+    None,
+    Clockwise,         // a quarter turn clockwise: a phone held upright
+    HalfTurn,          // upside down
+    Counterclockwise,  // a quarter turn counterclockwise
+    MirrorLeftRight,
+    MirrorUpDown,
+    Transpose,      // mirrored along the main diagonal: rows become columns
+    AntiTranspose,  // mirrored along the other diagonal
+};
+
+// The turn a matrix stands for; nothing when it is not made of quarter turns
+// and mirrors (any other angle, a scale, a singular matrix).
+std::optional<PictureTurn> TurnOfMatrix(const DisplayMatrix& matrix);
+
+// True when the turned picture is as wide as the stored one is high.
+bool SwapsSides(PictureTurn turn);
+
+// The FFmpeg filters that turn the pixels; empty for None.
+const char* TurnFilters(PictureTurn turn);
+
+// What a video stream says about its display: the matrix (from side data, or
+// from a "rotate" tag) and the turn it stands for.
+struct VideoDisplay {
+    std::optional<DisplayMatrix> matrix;
+    std::optional<PictureTurn> turn;  // set when the matrix is quarter turns and mirrors
+    // The turn the worker applies to the pixels: None when there is no
+    // matrix or it is not made of quarter turns.
+    PictureTurn applied() const { return turn.value_or(PictureTurn::None); }
+};
+VideoDisplay ReadVideoDisplay(const AVStream& stream);
+
 // Reads the stream's display matrix side data; false when it has none.
-bool ReadDisplayMatrix(const AVStream& stream, std::array<std::int32_t, 9>& matrix);
+bool ReadDisplayMatrix(const AVStream& stream, DisplayMatrix& matrix);
 
 // The matrix a "rotate" tag of the given clockwise degrees stands for.
-std::array<std::int32_t, 9> MatrixForRotateTag(std::int32_t degrees);
+DisplayMatrix MatrixForRotateTag(std::int32_t degrees);
 
 // Gives an output stream the matrix. Call after the stream's codec parameters
-// are set (setting them may clear side data on newer FFmpeg).
-bool WriteDisplayMatrix(AVStream& stream, const std::array<std::int32_t, 9>& matrix);
+// are set (setting them may clear side data on newer FFmpeg). False when the
+// side data cannot be allocated.
+bool WriteDisplayMatrix(AVStream& stream, const DisplayMatrix& matrix);

@@ -9,6 +9,8 @@
 enum class FailureKind : std::uint8_t {
     None,
     CannotOpen,           // the input cannot be opened or read as media
+    NotAFile,             // the input is a folder, pipe or device: never opened
+    CopyProtected,        // a track to convert is encrypted
     NoVideo,              // no video stream that can be decoded
     CodecSetup,           // a decoder or encoder could not be started
     OutputCreate,         // the output file could not be created
@@ -17,6 +19,7 @@ enum class FailureKind : std::uint8_t {
     DecodeFailed,         // the decoder failed mid-file
     EncodeFailed,         // a picture could not be made or an encoder refused a frame
     NoPicture,            // the video gave no picture
+    DamagedData,          // most of the video is damaged (or none of it decoded)
     OutputUnreadable,     // the finished output does not read or decode to its end
     OutputMissingStream,  // the finished output lacks a stream (detail: "video" or "audio")
     OutputShort,          // an output stream ends early (shortSeconds)

@@ -15,9 +15,10 @@ std::string PictureFilterDescription(const PicturePlan& plan, int scaledWidth, i
         // One picture per frame, so the frame rate stays the source's.
         add("bwdif=mode=send_frame:parity=auto:deint=all");
     }
+    const bool scale = scaledWidth > 0 && scaledHeight > 0;
     if (plan.conversion == ColourConversion::ToneMap) {
         std::string linear = "zscale=t=linear:npl=100";
-        if (scaledWidth > 0 && scaledHeight > 0) {
+        if (scale) {
             linear += ":w=" + std::to_string(scaledWidth) + ":h=" + std::to_string(scaledHeight) + ":f=bilinear";
         }
         add(linear);
@@ -28,6 +29,15 @@ std::string PictureFilterDescription(const PicturePlan& plan, int scaledWidth, i
         add("format=yuv420p");
     } else if (plan.conversion == ColourConversion::ToBt709) {
         add("colorspace=all=bt709:range=tv:format=yuv420p");
+    }
+    if (plan.turn != PictureTurn::None) {
+        // Turning moves every pixel: it runs on the picture already brought
+        // down to the size it fills in the output.
+        if (scale && plan.conversion != ColourConversion::ToneMap) {
+            add("scale=w=" + std::to_string(scaledWidth) + ":h=" + std::to_string(scaledHeight) +
+                ":flags=fast_bilinear");
+        }
+        add(TurnFilters(plan.turn));
     }
     if (description.empty()) {
         add("null");
@@ -84,6 +94,11 @@ PictureFilter MakePictureFilter(const std::string& description, const AVFrame& f
 void StateSourceColour(AVFrame& frame, const PictureSource& source)
 {
     const bool hdr = source.transfer == AVCOL_TRC_SMPTE2084 || source.transfer == AVCOL_TRC_ARIB_STD_B67;
+    // A reserved tag in the frames (ProRes writes 0 for unknown) would make
+    // the colour filters refuse every picture.
+    frame.color_trc = KnownTransfer(frame.color_trc);
+    frame.color_primaries = KnownPrimaries(frame.color_primaries);
+    frame.colorspace = KnownMatrix(frame.colorspace);
     if (frame.color_trc == AVCOL_TRC_UNSPECIFIED) {
         frame.color_trc = source.transfer != AVCOL_TRC_UNSPECIFIED ? source.transfer : AVCOL_TRC_BT709;
     }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The filter graph that deinterlaces and converts colour before a picture is
-// fitted into the output frame, for the sources the scaler alone cannot
-// handle (interlaced, HDR, colour other than BT.601/709).
+// The filter graph that deinterlaces, converts colour and turns the picture
+// upright before it is fitted into the output frame, for the sources the
+// scaler alone cannot handle (interlaced, HDR, colour other than
+// BT.601/709, a display matrix of quarter turns).
 
 #include <string>
 
@@ -16,9 +17,9 @@ struct PictureFilter {
 };
 
 // The filters for a plan, as an FFmpeg filter graph description. A
-// tone-mapped picture is brought to scaledWidth x scaledHeight on the way
-// when that is smaller than the source (the work then runs on fewer
-// pixels); 0 x 0 keeps the source's size.
+// tone-mapped or turned picture is brought to scaledWidth x scaledHeight
+// (before it is turned) on the way, so the work runs on fewer pixels; 0 x 0
+// keeps the source's size.
 std::string PictureFilterDescription(const PicturePlan& plan, int scaledWidth, int scaledHeight);
 
 // A configured graph for frames like `first`; an empty graph when it cannot

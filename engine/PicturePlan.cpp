@@ -39,13 +39,50 @@ PictureSource DescribeStream(const AVCodecParameters& parameters)
     PictureSource source;
     source.height = parameters.height;
     source.format = static_cast<AVPixelFormat>(parameters.format);
-    source.primaries = parameters.color_primaries;
-    source.transfer = parameters.color_trc;
-    source.matrix = parameters.color_space;
+    source.primaries = KnownPrimaries(parameters.color_primaries);
+    source.transfer = KnownTransfer(parameters.color_trc);
+    source.matrix = KnownMatrix(parameters.color_space);
     source.range = parameters.color_range;
     source.interlaced = parameters.field_order == AV_FIELD_TT || parameters.field_order == AV_FIELD_BB ||
                         parameters.field_order == AV_FIELD_TB || parameters.field_order == AV_FIELD_BT;
     return source;
+}
+
+AVColorPrimaries KnownPrimaries(AVColorPrimaries primaries)
+{
+    switch (primaries) {
+    case AVCOL_PRI_BT709:
+    case AVCOL_PRI_BT470M:
+    case AVCOL_PRI_BT470BG:
+    case AVCOL_PRI_SMPTE170M:
+    case AVCOL_PRI_SMPTE240M:
+    case AVCOL_PRI_FILM:
+    case AVCOL_PRI_BT2020:
+    case AVCOL_PRI_SMPTE428:
+    case AVCOL_PRI_SMPTE431:
+    case AVCOL_PRI_SMPTE432:
+    case AVCOL_PRI_EBU3213:
+        return primaries;
+    default:
+        return AVCOL_PRI_UNSPECIFIED;
+    }
+}
+
+AVColorTransferCharacteristic KnownTransfer(AVColorTransferCharacteristic transfer)
+{
+    if (transfer == AVCOL_TRC_RESERVED0 || transfer == AVCOL_TRC_RESERVED || transfer < 0 || transfer >= AVCOL_TRC_NB) {
+        return AVCOL_TRC_UNSPECIFIED;
+    }
+    return transfer;
+}
+
+AVColorSpace KnownMatrix(AVColorSpace matrix)
+{
+    // 0 is a real value here: RGB stored as planes.
+    if (matrix == AVCOL_SPC_RESERVED || matrix < 0 || matrix >= AVCOL_SPC_NB) {
+        return AVCOL_SPC_UNSPECIFIED;
+    }
+    return matrix;
 }
 
 bool IsFullRange(AVPixelFormat format, AVColorRange range)
@@ -57,6 +94,7 @@ PicturePlan ChoosePicturePlan(const PictureSource& source)
 {
     PicturePlan plan;
     plan.deinterlace = source.interlaced;
+    plan.turn = source.turn;
     if (source.transfer == AVCOL_TRC_SMPTE2084 || source.transfer == AVCOL_TRC_ARIB_STD_B67) {
         plan.conversion = ColourConversion::ToneMap;
         return plan;
@@ -92,7 +130,7 @@ PicturePlan ChoosePicturePlan(const PictureSource& source)
 
 bool NeedsFilterGraph(const PicturePlan& plan)
 {
-    return plan.deinterlace || plan.conversion != ColourConversion::None;
+    return plan.deinterlace || plan.conversion != ColourConversion::None || plan.turn != PictureTurn::None;
 }
 
 std::int64_t ScaleSourceBitRate(std::int64_t sourceBitRate, std::int32_t sourceWidth, std::int32_t sourceHeight,

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "DisplayMatrix.h"
+
 extern "C" {
 #include <libavutil/pixfmt.h>
 }
@@ -17,7 +19,8 @@ struct PictureSource {
     AVColorTransferCharacteristic transfer = AVCOL_TRC_UNSPECIFIED;
     AVColorSpace matrix = AVCOL_SPC_UNSPECIFIED;
     AVColorRange range = AVCOL_RANGE_UNSPECIFIED;
-    bool interlaced = false;  // the stream's field order or the frame's flag says so
+    bool interlaced = false;               // the stream's field order or the frame's flag says so
+    PictureTurn turn = PictureTurn::None;  // how the picture is turned upright
 };
 
 // How the picture's colour is brought to the output's.
@@ -29,6 +32,7 @@ enum class ColourConversion {
 
 struct PicturePlan {
     bool deinterlace = false;
+    PictureTurn turn = PictureTurn::None;
     ColourConversion conversion = ColourConversion::None;
     bool fullRangeSource = false;  // full-range values squeezed into limited range
     AVColorPrimaries primaries = AVCOL_PRI_BT709;
@@ -39,14 +43,22 @@ struct PicturePlan {
 
 PicturePlan ChoosePicturePlan(const PictureSource& source);
 
-// What a stream's parameters say about its picture.
+// What a stream's parameters say about its picture. Reserved and unknown
+// colour tags read as unspecified.
 struct AVCodecParameters;
 PictureSource DescribeStream(const AVCodecParameters& parameters);
+
+// Colour tags the filters and players know, else unspecified: a reserved
+// value (0, 3) or one from a newer table says nothing about the picture.
+AVColorPrimaries KnownPrimaries(AVColorPrimaries primaries);
+AVColorTransferCharacteristic KnownTransfer(AVColorTransferCharacteristic transfer);
+AVColorSpace KnownMatrix(AVColorSpace matrix);
 
 // True for values that span 0-255 (JPEG-style) rather than 16-235.
 bool IsFullRange(AVPixelFormat format, AVColorRange range);
 
-// True when the plan needs the filter graph rather than the scaler alone.
+// True when the plan needs the filter graph rather than the scaler alone:
+// deinterlacing, colour conversion or turning the picture upright.
 bool NeedsFilterGraph(const PicturePlan& plan);
 
 // Bit rate for "same as source" quality: the source's rate scaled by the

@@ -130,7 +130,7 @@ void ProbePool::Work(std::stop_token stop, bool lists)
         file.path = (*files)[index];
         file.key = FileKey(file.path);
         file.probe = probe_(file.path);
-        if (file.probe.code >= 0) {
+        if (file.probe.usable()) {
             file.texts = MakeMediaRowTexts(file.path, file.probe.facts);
         }
         {

@@ -17,3 +17,7 @@ std::int64_t ParseTimeText(std::string_view text);
 // The list's duration cell for a probed duration in microseconds; an unknown
 // (AV_NOPTS_VALUE) or negative duration shows as zero.
 std::string FormatDurationText(std::int64_t durationMicroseconds);
+
+// A clock time as people read it in a sentence: "0:04", "12:30", "1:02:03"
+// (whole seconds, rounded down; negative values show as zero).
+std::string FormatClockText(double seconds);

@@ -113,12 +113,19 @@ void SetColourTags(AVCodecContext& encoder, const AVCodecParameters& source)
 
 }  // namespace
 
-void ConfigureVideoEncoder(const JobSettings& settings, int& outWidth, int& outHeight, AVCodecContext& encoder,
-                           AVCodecContext& decoder, const AVCodec& codec, const AVStream& inStream, AVStream& outStream)
+void ConfigureVideoEncoder(const JobSettings& settings, PictureTurn turn, int& outWidth, int& outHeight,
+                           AVCodecContext& encoder, AVCodecContext& decoder, const AVCodec& codec,
+                           const AVStream& inStream, AVStream& outStream)
 {
     // Scaled into a chosen frame the pixels are square; the source's own
-    // pixel grid keeps its sample aspect.
-    encoder.sample_aspect_ratio = settings.keepSourceSize ? decoder.sample_aspect_ratio : AVRational{1, 1};
+    // pixel grid keeps its sample aspect. A picture turned upright has its
+    // sides, and so its pixels' shape, swapped.
+    const bool swapped = SwapsSides(turn);
+    AVRational sourceAspect = decoder.sample_aspect_ratio;
+    if (swapped && sourceAspect.num > 0 && sourceAspect.den > 0) {
+        sourceAspect = av_inv_q(sourceAspect);
+    }
+    encoder.sample_aspect_ratio = settings.keepSourceSize ? sourceAspect : AVRational{1, 1};
     encoder.pix_fmt = decoder.pix_fmt;
     encoder.time_base = av_inv_q(decoder.framerate);
     encoder.codec_type = AVMEDIA_TYPE_VIDEO;
@@ -126,10 +133,10 @@ void ConfigureVideoEncoder(const JobSettings& settings, int& outWidth, int& outH
     encoder.width = outWidth;
     encoder.height = outHeight;
     if (settings.keepSourceSize) {
-        encoder.width = decoder.width;
-        encoder.height = decoder.height;
-        outWidth = decoder.width;
-        outHeight = decoder.height;
+        encoder.width = swapped ? decoder.height : decoder.width;
+        encoder.height = swapped ? decoder.width : decoder.height;
+        outWidth = encoder.width;
+        outHeight = encoder.height;
     }
     encoder.width = RoundUpEven(encoder.width);
     encoder.height = RoundUpEven(encoder.height);

@@ -3,6 +3,7 @@
 // Encoder settings of a job file: what the job asks for and what the
 // stream's decoder tells.
 
+#include "DisplayMatrix.h"
 #include "JobSettings.h"
 
 extern "C" {
@@ -11,12 +12,12 @@ extern "C" {
 }
 
 // Video encoder settings, in their fixed order. Decides the file's output
-// size: the job's, rounded up to even values, or the decoder's when the job
-// keeps the source size. May change the decoder's frame rate when the
+// size: the job's, rounded up to even values, or the upright picture's
+// (the decoder's size, turned) when the job keeps the source size. May change the decoder's frame rate when the
 // source's rate is not a short fraction.
-void ConfigureVideoEncoder(const JobSettings& settings, int& outWidth, int& outHeight, AVCodecContext& encoder,
-                           AVCodecContext& decoder, const AVCodec& codec, const AVStream& inStream,
-                           AVStream& outStream);
+void ConfigureVideoEncoder(const JobSettings& settings, PictureTurn turn, int& outWidth, int& outHeight,
+                           AVCodecContext& encoder, AVCodecContext& decoder, const AVCodec& codec,
+                           const AVStream& inStream, AVStream& outStream);
 
 // Audio encoder settings: the job's sample rate, bit rate and channels.
 void ConfigureAudioEncoder(const JobSettings& settings, AVCodecContext& encoder, const AVCodec& codec);

@@ -9,6 +9,7 @@
 #include <stop_token>
 #include <vector>
 
+#include "DisplayMatrix.h"
 #include "FfmpegOwners.h"
 #include "FileFailure.h"
 #include "JobSettings.h"
@@ -45,9 +46,7 @@ struct TranscodeFile {
     FileFailure failure;                      // the first failure of this file
     int mux_error = 0;                        // the first failed packet write
     std::vector<StreamContext> stream_table;  // one entry per input stream
-    std::int32_t rotation = 0;                // degrees, clockwise as the "rotate" tag counts them
-    bool has_display_matrix = false;
-    std::array<std::int32_t, 9> display_matrix{};  // the input video's display matrix, given to the output
+    VideoDisplay display;                     // the input video's display matrix and the turn it stands for
     std::int32_t in_video_index = -1;
     std::int32_t in_audio_index = -1;
     std::int32_t out_video_index = -1;
@@ -62,6 +61,11 @@ struct TranscodeFile {
     // seconds from the input's start: the finished output is held to it.
     std::array<double, 2> source_end_seconds{};
     TimestampContinuity continuity{0, 0};
+    // Damaged data skipped on the way, and how the reading ended.
+    std::int64_t damaged_packets = 0;
+    std::int64_t damaged_video_packets = 0;
+    std::int64_t video_packets = 0;
+    int read_error = 0;  // the read that ended the input early; 0 at its end
 
     PacketPtr packet;      // read from the input
     PacketPtr out_packet;  // received from an encoder
@@ -78,6 +82,9 @@ struct TranscodeFile {
     std::int64_t start_timestamp = 0;  // input time of slot 0, in the video stream's time base
     bool has_start = false;
     double video_shift_slots = 0.0;  // added to positions after a jump the packets did not show
+    // Where the video's packets end (their latest pts plus duration, in the
+    // stream's time base): the last picture lasts until there.
+    std::int64_t video_packets_end = AV_NOPTS_VALUE;
     // The decoded pictures: what they need (decided on the first one and
     // again when their size or format changes) and the filters doing it.
     bool has_picture_source = false;

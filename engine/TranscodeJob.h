@@ -8,6 +8,7 @@
 
 #include "FileFailure.h"
 #include "FileStatus.h"
+#include "FileWarnings.h"
 #include "JobSettings.h"
 #include "OutputFile.h"
 
@@ -31,6 +32,7 @@ struct TranscodeJob {
 struct FileResult {
     FileStatus status = FileStatus::Pending;
     FileFailure failure;
+    FileWarnings warnings;  // what a converted (or stopped) file lost on the way
     std::string outPath;
 };
 

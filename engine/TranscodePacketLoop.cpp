@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "AudioPath.h"
+#include "DamagedData.h"
 #include "EncoderOutput.h"
+#include "SourceChecks.h"
 #include "TranscodeProgress.h"
 #include "TranscodeSetup.h"
 #include "VideoPath.h"
@@ -12,18 +14,49 @@ namespace {
 
 enum class DecodeResult { Ok, Failed };
 
-// Takes every frame the decoder has ready.
+// A decoder that keeps failing without a frame has given up on this data;
+// the next packet tries again.
+constexpr int kMostErrorsInARow = 64;
+
+// Counts a packet or frame the decoder rejected as bad data; false for an
+// error that is not about the data, which fails the file.
+bool SkipDamaged(TranscodeFile& file, const AVCodecContext& decoder, int error)
+{
+    if (!IsDamagedDataError(error)) {
+        if (file.failure.kind == FailureKind::None) {
+            file.failure.kind = FailureKind::DecodeFailed;
+            file.failure.error = error;
+        }
+        return false;
+    }
+    ++file.damaged_packets;
+    if (decoder.codec_type == AVMEDIA_TYPE_VIDEO) {
+        ++file.damaged_video_packets;
+    }
+    return true;
+}
+
+// Takes every frame the decoder has ready. Damaged data is skipped: the
+// decoder goes on with the next frame.
 DecodeResult ReceiveFrames(TranscodeFile& file, AVCodecContext& decoder)
 {
     AVFrame* frame = file.decoded_frame.get();
+    int errorsInARow = 0;
     for (;;) {
         const int received = avcodec_receive_frame(&decoder, frame);
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) {
             return DecodeResult::Ok;
         }
         if (received < 0) {
-            return DecodeResult::Failed;
+            if (!SkipDamaged(file, decoder, received)) {
+                return DecodeResult::Failed;
+            }
+            if (++errorsInARow >= kMostErrorsInARow) {
+                return DecodeResult::Ok;
+            }
+            continue;
         }
+        errorsInARow = 0;
         if (decoder.codec_type == AVMEDIA_TYPE_VIDEO) {
             TakeVideoFrame(file, *frame);
         } else if (decoder.codec_type == AVMEDIA_TYPE_AUDIO) {
@@ -51,6 +84,9 @@ DecodeResult DecodePacket(TranscodeFile& file, AVCodecContext& decoder, const AV
     }
     // A packet the decoder rejects as damaged is skipped; its neighbours
     // still decode.
+    if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_EOF && !SkipDamaged(file, decoder, sent)) {
+        return DecodeResult::Failed;
+    }
     return ReceiveFrames(file, decoder);
 }
 
@@ -130,16 +166,24 @@ void NoteSourceEnd(TranscodeFile& file, const AVPacket& packet)
                        static_cast<double>(start) / AV_TIME_BASE;
     double& reached = file.source_end_seconds[packet.stream_index == file.in_video_index ? 0 : 1];
     reached = std::max(reached, end);
+    if (packet.stream_index == file.in_video_index) {
+        const std::int64_t packetEnd = time + std::max<std::int64_t>(packet.duration, 0);
+        if (file.video_packets_end == AV_NOPTS_VALUE || packetEnd > file.video_packets_end) {
+            file.video_packets_end = packetEnd;
+        }
+    }
 }
 
 void RunPacketLoop(TranscodeFile& file, double lengthSeconds, JobProgress& progress)
 {
     AVPacket* packet = file.packet.get();
     int reported = 0;
+    int read = 0;
     DecodeResult result = DecodeResult::Ok;
     // A failed write (a full disk) makes going on pointless.
     while (!file.stop.stop_requested() && file.mux_error == 0) {
-        if (av_read_frame(file.in_format.get(), packet) < 0) {
+        read = av_read_frame(file.in_format.get(), packet);
+        if (read < 0) {
             break;
         }
         const int percent = ComputeProgressPercent(file.video_out_seconds, file.audio_out_seconds, lengthSeconds);
@@ -156,15 +200,34 @@ void RunPacketLoop(TranscodeFile& file, double lengthSeconds, JobProgress& progr
             av_packet_unref(packet);
             continue;
         }
+        if (IsEncryptedPacket(*packet)) {
+            av_packet_unref(packet);
+            file.failure.kind = FailureKind::CopyProtected;
+            break;
+        }
         KeepTimelineContinuous(file, *packet);
         NoteSourceEnd(file, *packet);
+        // An empty packet (an unchanged picture in some captures) carries
+        // only its time: given to a decoder it would end its stream.
+        if (packet->size == 0) {
+            av_packet_unref(packet);
+            continue;
+        }
+        if (streamIndex == file.in_video_index) {
+            ++file.video_packets;
+        }
         result = DecodePacket(file, *decoder, packet);
         av_packet_unref(packet);
         if (result != DecodeResult::Ok) {
             break;
         }
     }
-    if (file.mux_error == 0) {
+    // A read error ends the input where it is (a cut-off file): what was read
+    // still converts.
+    if (read < 0 && read != AVERROR_EOF) {
+        file.read_error = read;
+    }
+    if (file.mux_error == 0 && file.failure.kind != FailureKind::CopyProtected) {
         const DecodeResult drained = DrainEverything(file);
         if (result == DecodeResult::Ok) {
             result = drained;
@@ -180,6 +243,8 @@ void RunPacketLoop(TranscodeFile& file, double lengthSeconds, JobProgress& progr
         file.failure.kind = FailureKind::DecodeFailed;
     } else if (file.frame_counter == 0 && !file.stop.stop_requested()) {
         // A file whose video gave no picture is no conversion, whatever else it held.
-        file.failure.kind = FailureKind::NoPicture;
+        file.failure.kind = file.damaged_video_packets > 0 ? FailureKind::DamagedData : FailureKind::NoPicture;
+    } else if (IsMostlyDamaged(file.damaged_video_packets, file.video_packets)) {
+        file.failure.kind = FailureKind::DamagedData;
     }
 }

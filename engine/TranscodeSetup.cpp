@@ -1,17 +1,14 @@
 #include "TranscodeSetup.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "AudioPath.h"
+#include "SourceChecks.h"
 #include "DisplayMatrix.h"
 #include "FfmpegLog.h"
-#include "FitScaler.h"
-#include "LetterboxFit.h"
 #include "LocalFileUrl.h"
 #include "StreamRules.h"
 #include "TranscodeEncoders.h"
@@ -43,30 +40,10 @@ std::int32_t ChooseStream(const AVFormatContext& input, AVMediaType type)
     return first;
 }
 
-void ReadRotation(TranscodeFile& file, const AVStream& stream)
-{
-    const AVDictionaryEntry* tag = av_dict_get(stream.metadata, "rotate", nullptr, 0);
-    if (tag != nullptr) {
-        file.rotation = static_cast<std::int32_t>(std::atol(tag->value));
-        file.display_matrix = MatrixForRotateTag(file.rotation);
-        file.has_display_matrix = true;
-    }
-    std::array<std::int32_t, 9> matrix{};
-    if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO && ReadDisplayMatrix(stream, matrix)) {
-        file.display_matrix = matrix;
-        file.has_display_matrix = true;
-        if (tag == nullptr) {
-            // The tag's clockwise degrees, for the output's "rotate" entry.
-            const double counterClockwise = av_display_rotation_get(matrix.data());
-            file.rotation = std::isnan(counterClockwise)
-                                ? 0
-                                : static_cast<std::int32_t>(std::lround(-counterClockwise + 360.0)) % 360;
-        }
-    }
-}
-
-// The input and its decoders: the chosen video stream and every audio
-// stream (only the chosen one is fed). 0, or the AVERROR code that fails the
+// The input and the decoders of the two streams it converts: the chosen
+// video stream and the chosen audio stream. Every other stream is discarded,
+// so the demuxer neither reads it nor stops at it (a cut-off file's unused
+// track may point past the end). 0, or the AVERROR code that fails the
 // file (in_format is set when the input itself opened).
 int OpenInput(TranscodeFile& file, const std::string& path)
 {
@@ -87,17 +64,13 @@ int OpenInput(TranscodeFile& file, const std::string& path)
     file.in_audio_index = ChooseStream(*rawInput, AVMEDIA_TYPE_AUDIO);
     for (unsigned j = 0; j < streamCount; ++j) {
         AVStream& stream = *rawInput->streams[j];
-        const AVMediaType type = stream.codecpar->codec_type;
-        // A second video stream would be decoded into the first one's track.
-        if (IsNeverConverted(stream) ||
-            (type == AVMEDIA_TYPE_VIDEO && static_cast<std::int32_t>(j) != file.in_video_index)) {
+        const auto index = static_cast<std::int32_t>(j);
+        if (index != file.in_video_index && index != file.in_audio_index) {
+            stream.discard = AVDISCARD_ALL;
             continue;
         }
         const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
-        if (codec == nullptr) {
-            continue;
-        }
-        CodecContextPtr decoder(avcodec_alloc_context3(codec));
+        CodecContextPtr decoder(codec != nullptr ? avcodec_alloc_context3(codec) : nullptr);
         if (!decoder) {
             return AVERROR(ENOMEM);
         }
@@ -107,18 +80,16 @@ int OpenInput(TranscodeFile& file, const std::string& path)
         }
         // Timestamps stay in the stream's time base; frames are placed by them.
         decoder->pkt_timebase = stream.time_base;
-        if (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) {
-            if (type == AVMEDIA_TYPE_VIDEO) {
-                decoder->framerate = av_guess_frame_rate(rawInput, &stream, nullptr);
-                ReadRotation(file, stream);
-            }
-            // Automatic threading: the decoders are drained at the end, so
-            // the frames frame-threading holds back are not lost.
-            decoder->thread_count = 0;
-            result = avcodec_open2(decoder.get(), codec, nullptr);
-            if (result < 0) {
-                return result;
-            }
+        if (index == file.in_video_index) {
+            decoder->framerate = av_guess_frame_rate(rawInput, &stream, nullptr);
+            file.display = ReadVideoDisplay(stream);
+        }
+        // Automatic threading: the decoders are drained at the end, so
+        // the frames frame-threading holds back are not lost.
+        decoder->thread_count = 0;
+        result = avcodec_open2(decoder.get(), codec, nullptr);
+        if (result < 0) {
+            return result;
         }
         file.stream_table[j].decoder = std::move(decoder);
     }
@@ -129,8 +100,27 @@ int OpenInput(TranscodeFile& file, const std::string& path)
     return 0;
 }
 
+// True when a track the file converts is encrypted, as far as the input's
+// header tells (packets are checked as they come).
+bool IsCopyProtected(const TranscodeFile& file)
+{
+    const AVFormatContext& input = *file.in_format;
+    if (IsProtectedInput(input)) {
+        return true;
+    }
+    for (const std::int32_t index : {file.in_video_index, file.in_audio_index}) {
+        if (index >= 0 && IsEncryptedStream(*input.streams[index])) {
+            return true;
+        }
+    }
+    return false;
+}
+
 enum class StreamOutcome { Done, Failed };
 
+// The output stream and encoder of a converted input stream. The video is
+// turned upright in its pixels when its matrix is made of quarter turns, so
+// the output carries no matrix then; any other matrix is passed on as it is.
 StreamOutcome AddOutputStream(TranscodeFile& file, unsigned j)
 {
     AVFormatContext& output = *file.out_format;
@@ -141,23 +131,12 @@ StreamOutcome AddOutputStream(TranscodeFile& file, unsigned j)
         return StreamOutcome::Failed;
     }
     const std::int32_t outIndex = outStream->index;
-    const AVMediaType type = entry.decoder->codec_type;
-    if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) {
-        if (avcodec_parameters_copy(outStream->codecpar, inStream.codecpar) < 0) {
-            return StreamOutcome::Failed;
-        }
-        outStream->time_base = inStream.time_base;
-        return StreamOutcome::Done;
-    }
-    const bool video = type == AVMEDIA_TYPE_VIDEO;
-    const AVCodec* codec = avcodec_find_encoder(static_cast<AVCodecID>(video ? AV_CODEC_ID_H264 : AV_CODEC_ID_AAC));
-    if (static_cast<std::int32_t>(j) == file.in_video_index) {
+    const bool video = static_cast<std::int32_t>(j) == file.in_video_index;
+    const AVCodec* codec = avcodec_find_encoder(video ? AV_CODEC_ID_H264 : AV_CODEC_ID_AAC);
+    if (video) {
         file.out_video_index = outIndex;
-    } else if (static_cast<std::int32_t>(j) == file.in_audio_index) {
+    } else {
         file.out_audio_index = outIndex;
-    }
-    if (video && file.rotation != 0) {
-        av_dict_set(&outStream->metadata, "rotate", std::to_string(file.rotation).c_str(), 0);
     }
     if (codec == nullptr) {
         return StreamOutcome::Failed;
@@ -167,20 +146,33 @@ StreamOutcome AddOutputStream(TranscodeFile& file, unsigned j)
         return StreamOutcome::Failed;
     }
     if (video) {
-        ConfigureVideoEncoder(file.settings, file.out_width, file.out_height, *encoder, *entry.decoder, *codec,
-                              inStream, *outStream);
+        ConfigureVideoEncoder(file.settings, file.display.applied(), file.out_width, file.out_height, *encoder,
+                              *entry.decoder, *codec, inStream, *outStream);
     } else {
         ConfigureAudioEncoder(file.settings, *encoder, *codec);
     }
     if (OpenEncoder(*encoder, *codec, output, *outStream) < 0) {
         return StreamOutcome::Failed;
     }
-    if (video && file.has_display_matrix) {
-        WriteDisplayMatrix(*outStream, file.display_matrix);
+    if (video && file.display.matrix && !file.display.turn) {
+        const double counterClockwise = av_display_rotation_get(file.display.matrix->data());
+        if (!std::isnan(counterClockwise)) {
+            // The tag's clockwise degrees, for players that read only the tag.
+            const auto clockwise = static_cast<std::int32_t>(std::lround(360.0 - counterClockwise)) % 360;
+            if (av_dict_set(&outStream->metadata, "rotate", std::to_string(clockwise).c_str(), 0) < 0) {
+                return StreamOutcome::Failed;
+            }
+        }
+        if (!WriteDisplayMatrix(*outStream, *file.display.matrix)) {
+            return StreamOutcome::Failed;
+        }
     }
     if (!video) {
         entry.fifo.reset(av_audio_fifo_alloc(encoder->sample_fmt, encoder->ch_layout.nb_channels,
                                              encoder->frame_size > 0 ? encoder->frame_size : 1024));
+        if (!entry.fifo) {
+            return StreamOutcome::Failed;
+        }
         entry.next_audio_pts = 0;
     }
     entry.encoder = std::move(encoder);
@@ -198,40 +190,6 @@ void PrepareResampler(TranscodeFile& file)
     }
     const AVCodecContext& decoder = *entry.decoder;
     UseAudioSource(file, decoder.ch_layout, decoder.sample_fmt, decoder.sample_rate);
-}
-
-void PrepareScaler(TranscodeFile& file)
-{
-    if (file.in_video_index < 0) {
-        return;
-    }
-    StreamContext& entry = file.stream_table[static_cast<std::size_t>(file.in_video_index)];
-    if (!entry.decoder || !entry.encoder) {
-        return;
-    }
-    AVCodecContext& decoder = *entry.decoder;
-    if (decoder.pix_fmt == AV_PIX_FMT_NONE) {
-        decoder.pix_fmt = AV_PIX_FMT_YUV420P;
-    }
-    const AVCodecParameters& parameters = *file.in_format->streams[file.in_video_index]->codecpar;
-    if (file.out_width == 0 || file.out_height == 0) {
-        return;
-    }
-    if (file.out_width == parameters.width && file.out_height == parameters.height &&
-        decoder.pix_fmt == entry.encoder->pix_fmt) {
-        return;
-    }
-    const LetterboxFit fit = ComputeLetterboxFit(decoder.width, decoder.height, decoder.sample_aspect_ratio.num,
-                                                 decoder.sample_aspect_ratio.den, file.out_width, file.out_height);
-    file.fit_width = fit.width;
-    file.fit_height = fit.height;
-    file.fit_x = fit.x;
-    file.fit_y = fit.y;
-    file.scaler =
-        MakeFitScaler(decoder.width, decoder.height, decoder.pix_fmt, false, AVCOL_SPC_BT709, fit.width, fit.height);
-    file.scaler_width = decoder.width;
-    file.scaler_height = decoder.height;
-    file.scaler_format = decoder.pix_fmt;
 }
 
 SetupOutcome Fail(TranscodeFile& file, FileResult& result, FailureKind kind, int error)
@@ -275,6 +233,10 @@ SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_to
     result = FileResult{};
     result.outPath = jobFile.outPath;
 
+    // A pipe or device would block the worker, maybe for ever.
+    if (CheckSourcePath(jobFile.inPath) == SourcePathKind::NotAFile) {
+        return Fail(file, result, FailureKind::NotAFile, 0);
+    }
     const int opened = OpenInput(file, jobFile.inPath);
     if (opened < 0) {
         return Fail(file, result, file.in_format ? FailureKind::CodecSetup : FailureKind::CannotOpen, opened);
@@ -283,6 +245,10 @@ SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_to
     // Without a picture to convert the output would hold no video.
     if (file.in_video_index < 0) {
         return Fail(file, result, FailureKind::NoVideo, 0);
+    }
+    // Encrypted pictures and sound decode to noise.
+    if (IsCopyProtected(file)) {
+        return Fail(file, result, FailureKind::CopyProtected, 0);
     }
 
     AVFormatContext* rawOutput = nullptr;
@@ -318,7 +284,6 @@ SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_to
     file.header_written = true;
 
     PrepareResampler(file);
-    PrepareScaler(file);
     file.decoded_frame.reset(av_frame_alloc());
     file.scaled_frame.reset(av_frame_alloc());
     file.packet.reset(av_packet_alloc());

@@ -1,13 +1,32 @@
 #include "TranscodeWorker.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "DamagedData.h"
 #include "FfmpegLog.h"
 #include "OutputCheck.h"
 #include "TranscodePacketLoop.h"
 #include "TranscodeSetup.h"
 
 namespace {
+
+// What the file lost on the way: the damaged packets skipped, and a source
+// whose data ends before its stated length.
+FileWarnings CollectWarnings(const TranscodeFile& file, bool stopped)
+{
+    FileWarnings warnings;
+    warnings.damagedPackets = file.damaged_packets;
+    const double read = std::max(file.source_end_seconds[0], file.source_end_seconds[1]);
+    const AVFormatContext& input = *file.in_format;
+    const bool statedLength = input.duration != AV_NOPTS_VALUE && input.duration > 0 &&
+                              input.duration_estimation_method != AVFMT_DURATION_FROM_BITRATE;
+    const double stated = statedLength ? static_cast<double>(input.duration) / AV_TIME_BASE : 0.0;
+    if (!stopped && EndsEarly(file.read_error != 0, read, stated)) {
+        warnings.cut = SourceCut{read, stated};
+    }
+    return warnings;
+}
 
 // Trailer, close and check; then the file's status. A failed file's output
 // (ours: it was made exclusively) is removed; a stopped one's is kept.
@@ -27,6 +46,7 @@ void FinishFile(TranscodeFile& file, FileResult& result)
     expected.audio = file.source_end_seconds[1] > 0.0;
     expected.audioSeconds = file.source_end_seconds[1];
     expected.stopped = stopped;
+    result.warnings = CollectWarnings(file, stopped);
     // The coders and their buffers go before the check opens decoders of its
     // own, so the two never add up in memory.
     const std::unique_ptr<OutputFile> output = std::move(file.output_file);

@@ -1,5 +1,6 @@
 #include "VideoPath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -75,6 +76,7 @@ void StartPictureSource(TranscodeFile& file, AVFrame& decoded, const AVCodecCont
     source.height = decoded.height;
     source.format = static_cast<AVPixelFormat>(decoded.format);
     source.interlaced = source.interlaced || decoded.interlaced_frame != 0;
+    source.turn = file.display.applied();
     file.picture_source = source;
     file.picture_plan = ChoosePicturePlan(source);
     file.source_width = decoded.width;
@@ -83,12 +85,19 @@ void StartPictureSource(TranscodeFile& file, AVFrame& decoded, const AVCodecCont
     file.has_picture_source = true;
 
     // Same-as-source size keeps the source's pixel grid (and its sample
-    // aspect); a chosen frame has square pixels.
-    const AVRational aspect = file.settings.keepSourceSize
-                                  ? AVRational{1, 1}
-                                  : av_guess_sample_aspect_ratio(file.in_format.get(), &stream, &decoded);
+    // aspect); a chosen frame has square pixels. The picture is fitted as it
+    // stands upright.
+    AVRational aspect = file.settings.keepSourceSize
+                            ? AVRational{1, 1}
+                            : av_guess_sample_aspect_ratio(file.in_format.get(), &stream, &decoded);
+    const bool swapped = SwapsSides(source.turn);
+    if (swapped && aspect.num > 0 && aspect.den > 0) {
+        aspect = av_inv_q(aspect);
+    }
+    const int uprightWidth = swapped ? decoded.height : decoded.width;
+    const int uprightHeight = swapped ? decoded.width : decoded.height;
     const LetterboxFit fit =
-        ComputeLetterboxFit(decoded.width, decoded.height, aspect.num, aspect.den, encoder.width, encoder.height);
+        ComputeLetterboxFit(uprightWidth, uprightHeight, aspect.num, aspect.den, encoder.width, encoder.height);
     file.fit_width = fit.width;
     file.fit_height = fit.height;
     file.fit_x = fit.x;
@@ -99,9 +108,13 @@ void StartPictureSource(TranscodeFile& file, AVFrame& decoded, const AVCodecCont
     if (!NeedsFilterGraph(file.picture_plan)) {
         return;
     }
+    // The filters may bring the picture down to its fit on the way; they
+    // work on it before it is turned.
     const bool smaller = std::int64_t{fit.width} * fit.height < std::int64_t{decoded.width} * decoded.height;
+    const int scaledWidth = swapped ? fit.height : fit.width;
+    const int scaledHeight = swapped ? fit.width : fit.height;
     const std::string description =
-        PictureFilterDescription(file.picture_plan, smaller ? fit.width : 0, smaller ? fit.height : 0);
+        PictureFilterDescription(file.picture_plan, smaller ? scaledWidth : 0, smaller ? scaledHeight : 0);
     file.picture_filter = MakePictureFilter(description, decoded, stream.time_base);
     if (!file.picture_filter.graph) {
         // The picture still converts, only without the filters' work.
@@ -330,6 +343,16 @@ void FinishVideoFrames(TranscodeFile& file)
         return;
     }
     std::int64_t untilSlot = std::llround(file.held_position + SourceFrameSlots(file));
+    if (!file.stop.stop_requested()) {
+        // Packets that gave no picture (unchanged screen-capture frames)
+        // still count: the last picture lasts to the end of the last packet.
+        if (file.has_start && file.video_packets_end != AV_NOPTS_VALUE) {
+            const double lastPacketEnd = static_cast<double>(file.video_packets_end - file.start_timestamp) *
+                                             av_q2d(VideoStream(file).time_base) / SlotSeconds(file) +
+                                         file.video_shift_slots;
+            untilSlot = std::max<std::int64_t>(untilSlot, std::llround(lastPacketEnd));
+        }
+    }
     if (untilSlot <= file.frame_counter && file.frame_counter == 0) {
         untilSlot = 1;  // a video of one short frame still shows it
     }

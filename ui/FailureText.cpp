@@ -9,6 +9,8 @@ QString FailureText(const FileFailure& failure, const MainWindowTexts& texts)
     case FailureKind::None:
         return {};
     case FailureKind::CannotOpen:
+    case FailureKind::NotAFile:
+    case FailureKind::CopyProtected:
         reason = Text(texts.reasonCannotOpen);
         break;
     case FailureKind::NoVideo:
@@ -27,6 +29,7 @@ QString FailureText(const FileFailure& failure, const MainWindowTexts& texts)
         reason = Text(texts.reasonWriteFailed);
         break;
     case FailureKind::DecodeFailed:
+    case FailureKind::DamagedData:
         reason = Text(texts.reasonDecodeFailed);
         break;
     case FailureKind::EncodeFailed:

@@ -159,7 +159,7 @@ void FileAddingSession::AppendSome()
 
 bool FileAddingSession::Decide(const ProbedFile& file)
 {
-    const AddDecision decision = decider_.Decide(file.key, file.probe.code >= 0);
+    const AddDecision decision = decider_.Decide(file.key, file.probe.usable());
     if (decision == AddDecision::Refused) {
         return false;
     }

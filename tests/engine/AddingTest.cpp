@@ -37,7 +37,8 @@ ProbeFunction SlowFakeProbe(std::vector<std::string> refused = {})
         std::mt19937 random(static_cast<std::mt19937::result_type>(std::hash<std::string>{}(path)));
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
         ProbeResult result;
-        result.code = std::find(refused.begin(), refused.end(), path) != refused.end() ? kProbeNotUsable : 0;
+        result.outcome = std::find(refused.begin(), refused.end(), path) != refused.end() ? ProbeOutcome::CannotOpen
+                                                                                          : ProbeOutcome::Usable;
         result.facts.width = 320;
         return result;
     };

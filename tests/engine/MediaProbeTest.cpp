@@ -1,5 +1,7 @@
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,11 +13,11 @@
 class MediaProbeTest : public ::testing::Test {
 protected:
     // Probes the file, keeping its facts for the checks.
-    int Probe(const std::string& path)
+    ProbeOutcome Probe(const std::string& path)
     {
         const ProbeResult result = ProbeMedia(path);
         facts = result.facts;
-        return result.code;
+        return result.outcome;
     }
 
     TempDir dir;
@@ -33,7 +35,7 @@ TEST_F(MediaProbeTest, ReadsH264AacMp4)
     const nlohmann::json probe = ProbeJson(path);
     const nlohmann::json video = StreamsOfType(probe, "video").at(0);
 
-    ASSERT_EQ(Probe(path), 0);
+    ASSERT_EQ(Probe(path), ProbeOutcome::Usable);
     EXPECT_EQ(facts.width, 352);
     EXPECT_EQ(facts.height, 288);
     EXPECT_EQ(facts.frameRateNum, 25);
@@ -52,7 +54,7 @@ TEST_F(MediaProbeTest, ReadsMpeg4Mp3Avi)
     spec.audioCodec = "libmp3lame";
     spec.rate = "15";
     const std::string path = MakeFixture(dir.path(), spec);
-    ASSERT_EQ(Probe(path), 0);
+    ASSERT_EQ(Probe(path), ProbeOutcome::Usable);
     EXPECT_EQ(facts.width, 320);
     EXPECT_EQ(facts.height, 240);
     EXPECT_EQ(facts.frameRateNum, 15);
@@ -67,7 +69,7 @@ TEST_F(MediaProbeTest, KeepsNtscRateAsFraction)
     spec.name = "ntsc.mp4";
     spec.rate = "30000/1001";
     const std::string path = MakeFixture(dir.path(), spec);
-    ASSERT_EQ(Probe(path), 0);
+    ASSERT_EQ(Probe(path), ProbeOutcome::Usable);
     EXPECT_EQ(facts.frameRateNum, 30000);
     EXPECT_EQ(facts.frameRateDen, 1001);
 }
@@ -79,7 +81,7 @@ TEST_F(MediaProbeTest, StreamWithoutBitRateTakesTheContainers)
     const std::string path = MakeFixture(dir.path(), spec);
     const nlohmann::json probe = ProbeJson(path);
     ASSERT_FALSE(StreamsOfType(probe, "video").at(0).contains("bit_rate"));
-    ASSERT_EQ(Probe(path), 0);
+    ASSERT_EQ(Probe(path), ProbeOutcome::Usable);
     EXPECT_EQ(facts.videoBitRate, std::stoi(probe["format"]["bit_rate"].get<std::string>()));
 }
 
@@ -93,18 +95,18 @@ TEST_F(MediaProbeTest, RefusesFilesWithoutVideoAndShowsNoOldFacts)
     std::ofstream(text) << "this is not a video\n";
 
     // Facts of an earlier file never stay behind in a file that lacks them.
-    EXPECT_EQ(Probe(song), kProbeNotUsable);
+    EXPECT_EQ(Probe(song), ProbeOutcome::NoVideo);
     EXPECT_EQ(facts.width, 0);
     EXPECT_EQ(facts.height, 0);
     EXPECT_EQ(facts.frameRateNum, 0);
     EXPECT_EQ(facts.videoProfile, 0);
     EXPECT_GT(facts.durationUs, 0);  // the audio stream still gave the duration
 
-    EXPECT_EQ(Probe(text), kProbeNotUsable);
+    EXPECT_EQ(Probe(text), ProbeOutcome::CannotOpen);
     EXPECT_EQ(facts.durationUs, AV_NOPTS_VALUE);
     EXPECT_EQ(facts.width, 0);
     EXPECT_EQ(facts.videoBitRate, 0);
-    EXPECT_EQ(Probe(dir.file("missing.mp4")), kProbeNotUsable);
+    EXPECT_EQ(Probe(dir.file("missing.mp4")), ProbeOutcome::CannotOpen);
 }
 
 // Cover art is marked as an attached picture: a song with one is no video,
@@ -162,7 +164,7 @@ TEST_F(MediaProbeTest, CoverPictureIsNotVideo)
     ASSERT_EQ(ProbeJson(m4a)["streams"].size(), 3u);
     for (const std::string& path : {mp3, m4a}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(Probe(path), kProbeNotUsable);
+        EXPECT_EQ(Probe(path), ProbeOutcome::NoVideo);
         EXPECT_EQ(facts.width, 0);
         EXPECT_GT(facts.durationUs, 0);
     }
@@ -175,7 +177,7 @@ TEST_F(MediaProbeTest, NameWithAColonIsALocalFile)
     spec.name = "clip:1.mp4";
     MakeFixture(dir.path(), spec);
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    EXPECT_EQ(Probe("clip:1.mp4"), 0);
+    EXPECT_EQ(Probe("clip:1.mp4"), ProbeOutcome::Usable);
     EXPECT_EQ(facts.width, 320);
 }
 
@@ -186,7 +188,36 @@ TEST_F(MediaProbeTest, RawStreamWithoutDurationLeavesNoPtsValue)
     spec.audioCodec = "";
     const std::string path = MakeFixture(dir.path(), spec);
     facts.durationUs = 5;
-    ASSERT_EQ(Probe(path), 0);
+    ASSERT_EQ(Probe(path), ProbeOutcome::Usable);
     EXPECT_EQ(facts.durationUs, AV_NOPTS_VALUE);
     EXPECT_EQ(facts.width, 320);
+}
+
+// What a viewer sees decides the size: a phone's portrait clip stored on its
+// side shows upright. Pipes and encrypted video are refused with their reason.
+TEST_F(MediaProbeTest, ShowsTheUprightSizeAndRefusesWhatCannotConvert)
+{
+    FixtureSpec spec;
+    spec.name = "stored.mp4";
+    spec.width = 320;
+    spec.height = 180;
+    spec.seconds = 0.4;
+    const std::string stored = MakeFixture(dir.path(), spec);
+    ASSERT_EQ(RunCommand({"ffmpeg", "-v", "error", "-y", "-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=90",
+                          dir.file("turned.mp4")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(Probe(dir.file("turned.mp4")), ProbeOutcome::Usable);
+    EXPECT_EQ(facts.width, 180);
+    EXPECT_EQ(facts.height, 320);
+
+    spec.name = "encrypted.mp4";
+    spec.outputArgs = {"-encryption_scheme", "cenc-aes-ctr",
+                       "-encryption_key",    "76a6c65c5ea762046bd749a2e632ccbb",
+                       "-encryption_kid",    "a7e61c373e219033c21091fa607bf3b8"};
+    EXPECT_EQ(Probe(MakeFixture(dir.path(), spec)), ProbeOutcome::CopyProtected);
+
+    ASSERT_EQ(mkfifo(dir.file("pipe.mp4").c_str(), 0600), 0);
+    EXPECT_EQ(Probe(dir.file("pipe.mp4")), ProbeOutcome::NotAFile);
+    EXPECT_EQ(Probe(dir.path()), ProbeOutcome::NotAFile);
 }

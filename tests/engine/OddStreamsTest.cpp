@@ -5,9 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <regex>
 #include <thread>
 
@@ -23,23 +21,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void Ffmpeg(std::vector<std::string> args)
-{
-    args.insert(args.begin(), {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"});
-    ASSERT_EQ(RunCommand(args).exitCode, 0) << args.back();
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Loudest sample of the output's audio between two times, in dB.
 double MaxVolume(const std::string& path, double from, double length)
@@ -73,7 +54,7 @@ void WritePesTime(unsigned char* bytes, std::int64_t value)
 // transport stream's PID by `ticks` (90 kHz), as a damaged recording has it.
 bool ShiftPesTimes(const std::string& path, int pid, int n, std::int64_t ticks)
 {
-    std::string data = ReadAll(path);
+    std::string data = ReadFileBytes(path);
     int seen = 0;
     for (std::size_t at = 0; at + 188 <= data.size(); at += 188) {
         auto* packet = reinterpret_cast<unsigned char*>(&data[at]);
@@ -94,7 +75,7 @@ bool ShiftPesTimes(const std::string& path, int pid, int n, std::int64_t ticks)
         if (flags == 3) {
             WritePesTime(pes + 14, ReadPesTime(pes + 14) + ticks);
         }
-        WriteAll(path, data);
+        WriteFileBytes(path, data);
         return true;
     }
     return false;
@@ -106,7 +87,7 @@ std::string Clip(const TempDir& dir, const std::string& name, const std::string&
     std::vector<std::string> args = {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i", sound};
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(dir.file(name));
-    Ffmpeg(args);
+    RunFfmpeg(args);
     return dir.file(name);
 }
 
@@ -130,10 +111,10 @@ TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
                                      "sine=sample_rate=48000:duration=1.5"};
              const char* channels[] = {"2", "2", "1"};
              for (int i = 0; i < 3; ++i) {
-                 joined += ReadAll(Clip(dir, "part" + std::to_string(i) + ".ts", testsrc + "1.5", sounds[i],
-                                        {"-ac", channels[i], "-c:v", "libx264", "-c:a", "aac"}));
+                 joined += ReadFileBytes(Clip(dir, "part" + std::to_string(i) + ".ts", testsrc + "1.5", sounds[i],
+                                              {"-ac", channels[i], "-c:v", "libx264", "-c:a", "aac"}));
              }
-             WriteAll(dir.file("joined.ts"), joined);
+             WriteFileBytes(dir.file("joined.ts"), joined);
              return dir.file("joined.ts");
          },
          4.56, nullptr},  // three parts of 38 frames
@@ -147,8 +128,8 @@ TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
          3.0, nullptr},
         {"audio starting 2 s after the video",
          [&](const TempDir& dir) {
-             Ffmpeg({"-f", "lavfi", "-i", testsrc + "4", "-itsoffset", "2", "-f", "lavfi", "-i",
-                     "sine=sample_rate=44100:duration=2", "-c:v", "libx264", "-c:a", "aac", dir.file("late.mkv")});
+             RunFfmpeg({"-f", "lavfi", "-i", testsrc + "4", "-itsoffset", "2", "-f", "lavfi", "-i",
+                        "sine=sample_rate=44100:duration=2", "-c:v", "libx264", "-c:a", "aac", dir.file("late.mkv")});
              return dir.file("late.mkv");
          },
          4.0,
@@ -181,29 +162,29 @@ TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
          }},
         {"two video streams",
          [&](const TempDir& dir) {
-             Ffmpeg({"-f",
-                     "lavfi",
-                     "-i",
-                     testsrc + "1",
-                     "-f",
-                     "lavfi",
-                     "-i",
-                     "smptebars=size=160x120:rate=25:duration=1",
-                     "-f",
-                     "lavfi",
-                     "-i",
-                     "sine=duration=1",
-                     "-map",
-                     "0",
-                     "-map",
-                     "1",
-                     "-map",
-                     "2",
-                     "-c:v",
-                     "libx264",
-                     "-c:a",
-                     "aac",
-                     dir.file("two.mkv")});
+             RunFfmpeg({"-f",
+                        "lavfi",
+                        "-i",
+                        testsrc + "1",
+                        "-f",
+                        "lavfi",
+                        "-i",
+                        "smptebars=size=160x120:rate=25:duration=1",
+                        "-f",
+                        "lavfi",
+                        "-i",
+                        "sine=duration=1",
+                        "-map",
+                        "0",
+                        "-map",
+                        "1",
+                        "-map",
+                        "2",
+                        "-c:v",
+                        "libx264",
+                        "-c:a",
+                        "aac",
+                        dir.file("two.mkv")});
              return dir.file("two.mkv");
          },
          1.0,
@@ -223,23 +204,23 @@ TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
          }},
         {"video in a codec nothing decodes",
          [&](const TempDir& dir) {
-             std::string data =
-                 ReadAll(Clip(dir, "plain.avi", testsrc + "1", "sine=duration=1", {"-c:v", "mpeg4", "-c:a", "mp3"}));
+             std::string data = ReadFileBytes(
+                 Clip(dir, "plain.avi", testsrc + "1", "sine=duration=1", {"-c:v", "mpeg4", "-c:a", "mp3"}));
              for (std::size_t at = data.find("FMP4"); at != std::string::npos; at = data.find("FMP4", at)) {
                  data.replace(at, 4, "ABCD");
              }
-             WriteAll(dir.file("unknown.avi"), data);
+             WriteFileBytes(dir.file("unknown.avi"), data);
              return dir.file("unknown.avi");
          },
          0.0, nullptr},
         {"video of which no picture decodes",
          [&](const TempDir& dir) {
-             std::string data =
-                 ReadAll(Clip(dir, "plain.avi", testsrc + "1", "sine=duration=1", {"-c:v", "mpeg4", "-c:a", "mp3"}));
+             std::string data = ReadFileBytes(
+                 Clip(dir, "plain.avi", testsrc + "1", "sine=duration=1", {"-c:v", "mpeg4", "-c:a", "mp3"}));
              for (std::size_t at = data.find("FMP4"); at != std::string::npos; at = data.find("FMP4", at)) {
                  data.replace(at, 4, "MJPG");
              }
-             WriteAll(dir.file("wrong.avi"), data);
+             WriteFileBytes(dir.file("wrong.avi"), data);
              return dir.file("wrong.avi");
          },
          0.0, nullptr},
@@ -301,8 +282,8 @@ TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
 TEST(OddStreams, StopIsHonouredInsideALongStillPicture)
 {
     TempDir dir;
-    Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=1/600", "-frames:v", "2", "-c:v", "libx264",
-            dir.file("still.mkv")});
+    RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=1/600", "-frames:v", "2", "-c:v", "libx264",
+               dir.file("still.mkv")});
     TranscodeRunner runner;
     runner.Start(TestJob({{dir.file("still.mkv"), dir.file("still.mp4"), 1200.0}}));
     // Both packets are read at once; the worker then spends its time filling.

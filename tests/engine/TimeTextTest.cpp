@@ -38,3 +38,16 @@ TEST(TimeText, UnknownOrNegativeDurationShowsZero)
     EXPECT_EQ(ParseTimeText(""), 0);
     EXPECT_EQ(ParseTimeText("12"), 12 * 3600 * 1000);
 }
+
+TEST(TimeText, ClockTextForSentences)
+{
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {4.9, "0:04"}, {14.0, "0:14"}, {750.0, "12:30"}, {3723.5, "1:02:03"}, {-3.0, "0:00"}, {36000.0, "10:00:00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatClockText(c.seconds), c.text) << c.seconds;
+    }
+}

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "AudioPlacement.h"
+#include "DamagedData.h"
+#include "DisplayMatrix.h"
 #include "EncoderTimeBase.h"
 #include "LetterboxFit.h"
 #include "PicturePlan.h"
@@ -133,6 +136,25 @@ TEST(PicturePlan, ConvertsOnlyWhatTheTagsCannotCarry)
     }
 }
 
+TEST(PicturePlan, ReservedAndUnknownColourTagsSayNothing)
+{
+    EXPECT_EQ(KnownPrimaries(AVCOL_PRI_RESERVED0), AVCOL_PRI_UNSPECIFIED);
+    EXPECT_EQ(KnownPrimaries(AVCOL_PRI_RESERVED), AVCOL_PRI_UNSPECIFIED);
+    EXPECT_EQ(KnownPrimaries(static_cast<AVColorPrimaries>(99)), AVCOL_PRI_UNSPECIFIED);
+    EXPECT_EQ(KnownPrimaries(AVCOL_PRI_BT2020), AVCOL_PRI_BT2020);
+    EXPECT_EQ(KnownTransfer(AVCOL_TRC_RESERVED0), AVCOL_TRC_UNSPECIFIED);
+    EXPECT_EQ(KnownTransfer(AVCOL_TRC_RESERVED), AVCOL_TRC_UNSPECIFIED);
+    EXPECT_EQ(KnownTransfer(AVCOL_TRC_SMPTE2084), AVCOL_TRC_SMPTE2084);
+    EXPECT_EQ(KnownMatrix(AVCOL_SPC_RESERVED), AVCOL_SPC_UNSPECIFIED);
+    EXPECT_EQ(KnownMatrix(AVCOL_SPC_RGB), AVCOL_SPC_RGB);
+    // A picture stored on its side needs the filters that turn it.
+    PictureSource turned;
+    turned.height = 1080;
+    turned.format = AV_PIX_FMT_YUV420P;
+    turned.turn = PictureTurn::Clockwise;
+    EXPECT_TRUE(NeedsFilterGraph(ChoosePicturePlan(turned)));
+}
+
 TEST(EncoderTimeBase, ListRatesGiveTheirTimeBases)
 {
     struct Case {
@@ -219,5 +241,82 @@ TEST(AudioPlacement, FillsHolesCutsOverlapsAndLeavesJitter)
         EXPECT_EQ(placement.silenceSamples, c.placement.silenceSamples);
         EXPECT_EQ(placement.dropSamples, c.placement.dropSamples);
         EXPECT_EQ(placement.shift, c.placement.shift);
+    }
+}
+
+TEST(DisplayMatrix, QuarterTurnsAndMirrorsAreRecognised)
+{
+    constexpr int kOne = 1 << 16;
+    const auto matrix = [](int a, int b, int c, int d) { return DisplayMatrix{a, b, 0, c, d, 0, 0, 0, 1 << 30}; };
+    const struct {
+        const char* what;
+        DisplayMatrix matrix;
+        std::optional<PictureTurn> turn;
+    } cases[] = {
+        {"identity", matrix(kOne, 0, 0, kOne), PictureTurn::None},
+        {"a phone held upright (-90)", matrix(0, kOne, -kOne, 0), PictureTurn::Clockwise},
+        {"180", matrix(-kOne, 0, 0, -kOne), PictureTurn::HalfTurn},
+        {"+90", matrix(0, -kOne, kOne, 0), PictureTurn::Counterclockwise},
+        {"mirrored left to right", matrix(-kOne, 0, 0, kOne), PictureTurn::MirrorLeftRight},
+        {"mirrored top to bottom", matrix(kOne, 0, 0, -kOne), PictureTurn::MirrorUpDown},
+        {"transposed", matrix(0, kOne, kOne, 0), PictureTurn::Transpose},
+        {"anti-transposed", matrix(0, -kOne, -kOne, 0), PictureTurn::AntiTranspose},
+        {"fixed-point rounding", matrix(3, kOne - 2, -kOne + 1, -4), PictureTurn::Clockwise},
+        {"45 degrees", matrix(46341, 46341, -46341, 46341), std::nullopt},
+        {"scaled", matrix(2 * kOne, 0, 0, 2 * kOne), std::nullopt},
+        {"singular", matrix(0, 0, 0, 0), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TurnOfMatrix(c.matrix), c.turn) << c.what;
+    }
+    // A "rotate" tag counts clockwise, as phones wrote it.
+    EXPECT_EQ(TurnOfMatrix(MatrixForRotateTag(90)), PictureTurn::Clockwise);
+    EXPECT_EQ(TurnOfMatrix(MatrixForRotateTag(270)), PictureTurn::Counterclockwise);
+    EXPECT_EQ(TurnOfMatrix(MatrixForRotateTag(180)), PictureTurn::HalfTurn);
+    for (const PictureTurn turn :
+         {PictureTurn::Clockwise, PictureTurn::Counterclockwise, PictureTurn::Transpose, PictureTurn::AntiTranspose}) {
+        EXPECT_TRUE(SwapsSides(turn));
+    }
+    for (const PictureTurn turn :
+         {PictureTurn::None, PictureTurn::HalfTurn, PictureTurn::MirrorLeftRight, PictureTurn::MirrorUpDown}) {
+        EXPECT_FALSE(SwapsSides(turn));
+    }
+}
+
+TEST(DamagedData, BadDataIsSkippedOtherErrorsFail)
+{
+    for (const int error : {AVERROR_INVALIDDATA, AVERROR(EINVAL), AVERROR_PATCHWELCOME}) {
+        EXPECT_TRUE(IsDamagedDataError(error)) << error;
+    }
+    for (const int error : {AVERROR(ENOMEM), AVERROR(EIO), AVERROR_BUG, AVERROR_EXIT}) {
+        EXPECT_FALSE(IsDamagedDataError(error)) << error;
+    }
+    const struct {
+        std::int64_t damaged, packets;
+        bool mostly;
+    } shares[] = {{0, 0, false}, {1, 100, false}, {50, 100, false}, {51, 100, true}, {3, 3, true}, {1, 0, false}};
+    for (const auto& c : shares) {
+        EXPECT_EQ(IsMostlyDamaged(c.damaged, c.packets), c.mostly) << c.damaged << " of " << c.packets;
+    }
+}
+
+TEST(DamagedData, SourceEndsEarlyWhenItsDataStopsShortOfItsLength)
+{
+    const struct {
+        bool readError;
+        double read, stated;
+        bool early;
+    } cases[] = {
+        {true, 4.0, 14.0, true},                                 // a cut-off download
+        {true, 4.0, 0.0, true},                                  // a read error, no stated length
+        {true, 13.8, 14.0, false},                               // an error in the last packet only
+        {false, 3.1, 5.0, true},                                 // a demuxer that ends a cut file cleanly
+        {false, 9.5, 10.0, false},                               // a stated length a little off
+        {false, 590.0, 600.0, false},                            // 2 % of a long file
+        {false, 580.0, 600.0, true},  {false, 4.0, 0.0, false},  // no stated length: nothing to hold it to
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EndsEarly(c.readError, c.read, c.stated), c.early)
+            << c.read << " of " << c.stated << (c.readError ? " after an error" : "");
     }
 }

@@ -1,8 +1,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <thread>
 
@@ -80,29 +78,20 @@ TEST(TranscodeWorker, StopDuringSecondFileFinishesItAndEnds)
     spec.seconds = 0.5;
     const std::string first = MakeFixture(dir.path(), spec);
     spec.name = "b.ts";
-    spec.seconds = 3.0;
-    const std::string secondData = MakeFixture(dir.path(), spec);
-    const std::string pipePath = dir.file("pipe.ts");
-    ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+    spec.seconds = 20.0;  // long enough to be stopped well inside
+    const std::string second = MakeFixture(dir.path(), spec);
 
     TranscodeRunner runner;
     runner.Start(TestJob({{first, dir.file("a-out.mp4"), 0.5},
-                          {pipePath, dir.file("b-out.mp4"), 3.0},
+                          {second, dir.file("b-out.mp4"), 20.0},
                           {first, dir.file("c-out.mp4"), 0.5}}));
-    {
-        std::ifstream data(secondData, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(data)), std::istreambuf_iterator<char>());
-        std::ofstream pipe(pipePath, std::ios::binary);  // waits for the worker to open it
-        pipe.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
-        pipe.flush();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        for (JobSnapshot now = runner.Snapshot();
-             !(now.currentIndex == 1 && now.percent > 0) && std::chrono::steady_clock::now() < deadline;
-             now = runner.Snapshot()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        runner.RequestStop();
-    }  // closing the pipe ends the input the worker may be waiting on
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (JobSnapshot now = runner.Snapshot();
+         !(now.currentIndex == 1 && now.percent > 0) && std::chrono::steady_clock::now() < deadline;
+         now = runner.Snapshot()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    runner.RequestStop();
     runner.Wait();
     const JobSnapshot job = runner.Snapshot();
 
@@ -117,7 +106,7 @@ TEST(TranscodeWorker, StopDuringSecondFileFinishesItAndEnds)
     const auto video = StreamsOfType(partial, "video");
     ASSERT_EQ(video.size(), 1u);
     EXPECT_GT(FrameCount(video[0]), 0);
-    EXPECT_LT(Seconds(video[0]), 2.0);
+    EXPECT_LT(Seconds(video[0]), 15.0);
 }
 
 // Frames are placed on the output grid by their timestamps: whatever the two
@@ -248,7 +237,7 @@ TEST(TranscodeWorker, SurroundBecomesStereo)
     EXPECT_NEAR(Seconds(audio[0]), 1.0, 0.04);
 }
 
-TEST(TranscodeWorker, AudioAudioVideoGivesVideoInTheThirdStream)
+TEST(TranscodeWorker, AudioAudioVideoConvertsTheFirstAudioAndTheVideo)
 {
     TempDir dir;
     FixtureSpec spec;
@@ -262,14 +251,14 @@ TEST(TranscodeWorker, AudioAudioVideoGivesVideoInTheThirdStream)
     ASSERT_EQ(
         SetUpTranscodeFile(TestJob({{source, dir.file("aav-setup.mp4"), 1.0}}), 0, std::stop_token{}, file, result),
         SetupOutcome::Ready);
-    EXPECT_EQ(file.out_format->nb_streams, 3u);
+    // Only the converted streams get encoders and output streams.
+    EXPECT_EQ(file.out_format->nb_streams, 2u);
     EXPECT_EQ(file.out_audio_index, 0);
-    EXPECT_EQ(file.out_video_index, 2);
+    EXPECT_EQ(file.out_video_index, 1);
     EXPECT_EQ(file.in_audio_index, 0);
     EXPECT_EQ(file.in_video_index, 2);
     ReleaseTranscodeFile(file);
 
-    // The second audio stream gets no packets, and MP4 leaves out empty tracks.
     const JobSnapshot job = RunJob({{source, dir.file("aav.mp4"), 1.0}});
     ASSERT_EQ(job.files[0].status, FileStatus::Converted);
     const nlohmann::json probe = ProbeJson(dir.file("aav.mp4"), true);
@@ -279,36 +268,4 @@ TEST(TranscodeWorker, AudioAudioVideoGivesVideoInTheThirdStream)
     ASSERT_EQ(audio.size(), 1u);
     EXPECT_NEAR(FrameCount(video[0]), 25, 1);
     EXPECT_NEAR(Seconds(audio[0]), 1.0, 0.04);
-}
-
-TEST(TranscodeWorker, RotatedInputGivesRotatedOutput)
-{
-    TempDir dir;
-    FixtureSpec spec;
-    spec.name = "plain.mp4";
-    spec.seconds = 0.5;
-    const std::string plain = MakeFixture(dir.path(), spec);
-    // The ffmpeg tool turns a "rotate" tag into a display matrix when it copies.
-    const std::string rotated = dir.file("rotated.mp4");
-    ASSERT_EQ(
-        RunCommand({"ffmpeg", "-v", "error", "-y", "-i", plain, "-c", "copy", "-metadata:s:v:0", "rotate=90", rotated})
-            .exitCode,
-        0);
-    const JobSnapshot job =
-        RunJob({{rotated, dir.file("rotated-out.mp4"), 0.5}, {plain, dir.file("plain-out.mp4"), 0.5}});
-    ASSERT_EQ(job.files[0].status, FileStatus::Converted);
-    ASSERT_EQ(job.files[1].status, FileStatus::Converted);
-
-    const auto matrixOf = [](const std::string& path) {
-        const auto video = StreamsOfType(ProbeJson(path), "video");
-        EXPECT_EQ(video.size(), 1u);
-        return video.empty() || !video[0].contains("side_data_list") ? nlohmann::json() : video[0]["side_data_list"];
-    };
-    const nlohmann::json source = matrixOf(rotated);
-    ASSERT_FALSE(source.is_null());
-    EXPECT_EQ(matrixOf(dir.file("rotated-out.mp4")), source);
-    EXPECT_TRUE(matrixOf(dir.file("plain-out.mp4")).is_null());
-    // The pictures themselves are not turned.
-    const auto video = StreamsOfType(ProbeJson(dir.file("rotated-out.mp4")), "video");
-    EXPECT_EQ(video[0].value("width", 0), 320);
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,4 +154,22 @@ std::vector<nlohmann::json> StreamsOfType(const nlohmann::json& probe, const std
 double StreamSeconds(const nlohmann::json& stream)
 {
     return std::stod(stream.value("duration", "0"));
+}
+
+void RunFfmpeg(const std::vector<std::string>& args)
+{
+    std::vector<std::string> command = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
+    command.insert(command.end(), args.begin(), args.end());
+    EXPECT_EQ(RunCommand(command).exitCode, 0) << "ffmpeg could not make " << (args.empty() ? "" : args.back());
+}
+
+std::string ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }

@@ -58,3 +58,12 @@ std::vector<nlohmann::json> StreamsOfType(const nlohmann::json& probe, const std
 
 // A stream's duration in seconds (its "duration" field).
 double StreamSeconds(const nlohmann::json& stream);
+
+// Runs the ffmpeg tool quietly with the given arguments (after its own
+// -hide_banner -nostdin -loglevel error -y); fails the test when it fails.
+void RunFfmpeg(const std::vector<std::string>& args);
+
+// A whole file as bytes, and back: for damaging, cutting and patching
+// fixtures the way real files come damaged.
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);

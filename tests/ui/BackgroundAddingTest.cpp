@@ -37,7 +37,7 @@ QStringList FakePaths(int count)
 ProbeResult Usable(bool usable)
 {
     ProbeResult result;
-    result.code = usable ? 0 : kProbeNotUsable;
+    result.outcome = usable ? ProbeOutcome::Usable : ProbeOutcome::CannotOpen;
     result.facts.width = 320;
     result.facts.height = 240;
     return result;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+// The source's data ends before the length it states (a download cut off,
+// a card pulled out): what was read converted.
+struct SourceCut {
+    double readSeconds = 0.0;    // how far the source's data reached
+    double statedSeconds = 0.0;  // the length the source states; 0 when it states none
+};
+
+// What a file lost on the way although it converted: written by the worker
+// with the file's result, turned into words by the windows and the CLI.
+struct FileWarnings {
+    std::int64_t damagedPackets = 0;  // rejected by the decoders as bad data, and skipped
+    std::optional<SourceCut> cut;
+
+    bool any() const { return damagedPackets > 0 || cut.has_value(); }
+};
