@@ -35,6 +35,8 @@ case "$mode" in
     grep -q "<release version=\"$version\"" "$root/share/metainfo/$id.metainfo.xml" ||
       { echo "no release entry for $version"; exit 1; }
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$root/share/metainfo/$id.metainfo.xml"
+    grep -q "<project_license>GPL-2.0-or-later</project_license>" "$root/share/metainfo/$id.metainfo.xml" ||
+      { echo "no project licence in the AppStream file"; exit 1; }
     ;;
   tree)
     status=0
@@ -71,10 +73,14 @@ case "$mode" in
     if ! gzip -dc "$root/share/man/man1/reelsmith-cli.1.gz" | grep -q '^\.TH "\?REELSMITH-CLI'; then
       echo "the man page has no title line"; status=1
     fi
-    got="$("$root/bin/reelsmith-cli" --version)"
-    if [ "$got" != "reelsmith-cli $version" ]; then
-      echo "installed reelsmith-cli --version says: $got"; status=1
-    fi
+    for program in reelsmith-cli reelsmith; do
+      # The window answers --version before Qt starts; the offscreen
+      # platform and the time limit only keep a regression from hanging.
+      got="$(QT_QPA_PLATFORM=offscreen timeout 20 "$root/bin/$program" --version | head -n 1)" || true
+      if [ "$got" != "$program $version" ]; then
+        echo "installed $program --version says: $got"; status=1
+      fi
+    done
     [ "$status" -eq 0 ] && echo "install tree complete"
     exit "$status"
     ;;
