@@ -1,10 +1,8 @@
 #include "CommandLine.h"
 
-#include <algorithm>
+#include "ProgramVersion.h"
 
-#ifndef REELSMITH_VERSION
-#error "REELSMITH_VERSION comes from the project's version in CMake"
-#endif
+#include <algorithm>
 
 namespace {
 
@@ -130,7 +128,7 @@ std::string ConvertHelp()
 
 std::string VersionText()
 {
-    return std::string(kProgram) + " " + REELSMITH_VERSION + "\n";
+    return ProgramVersionText(kProgram);
 }
 
 CommandLine ReadCommandLine(const std::vector<std::string>& args)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a throw-away DESTDIR with prefix /usr and checks it.
 #   check-install.sh tree|desktop|metainfo BUILD_DIR APP_ID VERSION
-#   tree      the standard layout, nothing stray in bin/, icon sizes, man page
+#   tree      the standard layout, nothing stray in bin/, icon sizes, man pages
 #   desktop   desktop-file-validate on the installed entry
 #   metainfo  appstreamcli validate --no-net on the installed AppStream file
 # Exit 77 (a skip for CTest) when the validator is not installed.
@@ -35,6 +35,8 @@ case "$mode" in
     grep -q "<release version=\"$version\"" "$root/share/metainfo/$id.metainfo.xml" ||
       { echo "no release entry for $version"; exit 1; }
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$root/share/metainfo/$id.metainfo.xml"
+    grep -q "<project_license>GPL-2.0-or-later</project_license>" "$root/share/metainfo/$id.metainfo.xml" ||
+      { echo "no project licence in the AppStream file"; exit 1; }
     ;;
   tree)
     status=0
@@ -44,7 +46,7 @@ case "$mode" in
       share/reelsmith/help.html share/reelsmith/setting.ini
       "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
       "share/icons/hicolor/scalable/apps/$id.svg"
-      share/man/man1/reelsmith-cli.1.gz
+      share/man/man1/reelsmith-cli.1.gz share/man/man1/reelsmith.1.gz
     )
     for size in 48 128 256; do
       expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -68,13 +70,20 @@ case "$mode" in
       fi
     done
     grep -q "<svg" "$root/share/icons/hicolor/scalable/apps/$id.svg" || { echo "the SVG icon is no SVG"; status=1; }
-    if ! gzip -dc "$root/share/man/man1/reelsmith-cli.1.gz" | grep -q '^\.TH "\?REELSMITH-CLI'; then
-      echo "the man page has no title line"; status=1
-    fi
-    got="$("$root/bin/reelsmith-cli" --version)"
-    if [ "$got" != "reelsmith-cli $version" ]; then
-      echo "installed reelsmith-cli --version says: $got"; status=1
-    fi
+    for page in reelsmith-cli reelsmith; do
+      title="$(echo "$page" | tr a-z A-Z)"
+      if ! gzip -dc "$root/share/man/man1/$page.1.gz" | grep -q "^\.TH \"\?$title\"\? \"\?1\"\? .*$version"; then
+        echo "the $page man page has no title line naming version $version"; status=1
+      fi
+    done
+    for program in reelsmith-cli reelsmith; do
+      # The window answers --version before Qt starts; the offscreen
+      # platform and the time limit only keep a regression from hanging.
+      got="$(QT_QPA_PLATFORM=offscreen timeout 20 "$root/bin/$program" --version | head -n 1)" || true
+      if [ "$got" != "$program $version" ]; then
+        echo "installed $program --version says: $got"; status=1
+      fi
+    done
     [ "$status" -eq 0 ] && echo "install tree complete"
     exit "$status"
     ;;
