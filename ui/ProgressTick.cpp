@@ -53,14 +53,15 @@ void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
         dialog_.FileLine().setText(currentFile + QStringLiteral("   ") + QString::number(job.percent) +
                                    QStringLiteral("% ") + Text(texts.fileDone));
     }
+    // The job line and the rows below come from this one snapshot, so a row
+    // never says Converted while the line does not count it yet.
+    done_ = static_cast<int>(std::count_if(job.files.begin(), job.files.end(), [](const FileResult& file) {
+        return file.status == FileStatus::Converted;
+    }));
     dialog_.JobLine().setText(QString::number(done_) + QLatin1Char(' ') + Text(texts.jobCountJoin) + QLatin1Char(' ') +
                               QString::number(total) + QLatin1Char(' ') + Text(texts.jobCountEnd));
     dialog_.JobBar().setValue(total > 0 ? done_ * 100 / total : 0);
     dialog_.FileBar().setValue(std::clamp(job.percent, 0, 100));
-    // The job line counts what the previous update knew, as it always has.
-    done_ = static_cast<int>(std::count_if(job.files.begin(), job.files.end(), [](const FileResult& file) {
-        return file.status == FileStatus::Converted;
-    }));
 
     // Files before the one in work are done: their rows get their results
     // once.

@@ -104,17 +104,16 @@ TEST_F(MainWindowFixture, TickWritesTheLinesBarsAndStatuses)
     tick.Start({0, 1, 2});
 
     ProgressDialog& dialog = window.JobDialog();
+    // One snapshot: the row that says Converted is counted in the job line
+    // at the same update.
     tick.Update(job, false);
     EXPECT_EQ(dialog.FileLine().text(), "path1   42% done");
-    EXPECT_EQ(dialog.JobLine().text(), "0 of 3 files done");
+    EXPECT_EQ(dialog.JobLine().text(), "1 of 3 files done");
+    EXPECT_EQ(dialog.JobBar().value(), 33);
     EXPECT_EQ(dialog.FileBar().value(), 42);
     EXPECT_EQ(window.FileList().GetItemText(0, 6), "Converted");
     EXPECT_FALSE(window.FileList().GetCheck(0));
     EXPECT_TRUE(window.FileList().GetCheck(1));
-
-    tick.Update(job, false);
-    EXPECT_EQ(dialog.JobLine().text(), "1 of 3 files done");
-    EXPECT_EQ(dialog.JobBar().value(), 33);
     EXPECT_TRUE(messages_.empty());
 }
 
