@@ -19,34 +19,55 @@ void RecordVideoFields(MediaFacts& facts, const AVStream& stream, const AVCodecC
     facts.frameRateNum = rate.num;
 }
 
-int ProbeInto(const std::string& path, MediaFacts& facts);
+int ProbeInto(const std::string& path, MediaFacts& facts, int& error);
 
 }  // namespace
 
 ProbeResult ProbeMedia(const std::string& path)
 {
     ProbeResult result;
-    result.code = ProbeInto(path, result.facts);
+    result.code = ProbeInto(path, result.facts, result.error);
     return result;
+}
+
+ProbeRefusal RefusalOf(const ProbeResult& result)
+{
+    if (result.code >= 0) {
+        return ProbeRefusal::None;
+    }
+    switch (result.code) {
+    case kProbeNotUsable:
+        return result.error != 0 ? ProbeRefusal::CannotOpen : ProbeRefusal::NoVideo;
+    case kProbeNoStreamInfo:
+        return ProbeRefusal::NoStreamInfo;
+    case kProbeOutOfMemory:
+        return ProbeRefusal::OutOfMemory;
+    default:
+        return ProbeRefusal::DecoderSetup;
+    }
 }
 
 namespace {
 
-int ProbeInto(const std::string& path, MediaFacts& facts)
+int ProbeInto(const std::string& path, MediaFacts& facts, int& error)
 {
     AVFormatContext* rawInput = nullptr;
-    if (avformat_open_input(&rawInput, LocalFileUrl(path).c_str(), nullptr, nullptr) < 0) {
+    error = avformat_open_input(&rawInput, LocalFileUrl(path).c_str(), nullptr, nullptr);
+    if (error < 0) {
         return kProbeNotUsable;
     }
     const InputFormatPtr input(rawInput);
-    if (avformat_find_stream_info(input.get(), nullptr) < 0) {
+    error = avformat_find_stream_info(input.get(), nullptr);
+    if (error < 0) {
         return kProbeNoStreamInfo;
     }
+    error = 0;
 
     // One decoder slot per stream, all released when the probe returns.
     const unsigned streamCount = input->nb_streams;
     const std::unique_ptr<CodecContextPtr[]> slots(new (std::nothrow) CodecContextPtr[streamCount]());
     if (!slots && streamCount > 0) {
+        error = AVERROR(ENOMEM);
         return kProbeOutOfMemory;
     }
 
@@ -65,10 +86,12 @@ int ProbeInto(const std::string& path, MediaFacts& facts)
         }
         CodecContextPtr decoderContext(avcodec_alloc_context3(decoder));
         if (!decoderContext) {
+            error = AVERROR(ENOMEM);
             return kProbeOutOfMemory;
         }
         int result = avcodec_parameters_to_context(decoderContext.get(), &parameters);
         if (result < 0) {
+            error = result;
             return result;
         }
         const AVMediaType type = decoderContext->codec_type;
@@ -78,6 +101,7 @@ int ProbeInto(const std::string& path, MediaFacts& facts)
             }
             result = avcodec_open2(decoderContext.get(), decoder, nullptr);
             if (result < 0) {
+                error = result;
                 return result;
             }
         }
