@@ -6,27 +6,7 @@
 #include "JsonText.h"
 #include "MediaProbe.h"
 #include "MediaRowTexts.h"
-
-extern "C" {
-#include <libavutil/error.h>
-}
-
-std::string DescribeProbeError(int code)
-{
-    switch (code) {
-    case kProbeNotUsable:
-        return "cannot be opened or has no video stream";
-    case kProbeNoStreamInfo:
-        return "its streams cannot be read";
-    case kProbeOutOfMemory:
-        return "out of memory";
-    default: {
-        char text[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(code, text, sizeof text);
-        return std::string("decoder error: ") + text;
-    }
-    }
-}
+#include "ReasonWords.h"
 
 int RunProbeCommand(const std::vector<std::string>& files, bool json)
 {
@@ -47,11 +27,11 @@ int RunProbeCommand(const std::vector<std::string>& files, bool json)
             if (json) {
                 nlohmann::ordered_json object;
                 AddPathFields(object, file);
-                object["error"] = DescribeProbeError(result);
+                object["error"] = DescribeRefusal(probed, EnglishWords);
                 object["code"] = result;
                 std::cout << JsonLine(object);
             } else {
-                std::cerr << "reelsmith-cli: " << file << ": " << DescribeProbeError(result) << "\n";
+                std::cerr << "reelsmith-cli: " << file << ": " << DescribeRefusal(probed, EnglishWords) << "\n";
             }
             continue;
         }

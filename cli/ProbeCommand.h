@@ -6,6 +6,3 @@
 // reelsmith-cli probe [--json] FILE...: prints each file's list-row texts.
 // Returns 0 when every file probed, 1 otherwise.
 int RunProbeCommand(const std::vector<std::string>& files, bool json);
-
-// Words for a probe result code, for messages.
-std::string DescribeProbeError(int code);

@@ -15,7 +15,7 @@
 FileAdder::FileAdder(const ListWindowParts& parts)
     : parts_(parts), probe_(&ProbeMedia), status_(new AddingStatusLine(parts.owner))
 {
-    QObject::connect(status_, &AddingStatusLine::cancelClicked, status_, [this] { Cancel(); });
+    QObject::connect(status_, &AddingStatusLine::cancelClicked, status_, [this] { CancelAndTell(); });
 }
 
 FileAdder::~FileAdder()
@@ -24,7 +24,7 @@ FileAdder::~FileAdder()
     // Its workers stop; the window's end deletes it.
     if (session_) {
         QObject::disconnect(session_, nullptr, status_, nullptr);
-        session_->Cancel();
+        session_->Cancel(false);
     }
 }
 
@@ -103,11 +103,21 @@ bool FileAdder::IsAdding() const
 
 void FileAdder::Cancel()
 {
+    Stop(false);
+}
+
+void FileAdder::CancelAndTell()
+{
+    Stop(true);
+}
+
+void FileAdder::Stop(bool tell)
+{
     waiting_.clear();
-    if (session_) {
-        session_->Cancel();
-    }
     status_->Clear();
+    if (session_) {
+        session_->Cancel(tell);
+    }
 }
 
 bool FileAdder::WaitUntilDone()

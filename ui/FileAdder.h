@@ -2,9 +2,9 @@
 
 // Adds files to the main window's list: the files (and the media files in
 // given folders) are probed in the background and get checked rows with
-// what the probe found, in the given order. The first file the probe
-// refuses ends the adding with a message; files after it are not added.
-// A file already in the list is skipped. See FileAddingSession.
+// what the probe found, in the given order. Files the probe refuses are
+// skipped and named, with their reasons, in one message at the end. A file
+// already in the list is skipped. See FileAddingSession.
 //
 // Adds that come while one is running wait their turn. UI thread only.
 
@@ -34,8 +34,10 @@ public:
 
     bool IsAdding() const;
     // Stops the adding and the adds waiting for their turn; the rows added
-    // so far stay.
+    // so far stay. Says nothing: for closing the window.
     void Cancel();
+    // The Cancel button: as Cancel, and the files refused so far are named.
+    void CancelAndTell();
     // Runs the event loop until no adding is left. False, at once, when an
     // outer call is already waiting (a second Convert click, say).
     bool WaitUntilDone();
@@ -54,6 +56,7 @@ public:
 private:
     void Add(const QStringList& paths);
     void StartNext();
+    void Stop(bool tell);
 
     ListWindowParts parts_;
     ProbeFunction probe_;

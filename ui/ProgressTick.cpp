@@ -13,6 +13,7 @@
 #include "OutputPanel.h"
 #include "FailureText.h"
 #include "FileRows.h"
+#include "ListMessage.h"
 #include "MessageBoxes.h"
 #include "ShellCalls.h"
 
@@ -94,7 +95,7 @@ void ProgressTick::ShowResult(int jobIndex, const FileResult& result)
     case FileStatus::Failed:
         SetStatus(jobIndex, texts.statusFailed);
         if (QTableWidgetItem* cell = list.item(row, kStatusColumn)) {
-            cell->setToolTip(FailureText(result.failure, texts));
+            cell->setToolTip(FailureToolTip(result.failure, texts));
         }
         break;
     case FileStatus::Stopped:
@@ -131,7 +132,7 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished)
                                  job.files[static_cast<std::size_t>(total - 1)].status == FileStatus::Failed;
         const QString heading =
             onlyTheLast ? Text(texts.lastFileFailed) : Text(texts.filesFailed).arg(failures.size()).arg(total);
-        ShowMessageBox(&parts_.owner, heading + QStringLiteral("\n\n") + failures.join(QLatin1Char('\n')));
+        ShowListMessage(&parts_.owner, heading, failures, Text(texts.moreInDetails));
         if (onlyTheLast) {
             return;
         }

@@ -25,7 +25,7 @@ protected:
             opened.push_back(target);
             return opensSucceed;
         };
-        SetMessageBoxHandler([this](QWidget*, const QString&, const QString& text, MessageIcon icon) {
+        SetMessageBoxHandler([this](QWidget*, const QString&, const QString& text, MessageIcon icon, const QString&) {
             messages.push_back({text, icon});
         });
         link.setText(QStringLiteral("How to use"));

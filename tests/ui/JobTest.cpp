@@ -196,9 +196,9 @@ TEST_F(MainWindowFixture, SameAsSourceJobNamesItsOutputsApart)
 }
 
 // The whole road through the window: three files dropped, the audio-only one
-// in the middle refused with nothing after it added; the last one dropped
-// again; 1280*720 at 25 fps; the real worker converts while the dialog shows
-// the progress; the rows end converted and unchecked.
+// in the middle refused with its reason and the one after it added; the last
+// one dropped again; 1280*720 at 25 fps; the real worker converts while the
+// dialog shows the progress; the rows end converted and unchecked.
 TEST_F(MainWindowFixture, DroppedFilesConvertThroughTheWindow)
 {
     const std::string out = folder_.path() + "/out";
@@ -221,9 +221,12 @@ TEST_F(MainWindowFixture, DroppedFilesConvertThroughTheWindow)
     MainWindow& window = OpenWindow();
     Drop(window, {first, voice, second});
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].text, "Cannot open voice.m4a as a video file.");
-    ASSERT_EQ(window.FileList().rowCount(), 1);
+    EXPECT_EQ(messages_[0].text,
+              QString::fromStdString("This file cannot be added:\n\n" + voice + ": has no video that can be decoded"));
+    ASSERT_EQ(window.FileList().rowCount(), 2);
     Drop(window, {second});
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[1].text, "1 file was already in the list.");
     ASSERT_EQ(window.FileList().rowCount(), 2);
     EXPECT_TRUE(window.FileList().GetItemText(1, 2).startsWith("00:00:02."));
     EXPECT_EQ(Status(window, 1), "Ready");
@@ -239,7 +242,7 @@ TEST_F(MainWindowFixture, DroppedFilesConvertThroughTheWindow)
     });
     ASSERT_FALSE(run.timedOut);
     EXPECT_TRUE(run.dialogShown);
-    EXPECT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_.size(), 2u);
     EXPECT_EQ(opened_, QStringList{QString::fromStdString(out)});
 
     ASSERT_FALSE(seen.empty());

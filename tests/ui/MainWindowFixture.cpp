@@ -24,9 +24,10 @@ void MainWindowFixture::SetUp()
     fs::copy_file(fs::path(REELSMITH_SOURCE_DIR) / "languages" / "english.ini",
                   fs::path(folder_.path()) / "languages" / "english.ini");
     OverrideProgramFolder(folder_.path());
-    SetMessageBoxHandler([this](QWidget*, const QString& caption, const QString& text, MessageIcon) {
-        messages_.push_back({caption, text});
-    });
+    SetMessageBoxHandler(
+        [this](QWidget*, const QString& caption, const QString& text, MessageIcon, const QString& details) {
+            messages_.push_back({caption, text, details});
+        });
     Shell().openInShell = [this](const QString& target) {
         opened_.push_back(target);
         return true;

@@ -169,7 +169,7 @@ bool SaveConversion(const QDir& out, const QString& work, const QString& suffix)
     }
     // Nothing leaves the program: no file manager opens, messages go to stderr.
     Shell().openInShell = [](const QString&) { return true; };
-    SetMessageBoxHandler([](QWidget*, const QString&, const QString& text, MessageIcon) {
+    SetMessageBoxHandler([](QWidget*, const QString&, const QString& text, MessageIcon, const QString&) {
         QTextStream(stderr) << "message: " << text << "\n";
     });
 
