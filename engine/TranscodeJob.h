@@ -32,6 +32,7 @@ struct FileResult {
     FileStatus status = FileStatus::Pending;
     FileFailure failure;
     std::string outPath;
+    int stoppedPercent = 0;  // Stopped: how far the file had got
 };
 
 struct JobSnapshot {
