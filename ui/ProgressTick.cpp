@@ -87,6 +87,8 @@ void ProgressTick::ShowResult(int jobIndex, const FileResult& result)
     const MainWindowTexts& texts = parts_.texts;
     CheckListView& list = parts_.list;
     const int row = jobRows_[static_cast<std::size_t>(jobIndex)];
+    // The status cell's tooltip explains the status; an earlier job's goes.
+    QString tip;
     switch (result.status) {
     case FileStatus::Converted:
         SetStatus(jobIndex, texts.statusConverted);
@@ -94,16 +96,18 @@ void ProgressTick::ShowResult(int jobIndex, const FileResult& result)
         break;
     case FileStatus::Failed:
         SetStatus(jobIndex, texts.statusFailed);
-        if (QTableWidgetItem* cell = list.item(row, kStatusColumn)) {
-            cell->setToolTip(FailureToolTip(result.failure, texts));
-        }
+        tip = FailureToolTip(result.failure, texts);
         break;
     case FileStatus::Stopped:
         // Its partial output is kept; the row stays checked for another try.
         SetStatus(jobIndex, texts.statusStopped);
+        tip = Text(texts.stoppedAt).arg(QString::number(result.stoppedPercent), Text(result.outPath));
         break;
     case FileStatus::Pending:
-        break;
+        return;
+    }
+    if (QTableWidgetItem* cell = list.item(row, kStatusColumn)) {
+        cell->setToolTip(tip);
     }
 }
 

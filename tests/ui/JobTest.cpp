@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include <cmath>
 #include <filesystem>
@@ -366,4 +367,53 @@ TEST_F(MainWindowFixture, FailingFirstFileLeavesTheJobGoing)
     EXPECT_EQ((std::vector<bool>{list.GetCheck(0), list.GetCheck(1)}), (std::vector<bool>{true, false}));
     EXPECT_TRUE(std::filesystem::exists(out + "/good.mp4"));
     EXPECT_FALSE(std::filesystem::exists(out + "/gone.mp4"));
+}
+
+// The dialog's close box, as a window manager closes it (through the
+// platform window): the job stops as with Stop, and the stopped row's
+// tooltip says how far the file got and where its part is kept.
+TEST_F(MainWindowFixture, CloseBoxStopsTheJob)
+{
+    const std::string out = folder_.path() + "/out";
+    std::filesystem::create_directories(out);
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n");
+    FixtureSpec spec;
+    spec.name = "long.mp4";
+    spec.seconds = 4.0;
+    const std::string source = MakeFixture(folder_.path(), spec);
+
+    MainWindow& window = OpenWindow();
+    Drop(window, SameNameCopies(source, {"b"}));
+    ASSERT_EQ(window.FileList().rowCount(), 2);
+    window.control<QComboBox>(kSizeList)->setCurrentText("1280*720");
+
+    bool closed = false;
+    const ConvertRun run = RunConvert(window, [&] {
+        ProgressDialog& dialog = window.JobDialog();
+        const JobSnapshot job = window.Job().Controller().Snapshot();
+        if (closed || !dialog.isVisible() || job.currentIndex != 0 || job.percent <= 0 ||
+            dialog.windowHandle() == nullptr) {
+            return;
+        }
+        closed = true;
+        dialog.windowHandle()->close();
+    });
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(window.JobDialog().isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Job().Tick().IsActive(), 10000);
+    EXPECT_EQ((QStringList{Status(window, 0), Status(window, 1)}), (QStringList{"Stopped", "Ready"}));
+    const JobSnapshot job = window.Job().Controller().Snapshot();
+    ASSERT_EQ(job.files[0].status, FileStatus::Stopped);
+    EXPECT_EQ(job.files[1].status, FileStatus::Pending);
+    const QString tip = window.FileList().item(0, 6)->toolTip();
+    const QRegularExpression expected(
+        QStringLiteral("^Stopped at (\\d{1,2})% of the file; the part converted is kept in %1$")
+            .arg(QRegularExpression::escape(QString::fromStdString(out + "/long.mp4"))));
+    const QRegularExpressionMatch match = expected.match(tip);
+    ASSERT_TRUE(match.hasMatch()) << tip.toStdString();
+    EXPECT_EQ(match.captured(1).toInt(), job.files[0].stoppedPercent);
+    EXPECT_GT(job.files[0].stoppedPercent, 0);
+    EXPECT_TRUE(std::filesystem::exists(out + "/long.mp4"));
+    EXPECT_FALSE(std::filesystem::exists(out + "/long(0).mp4"));
 }
