@@ -102,7 +102,7 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
          out + "/missing",
          {},
          "The output folder does not exist. Please choose another one."},
-        {"no folder", 1, false, "", {}, "The output folder does not exist. Please choose another one."},
+        {"no folder", 1, false, "", {}, "Please choose an output folder first (Browse)."},
         {"not writable", 1, false, out,
          [](MainWindow&) { FileSystem().createExclusive = [](const std::string&) { return CreateResult::Failed; }; },
          "The output folder cannot be written to. Please choose another folder with Browse."},
