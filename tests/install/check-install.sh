@@ -44,7 +44,7 @@ case "$mode" in
       share/reelsmith/help.html share/reelsmith/setting.ini
       "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
       "share/icons/hicolor/scalable/apps/$id.svg"
-      share/man/man1/reelsmith-cli.1.gz
+      share/man/man1/reelsmith-cli.1.gz share/man/man1/reelsmith.1.gz
     )
     for size in 48 128 256; do
       expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -70,6 +70,14 @@ case "$mode" in
     grep -q "<svg" "$root/share/icons/hicolor/scalable/apps/$id.svg" || { echo "the SVG icon is no SVG"; status=1; }
     if ! gzip -dc "$root/share/man/man1/reelsmith-cli.1.gz" | grep -q '^\.TH "\?REELSMITH-CLI'; then
       echo "the man page has no title line"; status=1
+    fi
+    if ! gzip -dc "$root/share/man/man1/reelsmith.1.gz" | grep -q '^\.TH "\?REELSMITH '; then
+      echo "the reelsmith man page has no title line"; status=1
+    fi
+    # The window program answers --version before it looks for a display.
+    got="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/bin/reelsmith" --version)"
+    if [ "$got" != "reelsmith $version" ]; then
+      echo "installed reelsmith --version says: $got"; status=1
     fi
     got="$("$root/bin/reelsmith-cli" --version)"
     if [ "$got" != "reelsmith-cli $version" ]; then
