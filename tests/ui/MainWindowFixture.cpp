@@ -28,10 +28,7 @@ void MainWindowFixture::SetUp()
         [this](QWidget*, const QString& caption, const QString& text, MessageIcon, const QString& details) {
             messages_.push_back({caption, text, details});
         });
-    Shell().openInShell = [this](const QString& target) {
-        opened_.push_back(target);
-        return true;
-    };
+    Shell().openInShell = [this](const QString& target, const OpenFailed&) { opened_.push_back(target); };
     Shell().pickFolder = [this](QWidget*, const QString& title) {
         pickerTitles_.push_back(title);
         return pickedFolder_;

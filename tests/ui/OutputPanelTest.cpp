@@ -261,9 +261,9 @@ TEST_F(MainWindowFixture, FolderThatCannotBeOpenedIsReported)
     std::filesystem::create_directories(out);
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n");
     MainWindow& window = OpenWindow();
-    Shell().openInShell = [this](const QString& target) {
+    Shell().openInShell = [this](const QString& target, const OpenFailed& failed) {
         opened_.push_back(target);
-        return false;
+        failed();
     };
     window.Panel().OpenFolder();
     ASSERT_EQ(opened_.size(), 1u);

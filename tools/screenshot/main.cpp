@@ -168,7 +168,7 @@ bool SaveConversion(const QDir& out, const QString& work, const QString& suffix)
         return false;
     }
     // Nothing leaves the program: no file manager opens, messages go to stderr.
-    Shell().openInShell = [](const QString&) { return true; };
+    Shell().openInShell = [](const QString&, const OpenFailed&) {};
     SetMessageBoxHandler([](QWidget*, const QString&, const QString& text, MessageIcon, const QString&) {
         QTextStream(stderr) << "message: " << text << "\n";
     });
