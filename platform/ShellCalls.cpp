@@ -5,8 +5,12 @@
 #include "MessageBoxes.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
+#include <QTreeView>
 #include <QUrl>
 
 namespace {
@@ -57,9 +61,15 @@ QString RealPickFolder(QWidget* owner, const QString& title)
     return QFileDialog::getExistingDirectory(owner, title);
 }
 
-QStringList RealPickOpenFiles(QWidget* owner, const QString& filter)
+QStringList RealPickOpenFiles(QWidget* owner, const QString& filter, const QString& folder)
 {
-    return QFileDialog::getOpenFileNames(owner, QString(), QString(), filter);
+    QFileDialog dialog(owner, QString(), folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    FitFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles();
 }
 
 ShellCalls RealCalls()
@@ -89,6 +99,30 @@ void OpenFolderOrWarn(QWidget* owner, const QString& folder, const FolderWarning
         QApplication::beep();
         ShowMessageBox(owner, folder.isEmpty() ? texts.noFolder : texts.doesNotOpen.arg(folder), MessageIcon::Warning);
     });
+}
+
+void FitFileDialog(QFileDialog& dialog)
+{
+    // Room for the sidebar, a name of forty characters and the size, type
+    // and date columns: about 140 characters across and 36 lines down,
+    // within the screen.
+    const QFontMetrics metrics(dialog.font());
+    QSize size(metrics.averageCharWidth() * 140, metrics.height() * 36);
+    if (const QScreen* screen = dialog.screen()) {
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    }
+    dialog.resize(size.expandedTo(dialog.sizeHint()));
+    // Qt's dialog names its detail view "treeView"; a desktop's own dialog has none.
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr) {
+        return;
+    }
+    QHeaderView& header = *view->header();
+    header.setStretchLastSection(false);
+    header.setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header.count(); ++column) {
+        header.setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
 }
 
 void EndShellOpeners()

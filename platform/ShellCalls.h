@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 // Called on the UI thread when an opener could not open its target.
@@ -20,8 +21,9 @@ struct ShellCalls {
     std::function<void(const QString& target, OpenFailed failed)> openInShell;
     // Empty when cancelled.
     std::function<QString(QWidget* owner, const QString& title)> pickFolder;
-    // Filter in the form "Name (*.a *.b);;Other (*)"; empty when cancelled.
-    std::function<QStringList(QWidget* owner, const QString& filter)> pickOpenFiles;
+    // Filter in the form "Name (*.a *.b);;Other (*)"; opens in `folder`;
+    // empty when cancelled.
+    std::function<QStringList(QWidget* owner, const QString& filter, const QString& folder)> pickOpenFiles;
 };
 
 ShellCalls& Shell();
@@ -37,6 +39,11 @@ struct FolderWarningTexts {
 // so in a warning box owned by `owner` (if it is still there by then).
 void OpenFolderOrWarn(QWidget* owner, const QString& folder, const FolderWarningTexts& texts);
 void ResetShellCalls();
+
+// Qt's own file dialog (where the desktop offers none of its own) at a size
+// with room for every column, the size, type and date columns as wide as
+// their texts: its default size cuts them ("79....KiB").
+void FitFileDialog(QFileDialog& dialog);
 
 // Openers still running when the program ends are ended without a word
 // (what they started goes on); for the application's last steps.

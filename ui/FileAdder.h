@@ -27,8 +27,11 @@ public:
     FileAdder(const FileAdder&) = delete;
     FileAdder& operator=(const FileAdder&) = delete;
 
-    // The Add button: the open-file dialog with multiple selection.
+    // The Add button: the open-file dialog with multiple selection, opened
+    // in the folder files were last added from with it (PATH/addfrom), else
+    // the user's videos folder, else home.
     void AddThroughDialog();
+    static QString DialogFolder();
     // Files and folders dropped on the window, in drop order.
     void AddDropped(const QStringList& paths);
 

@@ -4,7 +4,10 @@
 #include <fstream>
 #include <vector>
 
+#include <QDir>
+
 #include "AddingStatusLine.h"
+#include "AppLocations.h"
 #include "CheckHeader.h"
 #include "CheckListView.h"
 #include "FileAdder.h"
@@ -46,7 +49,7 @@ TEST_F(MainWindowFixture, DialogAddsEveryUsableFileAndNamesTheRefused)
     const QString path = QString::fromStdString(clip);
     const QString doubled = QString::fromStdString(folder_.path() + "//clip.mp4");
     QString filter;
-    Shell().pickOpenFiles = [&](QWidget*, const QString& offered) {
+    Shell().pickOpenFiles = [&](QWidget*, const QString& offered, const QString&) {
         filter = offered;
         return QStringList{path, doubled, QString::fromStdString(voice), path, path};
     };
@@ -153,4 +156,35 @@ TEST_F(MainWindowFixture, UnusableFilesNeverDropTheFilesAfterThem)
                                      ": has no video that can be decoded");
     // The rows added before stay, checked.
     EXPECT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 2);
+}
+
+// The Open dialog starts where files were last added from with it, after a
+// restart too (PATH/addfrom); a folder that has gone gives way to home.
+TEST_F(MainWindowFixture, OpenDialogStartsWhereFilesWereLastAddedFrom)
+{
+    namespace fs = std::filesystem;
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\naddfrom=" + folder_.path() + "/gone\n");
+    const std::string clips = folder_.path() + "/clips";
+    fs::create_directories(clips);
+    QStringList startedIn;
+    QStringList chosen;
+    Shell().pickOpenFiles = [&](QWidget*, const QString&, const QString& folder) {
+        startedIn.push_back(folder);
+        return chosen;
+    };
+    MainWindow& window = OpenWindow();
+    window.Adder().SetProbe([](const std::string&) { return ProbeResult{}; });
+    ClickButton(kAddFiles);
+    chosen = {QString::fromStdString(clips + "/a.mp4"), QString::fromStdString(clips + "/b.mp4")};
+    ClickButton(kAddFiles);
+    window.Adder().WaitUntilDone();
+    EXPECT_NE(SettingsFileText().find("addfrom=" + clips + "\n"), std::string::npos) << SettingsFileText();
+
+    OpenWindow();
+    chosen.clear();
+    ClickButton(kAddFiles);
+    ASSERT_EQ(startedIn.size(), 3);
+    const std::string videos = UserVideosFolder();
+    EXPECT_EQ(startedIn[0], fs::is_directory(videos) ? QString::fromStdString(videos) : QDir::homePath());
+    EXPECT_EQ(startedIn[2], QString::fromStdString(clips));
 }

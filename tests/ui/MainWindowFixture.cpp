@@ -33,7 +33,7 @@ void MainWindowFixture::SetUp()
         pickerTitles_.push_back(title);
         return pickedFolder_;
     };
-    Shell().pickOpenFiles = [](QWidget*, const QString&) { return QStringList(); };
+    Shell().pickOpenFiles = [](QWidget*, const QString&, const QString&) { return QStringList(); };
 }
 
 void MainWindowFixture::TearDown()
