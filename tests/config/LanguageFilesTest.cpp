@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 // The build's program folder, where the shipped files are copied.
@@ -104,6 +105,24 @@ TEST(LanguageFiles, ProgramStartsWithEnglishOutOfTheBox)
     EXPECT_EQ(ReasonText(texts, languagekeys::kWjbwz, ""), "the file is incomplete");
     EXPECT_EQ(texts.url, "file://" + kBinFolder + "/help.html");
     EXPECT_TRUE(std::filesystem::exists(kBinFolder + "/help.html"));
+}
+
+// Each language file opens a help page in its own language, and the page is
+// there beside the program.
+TEST(LanguageFiles, EachLanguageOpensItsOwnHelpPage)
+{
+    OverrideProgramFolder(kBinFolder);
+    const std::pair<const char*, const char*> cases[] = {{"english.ini", "lang=\"en\""},
+                                                         {"chinese.ini", "lang=\"zh-CN\""}};
+    for (const auto& [file, language] : cases) {
+        const MainWindowTexts texts = ReadMainWindowTexts(LanguageFilePath(file));
+        ASSERT_EQ(texts.url.rfind("file://", 0), 0u) << file;
+        std::ifstream page(texts.url.substr(7));
+        std::stringstream text;
+        text << page.rdbuf();
+        EXPECT_NE(text.str().find(language), std::string::npos) << file << " opens " << texts.url;
+    }
+    OverrideProgramFolder("");
 }
 
 TEST(LanguageFiles, RelativeHelpAddressIsInTheProgramFolder)

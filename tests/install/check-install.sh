@@ -41,7 +41,7 @@ case "$mode" in
     expected=(
       bin/reelsmith bin/reelsmith-cli
       share/reelsmith/languages/english.ini share/reelsmith/languages/chinese.ini
-      share/reelsmith/help.html share/reelsmith/setting.ini
+      share/reelsmith/help.html share/reelsmith/help-chinese.html share/reelsmith/setting.ini
       "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
       "share/icons/hicolor/scalable/apps/$id.svg"
       share/man/man1/reelsmith-cli.1.gz share/man/man1/reelsmith.1.gz
