@@ -148,8 +148,9 @@ int main(int argc, char* argv[])
         out << "cannot make the files with ffmpeg\n";
         return 1;
     }
-    SetMessageBoxHandler(
-        [&out](QWidget*, const QString&, const QString& text, MessageIcon) { out << "message: " << text << "\n"; });
+    SetMessageBoxHandler([&out](QWidget*, const QString&, const QString& text, MessageIcon, const QString&) {
+        out << "message: " << text << "\n";
+    });
 
     MainWindow window;
     window.show();

@@ -17,7 +17,7 @@
 #include "PanelChoices.h"
 #include "ProbeCommand.h"
 #include "ProgressLine.h"
-#include "TimeText.h"
+#include "ReasonWords.h"
 #include "TranscodeRunner.h"
 
 namespace {
@@ -53,84 +53,28 @@ void OnStopSignal(int signal)
     std::signal(SIGHUP, SIG_DFL);
 }
 
-std::string DescribeFailure(const FileFailure& failure)
+// A failure in plain words; with -v, FFmpeg's own line after it.
+std::string FailureLine(const FileFailure& failure, bool verbose)
 {
-    std::string reason;
-    switch (failure.kind) {
-    case FailureKind::None:
+    const FailureDescription description = DescribeFailure(failure, EnglishWords);
+    if (description.reason.empty()) {
         return "unknown reason";
-    case FailureKind::CannotOpen:
-        reason = "cannot be opened as a media file";
-        break;
-    case FailureKind::NotAFile:
-        return "not a regular file (a folder, pipe or device)";
-    case FailureKind::CopyProtected:
-        return "the file is copy-protected";
-    case FailureKind::NoVideo:
-        reason = "has no video that can be decoded";
-        break;
-    case FailureKind::CodecSetup:
-        reason = "a decoder or encoder could not start";
-        break;
-    case FailureKind::OutputCreate:
-        reason = "the output file cannot be created";
-        break;
-    case FailureKind::DiskFull:
-        reason = "no space left on the output disk";
-        break;
-    case FailureKind::WriteFailed:
-        reason = "writing the output failed";
-        break;
-    case FailureKind::DecodeFailed:
-        reason = "decoding failed";
-        break;
-    case FailureKind::EncodeFailed:
-        reason = "encoding failed";
-        break;
-    case FailureKind::NoPicture:
-        reason = "the video gave no picture";
-        break;
-    case FailureKind::DamagedData:
-        return "the file's data is damaged";
-    case FailureKind::OutputUnreadable:
-        reason = "the output does not read to its end";
-        break;
-    case FailureKind::OutputMissingStream:
-        return "the output has no " + failure.detail + " stream";
-    case FailureKind::OutputShort: {
-        char seconds[32] = {};
-        std::snprintf(seconds, sizeof seconds, "%.1f", failure.shortSeconds);
-        return std::string("the output is ") + seconds + " s short";
     }
+    if (verbose && !description.detail.empty()) {
+        return description.reason + " (FFmpeg: " + description.detail + ")";
     }
-    if (failure.error != 0) {
-        char text[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(failure.error, text, sizeof text);
-        reason += std::string(": ") + text;
-    }
-    if (!failure.detail.empty()) {
-        reason += " (" + failure.detail + ")";
-    }
-    return reason;
+    return description.reason;
 }
 
-// What a converted file lost, in words: "3 damaged packets skipped; the
-// source ends early, at 0:04 of 0:14".
-std::string DescribeWarnings(const FileWarnings& warnings)
+// What a converted file lost, on one line: "3 damaged packets were skipped;
+// the source ends early, at 0:04 of 0:14".
+std::string WarningsLine(const FileWarnings& warnings)
 {
-    std::string text;
-    if (warnings.damagedPackets > 0) {
-        text = std::to_string(warnings.damagedPackets) +
-               (warnings.damagedPackets == 1 ? " damaged packet skipped" : " damaged packets skipped");
+    std::string line;
+    for (const std::string& part : DescribeWarnings(warnings, EnglishWords)) {
+        line += (line.empty() ? "" : "; ") + part;
     }
-    if (warnings.cut) {
-        text += text.empty() ? "" : "; ";
-        text += "the source ends early, at " + FormatClockText(warnings.cut->readSeconds);
-        if (warnings.cut->statedSeconds > 0.0) {
-            text += " of " + FormatClockText(warnings.cut->statedSeconds);
-        }
-    }
-    return text;
+    return line;
 }
 
 // The folder exists and a file can be made in it (the window's own checks).
@@ -241,7 +185,7 @@ int RunConvertCommand(const ConvertOptions& options)
     for (const std::string& file : options.files) {
         const ProbeResult probed = ProbeMedia(file);
         if (!probed.usable()) {
-            std::cerr << "reelsmith-cli: " << file << ": " << DescribeProbeRefusal(probed) << ", skipped\n";
+            std::cerr << "reelsmith-cli: " << file << ": " << DescribeRefusal(probed, EnglishWords) << ", skipped\n";
             allUsable = false;
             continue;
         }
@@ -304,14 +248,14 @@ int RunConvertCommand(const ConvertOptions& options)
         switch (result.status) {
         case FileStatus::Converted:
             if (result.warnings.any()) {
-                std::cerr << "converted with warnings: " << file.inPath << ": " << DescribeWarnings(result.warnings)
+                std::cerr << "converted with warnings: " << file.inPath << ": " << WarningsLine(result.warnings)
                           << " -> " << result.outPath << "\n";
             } else {
                 std::cerr << "converted: " << file.inPath << " -> " << result.outPath << "\n";
             }
             break;
         case FileStatus::Failed:
-            std::cerr << "failed: " << file.inPath << ": " << DescribeFailure(result.failure) << "\n";
+            std::cerr << "failed: " << file.inPath << ": " << FailureLine(result.failure, options.verbose) << "\n";
             allConverted = false;
             break;
         case FileStatus::Stopped:

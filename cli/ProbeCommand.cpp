@@ -5,34 +5,7 @@
 
 #include "JsonText.h"
 #include "MediaRowTexts.h"
-
-extern "C" {
-#include <libavutil/error.h>
-}
-
-std::string DescribeProbeRefusal(const ProbeResult& probed)
-{
-    switch (probed.outcome) {
-    case ProbeOutcome::Usable:
-        return "usable";
-    case ProbeOutcome::CannotOpen:
-    case ProbeOutcome::NoVideo:
-        return "cannot be opened or has no video stream";
-    case ProbeOutcome::NotAFile:
-        return "not a regular file (a folder, pipe or device)";
-    case ProbeOutcome::NoStreamInfo:
-        return "its streams cannot be read";
-    case ProbeOutcome::CopyProtected:
-        return "the file is copy-protected";
-    case ProbeOutcome::OutOfMemory:
-        return "out of memory";
-    case ProbeOutcome::DecoderFailed:
-        break;
-    }
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(probed.error, text, sizeof text);
-    return std::string("decoder error: ") + text;
-}
+#include "ReasonWords.h"
 
 int RunProbeCommand(const std::vector<std::string>& files, bool json)
 {
@@ -52,12 +25,12 @@ int RunProbeCommand(const std::vector<std::string>& files, bool json)
             if (json) {
                 nlohmann::ordered_json object;
                 AddPathFields(object, file);
-                object["error"] = DescribeProbeRefusal(probed);
+                object["error"] = DescribeRefusal(probed, EnglishWords);
                 // FFmpeg's code where one caused the refusal, else -1.
                 object["code"] = probed.error != 0 ? probed.error : -1;
                 std::cout << JsonLine(object);
             } else {
-                std::cerr << "reelsmith-cli: " << file << ": " << DescribeProbeRefusal(probed) << "\n";
+                std::cerr << "reelsmith-cli: " << file << ": " << DescribeRefusal(probed, EnglishWords) << "\n";
             }
             continue;
         }

@@ -8,6 +8,3 @@
 // reelsmith-cli probe [--json] FILE...: prints each file's list-row texts.
 // Returns 0 when every file probed, 1 otherwise.
 int RunProbeCommand(const std::vector<std::string>& files, bool json);
-
-// Words for why a probed file cannot be used, for messages.
-std::string DescribeProbeRefusal(const ProbeResult& probed);

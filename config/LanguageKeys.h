@@ -52,8 +52,6 @@ inline constexpr std::string_view kQx = "qx";            // adding line: Cancel 
 inline constexpr std::string_view kTishi = "TISHI";
 inline constexpr std::string_view kQxtjsp = "qxtjsp";  // job started with an empty list
 inline constexpr std::string_view kMlbcz = "mlbcz";    // output folder does not exist
-inline constexpr std::string_view kWj = "wj";          // before the name of a file that is not media
-inline constexpr std::string_view kWx = "wx";          // after it
 inline constexpr std::string_view kWjwc = "wjwc";      // progress line of the current file
 inline constexpr std::string_view kWjwczg = "wjwczg";  // progress line of the job, between the counts
 inline constexpr std::string_view kWj1 = "wj1";        // progress line of the job, at the end
@@ -74,6 +72,32 @@ inline constexpr std::string_view kWtx = "wtx";        // reason: no picture dec
 inline constexpr std::string_view kScbk = "scbk";      // reason: output unreadable
 inline constexpr std::string_view kScqs = "scqs";      // reason: output lacks a stream (%1)
 inline constexpr std::string_view kScdd = "scdd";      // reason: output too short (%1 seconds)
+inline constexpr std::string_view kLbnd = "lbnd";      // refusal: the streams cannot be read
+inline constexpr std::string_view kJmqbn = "jmqbn";    // refusal: no decoder starts
+inline constexpr std::string_view kNcbz = "ncbz";      // refusal and cause: out of memory
+inline constexpr std::string_view kSjsh = "sjsh";      // cause: damaged data
+inline constexpr std::string_view kWjbwz = "wjbwz";    // cause: the file is incomplete
+inline constexpr std::string_view kMyqx = "myqx";      // cause: permission denied
+inline constexpr std::string_view kWjbcz = "wjbcz";    // cause: file or folder missing
+inline constexpr std::string_view kCpzd = "cpzd";      // cause: read-only disk
+inline constexpr std::string_view kWjtd = "wjtd";      // cause: file too large for its disk
+inline constexpr std::string_view kCpcw = "cpcw";      // cause: disk read or write error
+inline constexpr std::string_view kBzc = "bzc";        // cause: format or codec not supported
+inline constexpr std::string_view kYyfj = "yyfj";      // a reason (%1) and its cause (%2)
+inline constexpr std::string_view kFfxx = "ffxx";      // FFmpeg's own line (%1), below a reason
+inline constexpr std::string_view kBntj1 = "bntj1";    // heading: one file cannot be added
+inline constexpr std::string_view kBntj = "bntj";      // heading: %1 files cannot be added
+inline constexpr std::string_view kHygd = "hygd";      // after a long list: %1 more in the details
+inline constexpr std::string_view kTzts = "tzts";      // stopped row: at %1 %, partial output at %2
+inline constexpr std::string_view kQxzml = "qxzml";    // job started with an empty output field
+inline constexpr std::string_view kBsgw = "bsgw";      // reason: not a regular file
+inline constexpr std::string_view kBqbh = "bqbh";      // reason: copy-protected
+inline constexpr std::string_view kSjtg1 = "sjtg1";    // warning: one damaged packet skipped
+inline constexpr std::string_view kSjtg = "sjtg";      // warning: %1 damaged packets skipped
+inline constexpr std::string_view kYtjs = "ytjs";      // warning: the source ends at %1 of %2
+inline constexpr std::string_view kYtjs1 = "ytjs1";    // warning: the source ends at %1 (no stated length)
+inline constexpr std::string_view kJgwj1 = "jgwj1";    // end of job: one file converted with warnings
+inline constexpr std::string_view kJgwj = "jgwj";      // end of job: %1 files converted with warnings
 inline constexpr std::string_view kQgxwj = "qgxwj";    // job started with nothing checked
 inline constexpr std::string_view kZdwjs = "zdwjs";    // too many files checked (%1 at most, %2 checked)
 inline constexpr std::string_view kMlbkx = "mlbkx";    // output folder cannot be written to
@@ -121,8 +145,7 @@ inline constexpr std::array kAllLanguageKeys = {
     LanguageKey{kJiemian, kAnll},     LanguageKey{kJiemian, kAnmb},
     LanguageKey{kJiemian, kTjjd},     LanguageKey{kJiemian, kTjz},
     LanguageKey{kJiemian, kQx},       LanguageKey{kTishi, kQxtjsp},
-    LanguageKey{kTishi, kMlbcz},      LanguageKey{kTishi, kWj},
-    LanguageKey{kTishi, kWx},         LanguageKey{kTishi, kWjwc},
+    LanguageKey{kTishi, kMlbcz},      LanguageKey{kTishi, kWjwc},
     LanguageKey{kTishi, kWjwczg},     LanguageKey{kTishi, kWj1},
     LanguageKey{kTishi, kWc},         LanguageKey{kTishi, kSb},
     LanguageKey{kTishi, kHbsb},       LanguageKey{kTishi, kTzl},
@@ -139,7 +162,20 @@ inline constexpr std::array kAllLanguageKeys = {
     LanguageKey{kTishi, kWxqx},       LanguageKey{kTishi, kYzlb1},
     LanguageKey{kTishi, kYzlb},       LanguageKey{kTishi, kLjwdz},
     LanguageKey{kTishi, kLjbndk},     LanguageKey{kTishi, kMlwxz},
-    LanguageKey{kTishi, kMlbndk},     LanguageKey{kHint, kTjspwj},
+    LanguageKey{kTishi, kMlbndk},     LanguageKey{kTishi, kLbnd},
+    LanguageKey{kTishi, kJmqbn},      LanguageKey{kTishi, kNcbz},
+    LanguageKey{kTishi, kSjsh},       LanguageKey{kTishi, kWjbwz},
+    LanguageKey{kTishi, kMyqx},       LanguageKey{kTishi, kWjbcz},
+    LanguageKey{kTishi, kCpzd},       LanguageKey{kTishi, kWjtd},
+    LanguageKey{kTishi, kCpcw},       LanguageKey{kTishi, kBzc},
+    LanguageKey{kTishi, kYyfj},       LanguageKey{kTishi, kFfxx},
+    LanguageKey{kTishi, kBntj1},      LanguageKey{kTishi, kBntj},
+    LanguageKey{kTishi, kHygd},       LanguageKey{kTishi, kTzts},
+    LanguageKey{kTishi, kQxzml},      LanguageKey{kTishi, kBsgw},
+    LanguageKey{kTishi, kBqbh},       LanguageKey{kTishi, kSjtg1},
+    LanguageKey{kTishi, kSjtg},       LanguageKey{kTishi, kYtjs},
+    LanguageKey{kTishi, kYtjs1},      LanguageKey{kTishi, kJgwj1},
+    LanguageKey{kTishi, kJgwj},       LanguageKey{kHint, kTjspwj},
     LanguageKey{kHint, kHbcygwj},     LanguageKey{kHint, kSc},
     LanguageKey{kHint, kQbsc},        LanguageKey{kHint, kTfwj},
 };

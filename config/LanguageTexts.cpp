@@ -3,6 +3,7 @@
 #include "LanguageKeys.h"
 #include "PrivateProfile.h"
 #include "AppLocations.h"
+#include "ReasonWords.h"
 
 #include <cctype>
 
@@ -64,8 +65,6 @@ MainWindowTexts ReadMainWindowTexts(const std::string& languagePath)
 
     texts.addFilesFirst = read(lk::kTishi, lk::kQxtjsp);
     texts.folderMissing = read(lk::kTishi, lk::kMlbcz);
-    texts.notMediaBefore = read(lk::kTishi, lk::kWj);
-    texts.notMediaAfter = read(lk::kTishi, lk::kWx);
     texts.fileDone = read(lk::kTishi, lk::kWjwc);
     texts.jobCountJoin = read(lk::kTishi, lk::kWjwczg);
     texts.jobCountEnd = read(lk::kTishi, lk::kWj1);
@@ -74,18 +73,19 @@ MainWindowTexts ReadMainWindowTexts(const std::string& languagePath)
     texts.lastFileFailed = read(lk::kTishi, lk::kHbsb);
     texts.statusStopped = read(lk::kTishi, lk::kTzl);
     texts.filesFailed = read(lk::kTishi, lk::kSbgs);
-    texts.reasonCannotOpen = read(lk::kTishi, lk::kBndk);
-    texts.reasonNoVideo = read(lk::kTishi, lk::kWsp);
-    texts.reasonCodecSetup = read(lk::kTishi, lk::kBjmq);
-    texts.reasonOutputCreate = read(lk::kTishi, lk::kBncj);
-    texts.reasonDiskFull = read(lk::kTishi, lk::kCpym);
-    texts.reasonWriteFailed = read(lk::kTishi, lk::kXrsb);
-    texts.reasonDecodeFailed = read(lk::kTishi, lk::kJmsb);
-    texts.reasonEncodeFailed = read(lk::kTishi, lk::kBmsb);
-    texts.reasonNoPicture = read(lk::kTishi, lk::kWtx);
-    texts.reasonOutputUnreadable = read(lk::kTishi, lk::kScbk);
-    texts.reasonOutputMissingStream = read(lk::kTishi, lk::kScqs);
-    texts.reasonOutputShort = read(lk::kTishi, lk::kScdd);
+    texts.stoppedAt = read(lk::kTishi, lk::kTzts);
+    texts.warnedOne = read(lk::kTishi, lk::kJgwj1);
+    texts.warnedMany = read(lk::kTishi, lk::kJgwj);
+    for (const std::string_view key : ReasonKeys()) {
+        std::string text = read(lk::kTishi, key);
+        if (!text.empty()) {
+            texts.reasons.emplace(key, std::move(text));
+        }
+    }
+    texts.ffmpegDetail = read(lk::kTishi, lk::kFfxx);
+    texts.refusedOne = read(lk::kTishi, lk::kBntj1);
+    texts.refusedMany = read(lk::kTishi, lk::kBntj);
+    texts.moreInDetails = read(lk::kTishi, lk::kHygd);
     texts.checkFilesFirst = read(lk::kTishi, lk::kQgxwj);
     texts.tooManyFiles = read(lk::kTishi, lk::kZdwjs);
     texts.folderUnwritable = read(lk::kTishi, lk::kMlbkx);
@@ -100,6 +100,7 @@ MainWindowTexts ReadMainWindowTexts(const std::string& languagePath)
     texts.linkDoesNotOpen = read(lk::kTishi, lk::kLjbndk);
     texts.noFolderToOpen = read(lk::kTishi, lk::kMlwxz);
     texts.folderDoesNotOpen = read(lk::kTishi, lk::kMlbndk);
+    texts.chooseOutputFolder = read(lk::kTishi, lk::kQxzml);
 
     texts.helpLinkText = read(lk::kJiemian, lk::kZysybrj);
     texts.columnSource = read(lk::kJiemian, lk::kYwj);
@@ -136,6 +137,12 @@ MainWindowTexts ReadMainWindowTexts(const std::string& languagePath)
     texts.tipRemoveAll = read(lk::kHint, lk::kQbsc);
     texts.tipDropFiles = read(lk::kHint, lk::kTfwj);
     return texts;
+}
+
+std::string ReasonText(const MainWindowTexts& texts, std::string_view key, std::string_view english)
+{
+    const auto found = texts.reasons.find(key);
+    return found != texts.reasons.end() ? found->second : std::string(english);
 }
 
 ProgressDialogTexts ReadProgressDialogTexts(const std::string& languagePath)

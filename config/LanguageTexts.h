@@ -3,6 +3,8 @@
 // Interface texts from the language file chosen by LANGUAGE/file. Missing
 // keys give empty texts.
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -32,22 +34,29 @@ struct MainWindowTexts {
         labelOutput, buttonAdd, buttonRemove, buttonRemoveAll, buttonStart, buttonBrowse, buttonFindTarget, addingCount,
         addingStarted, cancelAdding;
     // TISHI: messages and statuses
-    std::string addFilesFirst, folderMissing, notMediaBefore, notMediaAfter, fileDone, jobCountJoin, jobCountEnd,
-        statusConverted, statusFailed, lastFileFailed;
-    // TISHI: a stopped file, the end-of-job summary and the failure reasons
-    std::string statusStopped, filesFailed, reasonCannotOpen, reasonNoVideo, reasonCodecSetup, reasonOutputCreate,
-        reasonDiskFull, reasonWriteFailed, reasonDecodeFailed, reasonEncodeFailed, reasonNoPicture,
-        reasonOutputUnreadable, reasonOutputMissingStream, reasonOutputShort;
+    std::string addFilesFirst, folderMissing, fileDone, jobCountJoin, jobCountEnd, statusConverted, statusFailed,
+        lastFileFailed;
+    // TISHI: a stopped file and the end-of-job summary
+    std::string statusStopped, filesFailed, stoppedAt, warnedOne, warnedMany;
+    // TISHI: the words of failures, refusals and their causes (ReasonWords.h),
+    // by key
+    std::map<std::string, std::string, std::less<>> reasons;
+    // TISHI: FFmpeg's line below a reason; refused files; a long list's end
+    std::string ffmpegDetail, refusedOne, refusedMany, moreInDetails;
     // TISHI: checks before a job, the folder choice, adding, links and folders that do not open
     std::string checkFilesFirst, tooManyFiles, folderUnwritable, notEnoughSpace, noFrameSize, chooseFolderTitle,
         chosenFolderMissing, chosenFolderUnwritable, oneAlreadyInList, manyAlreadyInList, linkHasNoAddress,
-        linkDoesNotOpen, noFolderToOpen, folderDoesNotOpen;
+        linkDoesNotOpen, noFolderToOpen, folderDoesNotOpen, chooseOutputFolder;
     // HINT: tooltips
     std::string tipAddFiles, tipConvert, tipRemoveSelected, tipRemoveAll, tipDropFiles;
 
     bool operator==(const MainWindowTexts&) const = default;
 };
 MainWindowTexts ReadMainWindowTexts(const std::string& languagePath);
+
+// The language file's text of a reason's key; its English words where the
+// file lacks it, so a reason is never told with no words.
+std::string ReasonText(const MainWindowTexts& texts, std::string_view key, std::string_view english);
 
 // What the progress dialog reads each time it opens.
 struct ProgressDialogTexts {

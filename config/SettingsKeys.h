@@ -14,7 +14,8 @@ inline constexpr std::string_view kDirOpen = "open";  // flag: open the output f
 inline constexpr std::string_view kDirOpenDefault = "1";
 
 inline constexpr std::string_view kPath = "PATH";
-inline constexpr std::string_view kPathName = "name";  // output folder; default empty
+inline constexpr std::string_view kPathName = "name";        // output folder; default empty
+inline constexpr std::string_view kPathAddFrom = "addfrom";  // folder files were last added from with Add
 
 // The main window's size when it was last closed; absent until then.
 inline constexpr std::string_view kWindow = "WINDOW";

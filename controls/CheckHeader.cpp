@@ -67,6 +67,8 @@ void CheckHeader::OnItemClick(int column)
     const int image = image_ == 1 ? 2 : 1;
     SetItemImage(image);
     list_.SetAllRowsStateImage(image);
+    // An empty list has nothing to check: its box stays unchecked.
+    list_.UpdateHeaderCheck();
 }
 
 void CheckHeader::mousePressEvent(QMouseEvent* event)

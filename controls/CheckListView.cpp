@@ -95,6 +95,7 @@ void CheckListView::DeleteItem(int row)
     removing_ = true;
     removeRow(row);
     removing_ = false;
+    UpdateHeaderCheck();
 }
 
 void CheckListView::DeleteAllItems()
@@ -102,6 +103,7 @@ void CheckListView::DeleteAllItems()
     removing_ = true;
     setRowCount(0);
     removing_ = false;
+    UpdateHeaderCheck();
 }
 
 int CheckListView::FirstSelectedRow() const
@@ -117,11 +119,20 @@ int CheckListView::FirstSelectedRow() const
 
 void CheckListView::OnItemChanged(unsigned changedFields)
 {
-    if (!headerReady_ || batchUpdate_ || removing_ || changedFields != kChangedState) {
+    if (batchUpdate_ || removing_ || changedFields != kChangedState) {
         return;
     }
-    bool allChecked = true;
+    UpdateHeaderCheck();
+}
+
+void CheckListView::UpdateHeaderCheck()
+{
+    if (!headerReady_) {
+        return;
+    }
+    // An empty list has nothing checked.
     const int count = rowCount();
+    bool allChecked = count > 0;
     for (int row = 0; row < count; ++row) {
         if (GetItemStateImage(row) == 1) {
             allChecked = false;

@@ -36,7 +36,8 @@ public:
     bool GetCheck(int row) const { return GetItemStateImage(row) != 1; }
     void SetCheck(int row, bool checked) { SetItemStateImage(row, checked ? 2 : 1); }
 
-    // Removing rows is no state change: the header box keeps its image.
+    // The header box follows the rows that are left (unchecked once the
+    // list is empty).
     void DeleteItem(int row);
     void DeleteAllItems();
 
@@ -46,6 +47,8 @@ public:
     // The item-changed notification: with exactly the state field changed,
     // the header box shows whether every row is checked.
     void OnItemChanged(unsigned changedFields);
+    // The header box shows whether the list has rows and every one is checked.
+    void UpdateHeaderCheck();
 
     // Sets every row's box in one batch; the header box is worked out once.
     void SetAllRowsStateImage(int image);

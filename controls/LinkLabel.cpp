@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include "MessageBoxes.h"
 #include "ShellCalls.h"
@@ -31,11 +32,15 @@ void LinkLabel::SetFailureTexts(const QString& noAddress, const QString& doesNot
 
 void LinkLabel::FollowLink()
 {
-    if (Shell().openInShell(url_)) {
-        return;
-    }
-    QApplication::beep();
-    ShowMessageBox(this, url_.isEmpty() ? noAddressText_ : doesNotOpenText_.arg(url_), MessageIcon::Warning);
+    const QString url = url_;
+    const QString warning = url.isEmpty() ? noAddressText_ : doesNotOpenText_.arg(url);
+    Shell().openInShell(url, [self = QPointer<LinkLabel>(this), warning] {
+        if (!self) {
+            return;
+        }
+        QApplication::beep();
+        ShowMessageBox(self, warning, MessageIcon::Warning);
+    });
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event)

@@ -2,7 +2,8 @@
 
 // A static text that is a link: always underlined, a hand pointer, its
 // address as tooltip, and a click opens the address in the shell. When that
-// fails it beeps and shows a warning box with the reason.
+// fails (at once, or when the opener reports it) it beeps and shows a
+// warning box with the reason.
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // What becomes of each probed file, decided in list order: a usable file is
-// added unless the list has it already; the first refused file ends the
-// adding.
+// added unless the list has it already; a refused one is left out, and the
+// files after it are decided as usual.
 
 #include <string>
 #include <unordered_set>
@@ -15,7 +15,7 @@ public:
     // The keys (FileKey) of the rows the list has before the adding.
     explicit AddDecider(const std::vector<std::string>& keysInList);
 
-    // Call in list order; after Refused, nothing more is to be added.
+    // Call in list order.
     AddDecision Decide(const std::string& key, bool usable);
 
     int AlreadyInList() const { return alreadyInList_; }

@@ -25,6 +25,10 @@ void JobProgress::FinishFile(int index, FileResult result)
 {
     const std::lock_guard lock(mutex_);
     if (index >= 0 && static_cast<std::size_t>(index) < state_.files.size()) {
+        // The percent is the file's until the next one starts.
+        if (result.status == FileStatus::Stopped) {
+            result.stoppedPercent = state_.percent;
+        }
         state_.files[static_cast<std::size_t>(index)] = std::move(result);
     }
 }

@@ -34,6 +34,7 @@ struct FileResult {
     FileFailure failure;
     FileWarnings warnings;  // what a converted (or stopped) file lost on the way
     std::string outPath;
+    int stoppedPercent = 0;  // Stopped: how far the file had got
 };
 
 struct JobSnapshot {

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <pwd.h>
 #include <system_error>
 #include <unistd.h>
@@ -29,6 +31,24 @@ std::string EnvironmentText(const char* name)
 {
     const char* value = std::getenv(name);
     return value == nullptr ? std::string() : std::string(value);
+}
+
+std::string ConfigHome(const LocationFacts& facts)
+{
+    // A relative XDG_CONFIG_HOME is ignored, as the XDG rules say.
+    if (!facts.xdgConfigHome.empty() && facts.xdgConfigHome.front() == '/') {
+        return facts.xdgConfigHome;
+    }
+    return facts.home.empty() ? std::string() : Join(facts.home, ".config");
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
 std::string HomeFolder()
@@ -67,13 +87,7 @@ AppLocations ResolveAppLocations(const LocationFacts& facts)
         where.settingsFile = Join(program, kSettingsName);
         return where;
     }
-    // A relative XDG_CONFIG_HOME is ignored, as the XDG rules say.
-    std::string configHome;
-    if (!facts.xdgConfigHome.empty() && facts.xdgConfigHome.front() == '/') {
-        configHome = facts.xdgConfigHome;
-    } else if (!facts.home.empty()) {
-        configHome = Join(facts.home, ".config");
-    }
+    std::string configHome = ConfigHome(facts);
     if (configHome.empty()) {
         // No home at all: the shipped file is read as it is and nothing sticks.
         where.settingsFile = Join(where.dataFolder, kSettingsName);
@@ -103,4 +117,58 @@ LocationFacts CurrentLocationFacts()
                                           ::access(facts.programFolder.c_str(), W_OK) == 0;
     facts.languagesBesideProgram = std::filesystem::is_directory(Join(facts.programFolder, "languages"), error);
     return facts;
+}
+
+std::string ResolveVideosFolder(const std::string& home, std::string_view userDirs)
+{
+    if (home.empty()) {
+        return {};
+    }
+    std::string base = home;
+    while (base.size() > 1 && base.back() == '/') {
+        base.pop_back();
+    }
+    const std::string fallback = Join(base, "Videos");
+    // Lines of the form XDG_VIDEOS_DIR="$HOME/Videos" or "/absolute/path".
+    std::string found;
+    std::size_t start = 0;
+    while (start <= userDirs.size()) {
+        const std::size_t end = std::min(userDirs.find('\n', start), userDirs.size());
+        const std::string_view line = Trimmed(userDirs.substr(start, end - start));
+        start = end + 1;
+        constexpr std::string_view kKey = "XDG_VIDEOS_DIR=";
+        if (line.substr(0, kKey.size()) != kKey) {
+            continue;
+        }
+        std::string_view value = Trimmed(line.substr(kKey.size()));
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') {
+            continue;
+        }
+        value = value.substr(1, value.size() - 2);
+        constexpr std::string_view kHome = "$HOME";
+        if (value.substr(0, kHome.size()) == kHome && (value.size() == kHome.size() || value[kHome.size()] == '/')) {
+            found = base + std::string(value.substr(kHome.size()));
+        } else if (!value.empty() && value.front() == '/') {
+            found = std::string(value);
+        }
+    }
+    while (found.size() > 1 && found.back() == '/') {
+        found.pop_back();
+    }
+    // "$HOME/" is how the file says that there is no videos folder.
+    return found.empty() || found == base ? fallback : found;
+}
+
+std::string UserVideosFolder()
+{
+    const LocationFacts facts = CurrentLocationFacts();
+    const std::string configHome = ConfigHome(facts);
+    std::string userDirs;
+    if (!configHome.empty()) {
+        std::ifstream file(Join(configHome, "user-dirs.dirs"));
+        std::stringstream text;
+        text << file.rdbuf();
+        userDirs = text.str();
+    }
+    return ResolveVideosFolder(facts.home, userDirs);
 }

@@ -5,6 +5,7 @@
 // every case can be tested without touching the real home folder.
 
 #include <string>
+#include <string_view>
 
 struct LocationFacts {
     std::string programFolder;  // folder of the executable, no trailing '/'
@@ -36,3 +37,12 @@ AppLocations ResolveAppLocations(const LocationFacts& facts);
 
 // Gathers the facts from the environment and the file system.
 LocationFacts CurrentLocationFacts();
+
+// The user's videos folder, the first-start output folder: XDG_VIDEOS_DIR of
+// user-dirs.dirs (`userDirs` is that file's text) when it names a folder
+// other than home, else <home>/Videos. Empty without a home.
+std::string ResolveVideosFolder(const std::string& home, std::string_view userDirs);
+
+// The same for this user: user-dirs.dirs in $XDG_CONFIG_HOME (an absolute
+// one), else in ~/.config.
+std::string UserVideosFolder();

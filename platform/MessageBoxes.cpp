@@ -6,10 +6,12 @@
 
 namespace {
 
-void ShowRealMessageBox(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon)
+void ShowRealMessageBox(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon,
+                        const QString& details)
 {
     QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption, text,
                     QMessageBox::Ok, owner);
+    box.setDetailedText(details);
     box.exec();
 }
 
@@ -24,12 +26,17 @@ MessageBoxHandler& CurrentHandler()
 
 void ShowMessageBox(QWidget* owner, const QString& text, MessageIcon icon)
 {
+    ShowMessageBox(owner, text, icon, QString());
+}
+
+void ShowMessageBox(QWidget* owner, const QString& text, MessageIcon icon, const QString& details)
+{
     const QString caption = owner != nullptr ? owner->window()->windowTitle() : QApplication::applicationDisplayName();
     if (CurrentHandler()) {
-        CurrentHandler()(owner, caption, text, icon);
+        CurrentHandler()(owner, caption, text, icon, details);
         return;
     }
-    ShowRealMessageBox(owner, caption, text, icon);
+    ShowRealMessageBox(owner, caption, text, icon, details);
 }
 
 void SetMessageBoxHandler(MessageBoxHandler handler)

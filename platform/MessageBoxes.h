@@ -11,10 +11,13 @@ class QWidget;
 
 enum class MessageIcon { None, Warning };
 
-using MessageBoxHandler =
-    std::function<void(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon)>;
+// `details` is empty for most messages; a long list goes there, behind the
+// box's Show Details button.
+using MessageBoxHandler = std::function<void(QWidget* owner, const QString& caption, const QString& text,
+                                             MessageIcon icon, const QString& details)>;
 
 void ShowMessageBox(QWidget* owner, const QString& text, MessageIcon icon = MessageIcon::None);
+void ShowMessageBox(QWidget* owner, const QString& text, MessageIcon icon, const QString& details);
 
 // An empty handler restores the real message box.
 void SetMessageBoxHandler(MessageBoxHandler handler);

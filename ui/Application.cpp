@@ -3,6 +3,7 @@
 #include "AllocatorTuning.h"
 #include "MainWindow.h"
 #include "FfmpegLog.h"
+#include "ShellCalls.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -24,5 +25,6 @@ bool Application::InitInstance()
 
 int Application::ExitInstance()
 {
+    EndShellOpeners();
     return 0;
 }

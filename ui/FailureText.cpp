@@ -1,55 +1,46 @@
 #include "FailureText.h"
 
+#include <QStringList>
+
 #include "DisplayText.h"
+#include "ReasonWords.h"
+
+namespace {
+
+WordLookup WindowWords(const MainWindowTexts& texts)
+{
+    return [&texts](std::string_view key, std::string_view english) { return ReasonText(texts, key, english); };
+}
+
+}  // namespace
 
 QString FailureText(const FileFailure& failure, const MainWindowTexts& texts)
 {
-    QString reason;
-    switch (failure.kind) {
-    case FailureKind::None:
-        return {};
-    case FailureKind::CannotOpen:
-    case FailureKind::NotAFile:
-    case FailureKind::CopyProtected:
-        reason = Text(texts.reasonCannotOpen);
-        break;
-    case FailureKind::NoVideo:
-        reason = Text(texts.reasonNoVideo);
-        break;
-    case FailureKind::CodecSetup:
-        reason = Text(texts.reasonCodecSetup);
-        break;
-    case FailureKind::OutputCreate:
-        reason = Text(texts.reasonOutputCreate);
-        break;
-    case FailureKind::DiskFull:
-        reason = Text(texts.reasonDiskFull);
-        break;
-    case FailureKind::WriteFailed:
-        reason = Text(texts.reasonWriteFailed);
-        break;
-    case FailureKind::DecodeFailed:
-    case FailureKind::DamagedData:
-        reason = Text(texts.reasonDecodeFailed);
-        break;
-    case FailureKind::EncodeFailed:
-        reason = Text(texts.reasonEncodeFailed);
-        break;
-    case FailureKind::NoPicture:
-        reason = Text(texts.reasonNoPicture);
-        break;
-    case FailureKind::OutputUnreadable:
-        reason = Text(texts.reasonOutputUnreadable);
-        break;
-    case FailureKind::OutputMissingStream:
-        return Text(texts.reasonOutputMissingStream).arg(Text(failure.detail));
-    case FailureKind::OutputShort:
-        return Text(texts.reasonOutputShort).arg(failure.shortSeconds, 0, 'f', 1);
+    return Text(DescribeFailure(failure, WindowWords(texts)).reason);
+}
+
+QString FailureToolTip(const FileFailure& failure, const MainWindowTexts& texts)
+{
+    const FailureDescription description = DescribeFailure(failure, WindowWords(texts));
+    QString tip = Text(description.reason);
+    if (!description.detail.empty()) {
+        tip += QLatin1Char('\n') + Text(texts.ffmpegDetail).arg(Text(description.detail));
     }
-    if (!failure.detail.empty()) {
-        reason += QStringLiteral(" (") + Text(failure.detail) + QLatin1Char(')');
+    return tip;
+}
+
+QString WarningsText(const FileWarnings& warnings, const MainWindowTexts& texts, const QString& separator)
+{
+    QStringList parts;
+    for (const std::string& part : DescribeWarnings(warnings, WindowWords(texts))) {
+        parts << Text(part);
     }
-    return reason;
+    return parts.join(separator);
+}
+
+QString RefusalText(const ProbeResult& probe, const MainWindowTexts& texts)
+{
+    return Text(DescribeRefusal(probe, WindowWords(texts)));
 }
 
 FolderWarningTexts FolderWarnings(const MainWindowTexts& texts)

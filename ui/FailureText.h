@@ -3,12 +3,25 @@
 #include <QString>
 
 #include "FileFailure.h"
+#include "FileWarnings.h"
 #include "LanguageTexts.h"
+#include "MediaProbe.h"
 #include "ShellCalls.h"
 
-// A failed file's reason in the user's language, with FFmpeg's own last
-// error line after it when there is one.
+// A failed file's reason in the user's language (ReasonWords.h), without
+// FFmpeg's words: for the end-of-job message.
 QString FailureText(const FileFailure& failure, const MainWindowTexts& texts);
+
+// The reason, then FFmpeg's own last line, cleaned, as a second line when
+// there is one: for the failed row's tooltip.
+QString FailureToolTip(const FileFailure& failure, const MainWindowTexts& texts);
+
+// What a converted file lost, in the user's language, its parts joined by
+// `separator`; empty when it lost nothing.
+QString WarningsText(const FileWarnings& warnings, const MainWindowTexts& texts, const QString& separator);
+
+// Why a file cannot be added, in the user's language.
+QString RefusalText(const ProbeResult& probe, const MainWindowTexts& texts);
 
 // What the window says when the output folder does not open.
 FolderWarningTexts FolderWarnings(const MainWindowTexts& texts);

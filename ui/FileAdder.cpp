@@ -1,7 +1,13 @@
 #include "FileAdder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+
+#include "AppLocations.h"
 #include "DisplayText.h"
 #include "AddingStatusLine.h"
 #include "CheckListView.h"
@@ -10,12 +16,14 @@
 #include "FileAddingSession.h"
 #include "MediaFolders.h"
 #include "MediaProbe.h"
+#include "Settings.h"
+#include "SettingsKeys.h"
 #include "ShellCalls.h"
 
 FileAdder::FileAdder(const ListWindowParts& parts)
     : parts_(parts), probe_(&ProbeMedia), status_(new AddingStatusLine(parts.owner))
 {
-    QObject::connect(status_, &AddingStatusLine::cancelClicked, status_, [this] { Cancel(); });
+    QObject::connect(status_, &AddingStatusLine::cancelClicked, status_, [this] { CancelAndTell(); });
 }
 
 FileAdder::~FileAdder()
@@ -24,7 +32,7 @@ FileAdder::~FileAdder()
     // Its workers stop; the window's end deletes it.
     if (session_) {
         QObject::disconnect(session_, nullptr, status_, nullptr);
-        session_->Cancel();
+        session_->Cancel(false);
     }
 }
 
@@ -48,11 +56,30 @@ QString FileAdder::SingleSeparators(const QString& path)
     return single;
 }
 
+QString FileAdder::DialogFolder()
+{
+    std::error_code error;
+    const std::string kept = ReadSettingText(settingskeys::kPath, settingskeys::kPathAddFrom, "");
+    if (!kept.empty() && std::filesystem::is_directory(kept, error)) {
+        return QString::fromStdString(kept);
+    }
+    const std::string videos = UserVideosFolder();
+    if (!videos.empty() && std::filesystem::is_directory(videos, error)) {
+        return QString::fromStdString(videos);
+    }
+    return QDir::homePath();
+}
+
 void FileAdder::AddThroughDialog()
 {
     const MainWindowTexts& texts = parts_.texts;
-    const QStringList chosen =
-        Shell().pickOpenFiles(&parts_.owner, DialogFilter(Text(texts.mediaFilesFilter), Text(texts.allFilesFilter)));
+    const QStringList chosen = Shell().pickOpenFiles(
+        &parts_.owner, DialogFilter(Text(texts.mediaFilesFilter), Text(texts.allFilesFilter)), DialogFolder());
+    if (!chosen.isEmpty()) {
+        // The next start of the dialog opens where these came from.
+        WriteSettingText(settingskeys::kPath, settingskeys::kPathAddFrom,
+                         QFileInfo(chosen.front()).absolutePath().toStdString());
+    }
     QStringList paths;
     paths.reserve(chosen.size());
     for (const QString& path : chosen) {
@@ -103,11 +130,21 @@ bool FileAdder::IsAdding() const
 
 void FileAdder::Cancel()
 {
+    Stop(false);
+}
+
+void FileAdder::CancelAndTell()
+{
+    Stop(true);
+}
+
+void FileAdder::Stop(bool tell)
+{
     waiting_.clear();
-    if (session_) {
-        session_->Cancel();
-    }
     status_->Clear();
+    if (session_) {
+        session_->Cancel(tell);
+    }
 }
 
 bool FileAdder::WaitUntilDone()

@@ -2,9 +2,9 @@
 
 // Adds files to the main window's list: the files (and the media files in
 // given folders) are probed in the background and get checked rows with
-// what the probe found, in the given order. The first file the probe
-// refuses ends the adding with a message; files after it are not added.
-// A file already in the list is skipped. See FileAddingSession.
+// what the probe found, in the given order. Files the probe refuses are
+// skipped and named, with their reasons, in one message at the end. A file
+// already in the list is skipped. See FileAddingSession.
 //
 // Adds that come while one is running wait their turn. UI thread only.
 
@@ -27,15 +27,20 @@ public:
     FileAdder(const FileAdder&) = delete;
     FileAdder& operator=(const FileAdder&) = delete;
 
-    // The Add button: the open-file dialog with multiple selection.
+    // The Add button: the open-file dialog with multiple selection, opened
+    // in the folder files were last added from with it (PATH/addfrom), else
+    // the user's videos folder, else home.
     void AddThroughDialog();
+    static QString DialogFolder();
     // Files and folders dropped on the window, in drop order.
     void AddDropped(const QStringList& paths);
 
     bool IsAdding() const;
     // Stops the adding and the adds waiting for their turn; the rows added
-    // so far stay.
+    // so far stay. Says nothing: for closing the window.
     void Cancel();
+    // The Cancel button: as Cancel, and the files refused so far are named.
+    void CancelAndTell();
     // Runs the event loop until no adding is left. False, at once, when an
     // outer call is already waiting (a second Convert click, say).
     bool WaitUntilDone();
@@ -54,6 +59,7 @@ public:
 private:
     void Add(const QStringList& paths);
     void StartNext();
+    void Stop(bool tell);
 
     ListWindowParts parts_;
     ProbeFunction probe_;

@@ -9,11 +9,11 @@
 
 #include "DisplayText.h"
 #include "CheckListView.h"
+#include "FailureText.h"
 #include "FileRows.h"
 #include "TemplateDialog.h"
-#include "CheckListView.h"
-#include "TemplateDialog.h"
 #include "LanguageTexts.h"
+#include "ListMessage.h"
 #include "MessageBoxes.h"
 
 namespace {
@@ -73,13 +73,13 @@ FileAddingSession::FileAddingSession(const ListWindowParts& parts, const QString
 
 FileAddingSession::~FileAddingSession() = default;
 
-void FileAddingSession::Cancel()
+void FileAddingSession::Cancel(bool tell)
 {
     if (over_) {
         return;
     }
     ready_.clear();
-    End(QString());
+    End(tell);
 }
 
 void FileAddingSession::OnWake()
@@ -127,27 +127,19 @@ void FileAddingSession::AppendSome()
     const int rowsBefore = list.rowCount();
     QElapsedTimer clock;
     clock.start();
-    std::optional<QString> refused;
     while (!ready_.empty() && clock.elapsed() < kAppendBudgetMs) {
         const ProbedFile file = std::move(ready_.front());
         ready_.pop_front();
         ++decided_;
-        if (!Decide(file)) {
-            refused = FileNameOf(QString::fromStdString(file.path));
-            break;
-        }
+        Decide(file);
     }
     if (list.rowCount() != rowsBefore) {
         list.OnItemChanged(CheckListView::kChangedState);
     }
     list.viewport()->update();
-    if (refused) {
-        End(*refused);
-        return;
-    }
     ReportProgress();
     if (total_ && decided_ == *total_) {
-        End(QString());
+        End(true);
         return;
     }
     if (!ready_.empty() && !appendQueued_) {
@@ -157,14 +149,16 @@ void FileAddingSession::AppendSome()
     }
 }
 
-bool FileAddingSession::Decide(const ProbedFile& file)
+void FileAddingSession::Decide(const ProbedFile& file)
 {
     const AddDecision decision = decider_.Decide(file.key, file.probe.usable());
     if (decision == AddDecision::Refused) {
-        return false;
+        refused_.push_back(QString::fromStdString(file.path) + QStringLiteral(": ") +
+                           RefusalText(file.probe, parts_.texts));
+        return;
     }
     if (decision == AddDecision::AlreadyInList) {
-        return true;
+        return;
     }
     CheckListView& list = parts_.list;
     const int row = list.rowCount();
@@ -185,7 +179,6 @@ bool FileAddingSession::Decide(const ProbedFile& file)
         const QSignalBlocker blocker(list.model());
         list.SetCheck(row, true);
     }
-    return true;
 }
 
 void FileAddingSession::ReportProgress()
@@ -193,7 +186,7 @@ void FileAddingSession::ReportProgress()
     emit progressed(decided_, total_.value_or(-1));
 }
 
-void FileAddingSession::End(const QString& refusedName)
+void FileAddingSession::End(bool tell)
 {
     over_ = true;
     pool_->Cancel();
@@ -202,13 +195,14 @@ void FileAddingSession::End(const QString& refusedName)
     // delete this session.
     showingMessages_ = true;
     const MainWindowTexts& texts = parts_.texts;
-    if (!refusedName.isEmpty()) {
-        ShowMessageBox(&parts_.owner,
-                       Text(texts.notMediaBefore) + refusedName + QLatin1Char(' ') + Text(texts.notMediaAfter));
+    if (tell && !refused_.isEmpty()) {
+        const QString heading = refused_.size() == 1 ? Text(texts.refusedOne)
+                                                     : Text(texts.refusedMany).arg(QLocale().toString(refused_.size()));
+        ShowListMessage(&parts_.owner, heading, refused_, Text(texts.moreInDetails));
     }
-    const bool cancelled = refusedName.isEmpty() && (!total_ || decided_ < *total_);
+    const bool cancelled = !total_ || decided_ < *total_;
     const int already = decider_.AlreadyInList();
-    if (!cancelled && already > 0) {
+    if (tell && !cancelled && already > 0) {
         ShowMessageBox(&parts_.owner, already == 1 ? Text(texts.oneAlreadyInList)
                                                    : Text(texts.manyAlreadyInList).arg(QLocale().toString(already)));
     }

@@ -3,8 +3,9 @@
 // One adding of files to the main window's list: the given paths are
 // listed and probed on a ProbePool, and the rows are appended on the UI
 // thread in the given order, a few at a time so that the window stays live.
-// The first refused file ends the adding with a message; files already in
-// the list are skipped and counted, and said once at the end.
+// A refused file is skipped and the adding goes on: one message at the end
+// names each refused file with its reason. Files already in the list are
+// skipped and counted, and said once at the end.
 //
 // Lives on the UI thread. Once over, it deletes itself as soon as its
 // workers have returned (a probe in progress is never waited for).
@@ -27,8 +28,9 @@ public:
     FileAddingSession(const ListWindowParts& parts, const QStringList& given, ProbeFunction probe, ListFunction list);
     ~FileAddingSession() override;
 
-    // Stops the adding; the rows added so far stay, no message is shown.
-    void Cancel();
+    // Stops the adding; the rows added so far stay. `tell`: the refused
+    // files among those decided so far are named, as at the end.
+    void Cancel(bool tell);
     bool IsOver() const { return over_; }
 
 signals:
@@ -43,9 +45,10 @@ private:
     void OnWake();
     void TakeResults();
     void AppendSome();
-    // Appends the row; false when the file was refused.
-    bool Decide(const ProbedFile& file);
-    void End(const QString& refusedName);
+    // Appends the row, or notes why the file was refused.
+    void Decide(const ProbedFile& file);
+    // `tell`: the messages about refused and already listed files.
+    void End(bool tell);
     void ReportProgress();
 
     // All fields: UI thread only.
@@ -55,6 +58,7 @@ private:
     // probes does not make the window repaint for every row.
     QTimer takeTimer_;
     std::deque<ProbedFile> ready_;  // released in order, not yet decided
+    QStringList refused_;           // "path: reason", in list order
     std::optional<int> total_;
     int decided_ = 0;
     bool appendQueued_ = false;

@@ -115,6 +115,11 @@ void JobStarter::Convert()
         return;
     }
     const std::string folder = parts_.panel.OutputFolderText().toStdString();
+    if (folder.empty()) {
+        ShowMessageBox(&parts_.owner, Text(parts_.texts.chooseOutputFolder));
+        return;
+    }
+    parts_.panel.MakeOfferedFolder(folder);
     if (folder == kRootFolder || !CheckFolder(folder)) {
         return;
     }

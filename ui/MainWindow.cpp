@@ -126,6 +126,7 @@ void MainWindow::OnInitDialog()
     listColours.setColor(QPalette::Base, QColor(kListColour));
     FileList().setPalette(listColours);
     panel_.FillAndRestore(sameAsSource);
+    FitPanelToTexts(*this);
 }
 
 void MainWindow::SetUpFileList()

@@ -3,11 +3,18 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 #include "CheckListView.h"
 #include "ImageButton.h"
 #include "LinkLabel.h"
 #include "MainWindowIds.h"
+#include "SharedWidths.h"
 #include "TemplateDialog.h"
 
 namespace {
@@ -37,7 +44,71 @@ void AddDropDownList(TemplateDialog& dialog, int id, QRect dialogUnits)
     dialog.placeControl(id, list, dialogUnits);
 }
 
+// The panel's rows, left to right: label, list, label, list.
+constexpr std::array<std::array<int, 4>, 3> kPanelRows = {{
+    {kFormatLabel, kFormatList, kFrameRateLabel, kFrameRateList},
+    {kQualityLabel, kQualityList, kAudioQualityLabel, kAudioQualityList},
+    {kSizeLabel, kSizeList, kSampleRateLabel, kSampleRateList},
+}};
+
+// The width a control needs to show its text, or every entry, whole.
+int NeededWidth(const QWidget& control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        return label->fontMetrics().horizontalAdvance(label->text()) + label->width() - label->contentsRect().width();
+    }
+    const auto* list = qobject_cast<const QComboBox*>(&control);
+    if (list == nullptr) {
+        return control.width();
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = list->isEditable();
+    option.frame = list->hasFrame();
+    // The frame and the arrow around the text field; the label is drawn a
+    // pixel in from each side of the field.
+    const int chrome =
+        list->width() -
+        list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
+    int widest = 0;
+    for (int entry = 0; entry < list->count(); ++entry) {
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(entry)));
+    }
+    return widest + 2 + chrome;
+}
+
 }  // namespace
+
+void FitPanelToTexts(TemplateDialog& dialog)
+{
+    std::vector<int> widths(4, 0);
+    std::vector<int> needed(4, 0);
+    for (std::size_t column = 0; column < 4; ++column) {
+        widths[column] = dialog.controlById(kPanelRows[0][column])->width();
+        for (const auto& row : kPanelRows) {
+            needed[column] = std::max(needed[column], NeededWidth(*dialog.controlById(row[column])));
+        }
+    }
+    const std::vector<int> fitted = FitSharedWidths(widths, needed);
+    if (fitted == widths) {
+        return;
+    }
+    // The gaps between the columns stay as the template has them.
+    std::vector<int> gaps(4, 0);
+    for (std::size_t column = 1; column < 4; ++column) {
+        const QRect before = dialog.controlById(kPanelRows[0][column - 1])->geometry();
+        gaps[column] = dialog.controlById(kPanelRows[0][column])->x() - before.x() - before.width();
+    }
+    for (const auto& row : kPanelRows) {
+        int x = dialog.controlById(row[0])->x();
+        for (std::size_t column = 0; column < 4; ++column) {
+            QWidget& control = *dialog.controlById(row[column]);
+            x += gaps[column];
+            control.setGeometry(x, control.y(), fitted[column], control.height());
+            x += fitted[column];
+        }
+    }
+}
 
 void BuildMainWindowTemplate(TemplateDialog& dialog)
 {

@@ -5,3 +5,8 @@ class TemplateDialog;
 // Creates every control of template 102 in the dialog, each at its template
 // rectangle and with its template text, of the class the window attaches.
 void BuildMainWindowTemplate(TemplateDialog& dialog);
+
+// Once the panel's labels and lists hold their texts: the widths of each row
+// of the panel, label and list, left and right, shared out so that every
+// label and every list entry shows whole, within the group box (SharedWidths.h).
+void FitPanelToTexts(TemplateDialog& dialog);

@@ -4,7 +4,10 @@
 #include <QDir>
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 
+#include "AppLocations.h"
 #include "DisplayText.h"
 #include "FailureText.h"
 #include "FileSystemCalls.h"
@@ -61,7 +64,11 @@ QComboBox& OutputPanel::List(int id) const
 void OutputPanel::FillAndRestore(const QString& sameAsSource)
 {
     const std::string folder = ReadSettingText(keys::kPath, keys::kPathName, "");
-    List(kOutputFolder).setEditText(QDir::toNativeSeparators(QString::fromStdString(folder)));
+    if (folder.empty()) {
+        offeredFolder_ = UserVideosFolder();
+    }
+    const std::string shown = folder.empty() ? offeredFolder_ : folder;
+    List(kOutputFolder).setEditText(QDir::toNativeSeparators(QString::fromStdString(shown)));
 
     QComboBox& format = List(kFormatList);
     format.addItem(QString::fromUtf8(kVideoFormatEntry.data(), static_cast<qsizetype>(kVideoFormatEntry.size())));
@@ -128,6 +135,16 @@ void OutputPanel::RememberFolder(const QString& folder)
 QString OutputPanel::OutputFolderText() const
 {
     return List(kOutputFolder).currentText();
+}
+
+void OutputPanel::MakeOfferedFolder(const std::string& folder) const
+{
+    if (offeredFolder_.empty() || folder != offeredFolder_ || FileSystem().exists(folder)) {
+        return;
+    }
+    // A folder that cannot be made is reported by the job's folder check.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
 }
 
 std::optional<FrameSize> OutputPanel::FrameSizeChoice() const

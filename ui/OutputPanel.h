@@ -22,8 +22,9 @@ public:
     OutputPanel(TemplateDialog& dialog, const MainWindowTexts& texts);
 
     // Start-up: fills the lists and restores their positions from JOIN and
-    // the folder from PATH/name. A stored position that addresses no entry
-    // leaves that list without a selection.
+    // the folder from PATH/name, or offers the user's videos folder when no
+    // folder was kept yet. A stored position that addresses no entry leaves
+    // that list without a selection.
     void FillAndRestore(const QString& sameAsSource);
 
     // Window close: writes the list positions to JOIN (-1 for no selection).
@@ -36,6 +37,10 @@ public:
 
     // The folder the next job writes to, as the field shows it.
     QString OutputFolderText() const;
+
+    // A job is about to write to `folder`: the videos folder offered at
+    // first start is made when it is missing (any other folder must exist).
+    void MakeOfferedFolder(const std::string& folder) const;
 
     // A job has started writing to `folder`: the next start shows it, and
     // the field's list offers it, however it was entered.
@@ -53,4 +58,5 @@ private:
 
     TemplateDialog& dialog_;
     const MainWindowTexts& texts_;
+    std::string offeredFolder_;  // the videos folder a first start offers; empty when none was
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QStringList>
+#include <QStyle>
 
 #include "DisplayText.h"
 #include "ProgressDialog.h"
@@ -13,7 +15,9 @@
 #include "OutputPanel.h"
 #include "FailureText.h"
 #include "FileRows.h"
+#include "ListMessage.h"
 #include "MessageBoxes.h"
+#include "ReasonWords.h"
 #include "ShellCalls.h"
 
 namespace {
@@ -53,14 +57,15 @@ void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
         dialog_.FileLine().setText(currentFile + QStringLiteral("   ") + QString::number(job.percent) +
                                    QStringLiteral("% ") + Text(texts.fileDone));
     }
+    // The job line and the rows below come from this one snapshot, so a row
+    // never says Converted while the line does not count it yet.
+    done_ = static_cast<int>(std::count_if(job.files.begin(), job.files.end(), [](const FileResult& file) {
+        return file.status == FileStatus::Converted;
+    }));
     dialog_.JobLine().setText(QString::number(done_) + QLatin1Char(' ') + Text(texts.jobCountJoin) + QLatin1Char(' ') +
                               QString::number(total) + QLatin1Char(' ') + Text(texts.jobCountEnd));
     dialog_.JobBar().setValue(total > 0 ? done_ * 100 / total : 0);
     dialog_.FileBar().setValue(std::clamp(job.percent, 0, 100));
-    // The job line counts what the previous update knew, as it always has.
-    done_ = static_cast<int>(std::count_if(job.files.begin(), job.files.end(), [](const FileResult& file) {
-        return file.status == FileStatus::Converted;
-    }));
 
     // Files before the one in work are done: their rows get their results
     // once.
@@ -85,23 +90,32 @@ void ProgressTick::ShowResult(int jobIndex, const FileResult& result)
     const MainWindowTexts& texts = parts_.texts;
     CheckListView& list = parts_.list;
     const int row = jobRows_[static_cast<std::size_t>(jobIndex)];
+    // The status cell's tooltip explains the status; an earlier job's goes.
+    // A file that converted but lost something on the way carries a mark.
+    QString tip;
+    bool warned = false;
     switch (result.status) {
     case FileStatus::Converted:
         SetStatus(jobIndex, texts.statusConverted);
         list.SetCheck(row, false);
+        tip = WarningsText(result.warnings, texts, QStringLiteral("\n"));
+        warned = !tip.isEmpty();
         break;
     case FileStatus::Failed:
         SetStatus(jobIndex, texts.statusFailed);
-        if (QTableWidgetItem* cell = list.item(row, kStatusColumn)) {
-            cell->setToolTip(FailureText(result.failure, texts));
-        }
+        tip = FailureToolTip(result.failure, texts);
         break;
     case FileStatus::Stopped:
         // Its partial output is kept; the row stays checked for another try.
         SetStatus(jobIndex, texts.statusStopped);
+        tip = Text(texts.stoppedAt).arg(QString::number(result.stoppedPercent), Text(result.outPath));
         break;
     case FileStatus::Pending:
-        break;
+        return;
+    }
+    if (QTableWidgetItem* cell = list.item(row, kStatusColumn)) {
+        cell->setToolTip(tip);
+        cell->setIcon(warned ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
     }
 }
 
@@ -117,23 +131,26 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished)
         ShowResult(shown_, job.files[static_cast<std::size_t>(shown_)]);
     }
     QStringList failures;
+    QStringList warned;
     for (int i = 0; i < total; ++i) {
         const FileResult& result = job.files[static_cast<std::size_t>(i)];
+        const QString path = RowSourcePath(parts_.list, jobRows_[static_cast<std::size_t>(i)]);
         if (result.status == FileStatus::Failed) {
-            failures << RowSourcePath(parts_.list, jobRows_[static_cast<std::size_t>(i)]) + QStringLiteral(": ") +
-                            FailureText(result.failure, texts);
+            failures << path + QStringLiteral(": ") + FailureText(result.failure, texts);
+        } else if (result.status == FileStatus::Converted && result.warnings.any()) {
+            warned << path + QStringLiteral(": ") + WarningsText(result.warnings, texts, QStringLiteral("; "));
         }
     }
-    if (!failures.isEmpty()) {
-        // The language file's own message where only the last file failed.
-        const bool onlyTheLast = failures.size() == 1 && total > 0 &&
-                                 job.files[static_cast<std::size_t>(total - 1)].status == FileStatus::Failed;
-        const QString heading =
-            onlyTheLast ? Text(texts.lastFileFailed) : Text(texts.filesFailed).arg(failures.size()).arg(total);
-        ShowMessageBox(&parts_.owner, heading + QStringLiteral("\n\n") + failures.join(QLatin1Char('\n')));
-        if (onlyTheLast) {
-            return;
-        }
+    // The language file's own message where only the last file failed.
+    const bool onlyTheLast = failures.size() == 1 && total > 0 &&
+                             job.files[static_cast<std::size_t>(total - 1)].status == FileStatus::Failed;
+    const QString failedHeading =
+        onlyTheLast ? Text(texts.lastFileFailed) : Text(texts.filesFailed).arg(failures.size()).arg(total);
+    const QString warnedHeading =
+        warned.size() == 1 ? Text(texts.warnedOne) : Text(texts.warnedMany).arg(warned.size());
+    ShowListMessage(&parts_.owner, {{failedHeading, failures}, {warnedHeading, warned}}, Text(texts.moreInDetails));
+    if (onlyTheLast) {
+        return;
     }
     if (finished && parts_.openFolderWhenDone) {
         OpenFolderOrWarn(&parts_.owner, parts_.panel.OutputFolderText(), FolderWarnings(parts_.texts));

@@ -1,14 +1,20 @@
-#include "Application.h"
-#include "ProgramVersion.h"
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include <cstdio>
-#include <string_view>
+#include "Application.h"
+#include "GuiCommandLine.h"
 
 int main(int argc, char* argv[])
 {
-    // Answered before Qt starts: printing the version needs no display.
-    if (argc == 2 && std::string_view(argv[1]) == "--version") {
-        return std::fputs(ProgramVersionText("reelsmith").c_str(), stdout) < 0 ? 1 : 0;
+    // Before the application object: it connects to the display, and help
+    // needs none.
+    const std::optional<GuiCommandLineAnswer> answer =
+        AnswerGuiCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (answer) {
+        std::cout << answer->out;
+        return answer->exitCode;
     }
     Application application(argc, argv);
     application.InitInstance();

@@ -170,3 +170,27 @@ TEST(CommandLine, ProgramPrintsHelpAndProbesAnyFileName)
     EXPECT_EQ(bytes, clip);
     EXPECT_EQ(rows[0]["size"], "320*240");
 }
+
+// Help and version as a user without a display runs them: both programs
+// print and exit with 0, the window program without starting Qt.
+TEST(CommandLine, HelpAndVersionNeedNoDisplay)
+{
+    struct Case {
+        const char* program;
+        const char* argument;
+        std::string outputStart;
+    };
+    const Case cases[] = {
+        {REELSMITH_GUI, "--help", "Usage: reelsmith [OPTION]...\n"},
+        {REELSMITH_GUI, "-h", "Usage: reelsmith [OPTION]...\n"},
+        {REELSMITH_GUI, "--version", "reelsmith " REELSMITH_VERSION "\n"},
+        {REELSMITH_CLI, "--help", ProgramHelp()},
+        {REELSMITH_CLI, "--version", "reelsmith-cli " REELSMITH_VERSION "\n"},
+    };
+    for (const Case& c : cases) {
+        const CommandResult result = RunCommand(
+            {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM", c.program, c.argument});
+        EXPECT_EQ(result.exitCode, 0) << c.program << " " << c.argument;
+        EXPECT_EQ(result.output.substr(0, c.outputStart.size()), c.outputStart) << c.program << " " << c.argument;
+    }
+}

@@ -4,12 +4,14 @@
 #include "LanguageTexts.h"
 #include "PrivateProfile.h"
 #include "ProgramFolder.h"
+#include "ReasonWords.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 // The build's program folder, where the shipped files are copied.
@@ -25,6 +27,32 @@ TEST(LanguageFiles, ShippedFilesCarryEveryKey)
                 << file << " " << k.section << "/" << k.key;
         }
     }
+}
+
+// The reason tables' keys are language-file keys like any other, so both
+// files carry them; the English file's words are the table's own.
+TEST(LanguageFiles, ReasonTablesUseListedKeysWithTheirEnglishWords)
+{
+    const std::string english = kBinFolder + "/languages/english.ini";
+    for (const std::string_view key : ReasonKeys()) {
+        EXPECT_TRUE(std::any_of(
+            languagekeys::kAllLanguageKeys.begin(), languagekeys::kAllLanguageKeys.end(),
+            [key](const languagekeys::LanguageKey& k) { return k.section == languagekeys::kTishi && k.key == key; }))
+            << key;
+    }
+    const auto same = [&english](std::string_view key, std::string_view words) {
+        EXPECT_EQ(GetPrivateProfileString(languagekeys::kTishi, key, "", english), words) << key;
+    };
+    for (const FailureWords& row : kFailureWords) {
+        same(row.key, row.english);
+    }
+    for (const RefusalWords& row : kRefusalWords) {
+        same(row.key, row.english);
+    }
+    for (const CauseWords& row : kCauseWords) {
+        same(row.key, row.english);
+    }
+    same(languagekeys::kYyfj, kReasonJoinEnglish);
 }
 
 // A translation that drops or adds a %1 loses a count or a name.
@@ -73,9 +101,28 @@ TEST(LanguageFiles, ProgramStartsWithEnglishOutOfTheBox)
     EXPECT_EQ(languagePath, kBinFolder + "/languages/english.ini");
     EXPECT_EQ(texts.name, "Reelsmith");
     EXPECT_EQ(texts.statusConverted, "Converted");
-    EXPECT_EQ(texts.notMediaBefore, "Cannot open ");  // quotes keep the blank the message needs
+    EXPECT_EQ(texts.filesFailed, "%1 of %2 files failed:");  // the quotes are not part of the text
+    EXPECT_EQ(ReasonText(texts, languagekeys::kWjbwz, ""), "the file is incomplete");
     EXPECT_EQ(texts.url, "file://" + kBinFolder + "/help.html");
     EXPECT_TRUE(std::filesystem::exists(kBinFolder + "/help.html"));
+}
+
+// Each language file opens a help page in its own language, and the page is
+// there beside the program.
+TEST(LanguageFiles, EachLanguageOpensItsOwnHelpPage)
+{
+    OverrideProgramFolder(kBinFolder);
+    const std::pair<const char*, const char*> cases[] = {{"english.ini", "lang=\"en\""},
+                                                         {"chinese.ini", "lang=\"zh-CN\""}};
+    for (const auto& [file, language] : cases) {
+        const MainWindowTexts texts = ReadMainWindowTexts(LanguageFilePath(file));
+        ASSERT_EQ(texts.url.rfind("file://", 0), 0u) << file;
+        std::ifstream page(texts.url.substr(7));
+        std::stringstream text;
+        text << page.rdbuf();
+        EXPECT_NE(text.str().find(language), std::string::npos) << file << " opens " << texts.url;
+    }
+    OverrideProgramFolder("");
 }
 
 TEST(LanguageFiles, RelativeHelpAddressIsInTheProgramFolder)

@@ -94,8 +94,8 @@ struct HeaderClickCase {
 TEST_F(CheckListTest, HeaderClickOnFirstColumnSetsEveryRow)
 {
     const HeaderClickCase cases[] = {
-        {"empty list flips the box", {}, 1, 2, {}},
-        {"empty list flips back", {}, 2, 1, {}},
+        {"an empty list's box stays unchecked", {}, 1, 1, {}},
+        {"an empty list's box goes unchecked", {}, 2, 1, {}},
         {"unchecked box checks all", {1, 2, 0, 1}, 1, 2, {2, 2, 2, 2}},
         {"checked box unchecks all", {2, 2, 2}, 2, 1, {1, 1, 1}},
         {"empty image counts as not checked", {2, 1}, 0, 1, {1, 1}},
@@ -139,7 +139,9 @@ TEST_F(CheckListTest, RowChangesFollowEveryRowsCheckState)
     EXPECT_EQ(HeaderImage(), 2);
 }
 
-TEST_F(CheckListTest, RemovingTheOnlyUncheckedRowKeepsTheBoxUntilTheNextStateChange)
+// The box follows the rows that are left: removing the only unchecked row
+// checks it, removing every row unchecks it.
+TEST_F(CheckListTest, RemovingRowsUpdatesTheBox)
 {
     list.InitHeaderCheck();
     AddRows({2, 1, 2});
@@ -147,9 +149,12 @@ TEST_F(CheckListTest, RemovingTheOnlyUncheckedRowKeepsTheBoxUntilTheNextStateCha
     ASSERT_EQ(HeaderImage(), 1);
     list.selectRow(1);
     list.DeleteItem(1);
-    EXPECT_EQ(HeaderImage(), 1);
-    list.selectRow(0);
     EXPECT_EQ(HeaderImage(), 2);
+    list.DeleteAllItems();
+    EXPECT_EQ(HeaderImage(), 1);
+    AddRows({2});
+    list.DeleteItem(0);
+    EXPECT_EQ(HeaderImage(), 1);
 }
 
 TEST_F(CheckListTest, OnlyAPureStateChangeUpdatesTheBox)

@@ -5,9 +5,17 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "LinkLabel.h"
 #include "MessageBoxes.h"
 #include "ShellCalls.h"
+#include "TempDir.h"
 #include "TestApplication.h"
 
 namespace {
@@ -21,11 +29,13 @@ class HyperLinkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Shell().openInShell = [this](const QString& target) {
+        Shell().openInShell = [this](const QString& target, const OpenFailed& failed) {
             opened.push_back(target);
-            return opensSucceed;
+            if (!opensSucceed) {
+                failed();
+            }
         };
-        SetMessageBoxHandler([this](QWidget*, const QString&, const QString& text, MessageIcon icon) {
+        SetMessageBoxHandler([this](QWidget*, const QString&, const QString& text, MessageIcon icon, const QString&) {
             messages.push_back({text, icon});
         });
         link.setText(QStringLiteral("How to use"));
@@ -77,4 +87,49 @@ TEST_F(HyperLinkTest, FailureShowsAWarningWithTheReason)
     QTest::mouseClick(&link, Qt::LeftButton);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].text, "no address");
+}
+
+// The real opener with a stand-in xdg-open first on PATH: the click returns
+// at once; an opener that ends with a failure ("no method available") is
+// reported once it ends, one that succeeds is not; a folder likewise.
+TEST_F(HyperLinkTest, RealOpenerWarnsWhenXdgOpenFails)
+{
+    ResetShellCalls();
+    const TempDir bin;
+    const std::string opener = bin.file("xdg-open");
+    std::ofstream(opener) << "#!/bin/sh\n"
+                             "echo \"$1\" >> \"$(dirname \"$0\")/asked\"\n"
+                             "sleep 0.3\n"
+                             "case \"$1\" in *fails*) echo 'xdg-open: no method available' >&2; exit 3;; esac\n"
+                             "exit 0\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const std::string before = path != nullptr ? path : "";
+    ::setenv("PATH", (bin.path() + ":" + before).c_str(), 1);
+
+    link.SetURL(QStringLiteral("https://example.org/fails"));
+    QTest::mouseClick(&link, Qt::LeftButton);
+    EXPECT_TRUE(messages.empty());  // the opener is still running
+    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), std::size_t{1}, 10000);
+    EXPECT_EQ(messages[0].text, "cannot open https://example.org/fails");
+    EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
+
+    link.SetURL(QStringLiteral("https://example.org/help"));
+    QTest::mouseClick(&link, Qt::LeftButton);
+    OpenFolderOrWarn(&link, QStringLiteral("/folder/that/fails"), {"no folder", "no file manager for %1"});
+    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), std::size_t{2}, 10000);
+    EXPECT_EQ(messages[1].text, "no file manager for /folder/that/fails");
+    // The successful opener has ended by now too, without a word.
+    QTest::qWait(500);
+    EXPECT_EQ(messages.size(), 2u);
+    std::ifstream asked(bin.file("asked"));
+    std::string line;
+    std::vector<std::string> targets;
+    while (std::getline(asked, line)) {
+        targets.push_back(line);
+    }
+    std::sort(targets.begin() + 1, targets.end());
+    EXPECT_EQ(targets, (std::vector<std::string>{"https://example.org/fails", "/folder/that/fails",
+                                                 "https://example.org/help"}));
+    ::setenv("PATH", before.c_str(), 1);
 }

@@ -156,7 +156,7 @@ TEST(MediaFolders, ListsNestedFoldersFromTheFileSystem)
                                         root + "/b/2.MOV", root + "/b/deep/3.mkv", dir.path() + "/missing.mp4"}));
 }
 
-TEST(AddDecider, SkipsFilesAlreadyInTheListAndStopsAtTheRefused)
+TEST(AddDecider, SkipsFilesAlreadyInTheListAndGoesOnPastTheRefused)
 {
     struct Step {
         std::string key;
@@ -167,13 +167,14 @@ TEST(AddDecider, SkipsFilesAlreadyInTheListAndStopsAtTheRefused)
         {"/a.mp4", true, AddDecision::AlreadyInList},  // in the list before
         {"/b.mp4", true, AddDecision::Add},           {"/b.mp4", true, AddDecision::AlreadyInList},  // given twice
         {"/c.mp4", true, AddDecision::Add},           {"/a.mp4", true, AddDecision::AlreadyInList},
-        {"/d.mp4", false, AddDecision::Refused},
+        {"/d.mp4", false, AddDecision::Refused},      {"/e.mp4", true, AddDecision::Add},
+        {"/f.mp4", false, AddDecision::Refused},      {"/e.mp4", true, AddDecision::AlreadyInList},
     };
     AddDecider decider({"/a.mp4", "/z.mp4"});
     for (const Step& step : steps) {
         EXPECT_EQ(decider.Decide(step.key, step.usable), step.expected) << step.key;
     }
-    EXPECT_EQ(decider.AlreadyInList(), 3);
+    EXPECT_EQ(decider.AlreadyInList(), 4);
 }
 
 TEST(FileKey, TwoPathsOfOneFileShareTheKey)

@@ -109,6 +109,38 @@ TEST_F(MediaProbeTest, RefusesFilesWithoutVideoAndShowsNoOldFacts)
     EXPECT_EQ(Probe(dir.file("missing.mp4")), ProbeOutcome::CannotOpen);
 }
 
+// Each refusal keeps why: no video, or the FFmpeg error that stopped the
+// open (a missing file, a file that is no media).
+TEST_F(MediaProbeTest, RefusalsKeepTheirReason)
+{
+    FixtureSpec audioOnly;
+    audioOnly.name = "song.m4a";
+    audioOnly.videoCodec = "";
+    const std::string song = MakeFixture(dir.path(), audioOnly);
+    const std::string text = dir.file("notes.mp4");
+    std::ofstream(text) << "this is not a video\n";
+    FixtureSpec spec;
+    spec.name = "clip.mp4";
+    const std::string clip = MakeFixture(dir.path(), spec);
+
+    struct Case {
+        std::string path;
+        ProbeOutcome outcome;
+        int error;
+    };
+    const Case cases[] = {
+        {clip, ProbeOutcome::Usable, 0},
+        {song, ProbeOutcome::NoVideo, 0},
+        {text, ProbeOutcome::CannotOpen, AVERROR_INVALIDDATA},
+        {dir.file("missing.mp4"), ProbeOutcome::CannotOpen, AVERROR(ENOENT)},
+    };
+    for (const Case& c : cases) {
+        const ProbeResult result = ProbeMedia(c.path);
+        EXPECT_EQ(result.outcome, c.outcome) << c.path;
+        EXPECT_EQ(result.error, c.error) << c.path;
+    }
+}
+
 // Cover art is marked as an attached picture: a song with one is no video,
 // however many streams it has.
 TEST_F(MediaProbeTest, CoverPictureIsNotVideo)

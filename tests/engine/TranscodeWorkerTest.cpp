@@ -107,6 +107,10 @@ TEST(TranscodeWorker, StopDuringSecondFileFinishesItAndEnds)
     ASSERT_EQ(video.size(), 1u);
     EXPECT_GT(FrameCount(video[0]), 0);
     EXPECT_LT(Seconds(video[0]), 15.0);
+    // How far it got, for its row: more than nothing, less than the whole.
+    EXPECT_GT(job.files[1].stoppedPercent, 0);
+    EXPECT_LT(job.files[1].stoppedPercent, 100);
+    EXPECT_EQ(job.files[0].stoppedPercent, 0);
 }
 
 // Frames are placed on the output grid by their timestamps: whatever the two

@@ -43,7 +43,7 @@ case "$mode" in
     expected=(
       bin/reelsmith bin/reelsmith-cli
       share/reelsmith/languages/english.ini share/reelsmith/languages/chinese.ini
-      share/reelsmith/help.html share/reelsmith/setting.ini
+      share/reelsmith/help.html share/reelsmith/help-chinese.html share/reelsmith/setting.ini
       "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
       "share/icons/hicolor/scalable/apps/$id.svg"
       share/man/man1/reelsmith-cli.1.gz share/man/man1/reelsmith.1.gz
@@ -77,9 +77,9 @@ case "$mode" in
       fi
     done
     for program in reelsmith-cli reelsmith; do
-      # The window answers --version before Qt starts; the offscreen
-      # platform and the time limit only keep a regression from hanging.
-      got="$(QT_QPA_PLATFORM=offscreen timeout 20 "$root/bin/$program" --version | head -n 1)" || true
+      # Both answer --version without a display; the time limit only keeps a
+      # regression from hanging.
+      got="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$root/bin/$program" --version | head -n 1)" || true
       if [ "$got" != "$program $version" ]; then
         echo "installed $program --version says: $got"; status=1
       fi

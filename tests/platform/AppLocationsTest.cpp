@@ -56,3 +56,30 @@ TEST(AppLocations, SettingsAndDataFolderFollowTheInstallAndTheBaseDirectories)
         EXPECT_EQ(ResolveAppLocations(c.facts), c.expected) << c.name;
     }
 }
+
+TEST(AppLocations, VideosFolderFromTheUserDirsFileElseHomeVideos)
+{
+    struct Case {
+        const char* name;
+        const char* home;
+        const char* userDirs;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"no file", "/home/anna", "", "/home/anna/Videos"},
+        {"under home", "/home/anna", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_VIDEOS_DIR=\"$HOME/Filme\"\n",
+         "/home/anna/Filme"},
+        {"absolute", "/home/anna", "XDG_VIDEOS_DIR=\"/data/video/\"\n", "/data/video"},
+        {"comment and blanks", "/home/anna", "# XDG_VIDEOS_DIR=\"$HOME/old\"\n  XDG_VIDEOS_DIR=\"$HOME/视频\"  \r\n",
+         "/home/anna/视频"},
+        {"home itself means none", "/home/anna", "XDG_VIDEOS_DIR=\"$HOME/\"\n", "/home/anna/Videos"},
+        {"unquoted is no value", "/home/anna", "XDG_VIDEOS_DIR=$HOME/Filme\n", "/home/anna/Videos"},
+        {"relative is no value", "/home/anna", "XDG_VIDEOS_DIR=\"Filme\"\n", "/home/anna/Videos"},
+        {"another variable", "/home/anna", "XDG_VIDEOS_DIRS=\"$HOME/x\"\n", "/home/anna/Videos"},
+        {"home with a slash", "/home/anna/", "", "/home/anna/Videos"},
+        {"no home", "", "XDG_VIDEOS_DIR=\"/data/video\"\n", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ResolveVideosFolder(c.home, c.userDirs), c.folder) << c.name;
+    }
+}

@@ -1,6 +1,14 @@
 #include <QAbstractButton>
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <QDir>
+
 #include "AddingStatusLine.h"
+#include "AppLocations.h"
+#include "CheckHeader.h"
 #include "CheckListView.h"
 #include "FileAdder.h"
 #include "MainWindowFixture.h"
@@ -24,10 +32,10 @@ QStringList RowCells(const CheckListView& list, int row)
 }  // namespace
 
 // Five files from the dialog, the third of them audio only: the first is
-// added, the second (the same file through a doubled separator) is already
-// in the list, one message names the third, nothing after it is added, and
-// the skipped file is told at the end.
-TEST_F(MainWindowFixture, DialogAddsUntilTheFirstRefusedFile)
+// added, the second (the same file through a doubled separator) and the last
+// two are already in the list, one message names the third with its reason,
+// and the skipped files are told at the end.
+TEST_F(MainWindowFixture, DialogAddsEveryUsableFileAndNamesTheRefused)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     FixtureSpec spec;
@@ -41,7 +49,7 @@ TEST_F(MainWindowFixture, DialogAddsUntilTheFirstRefusedFile)
     const QString path = QString::fromStdString(clip);
     const QString doubled = QString::fromStdString(folder_.path() + "//clip.mp4");
     QString filter;
-    Shell().pickOpenFiles = [&](QWidget*, const QString& offered) {
+    Shell().pickOpenFiles = [&](QWidget*, const QString& offered, const QString&) {
         filter = offered;
         return QStringList{path, doubled, QString::fromStdString(voice), path, path};
     };
@@ -54,8 +62,9 @@ TEST_F(MainWindowFixture, DialogAddsUntilTheFirstRefusedFile)
                       "*.ts *.nut *.h264 *.nsv *.dv *.m2t *.vob *.dat *.mkv *.mp4 *.m4v *.3gp *.3g2 *.3gpp *.asf "
                       "*.wmv *.wm *.webm *.m2ts *.ogv);;All files (*.*)");
     ASSERT_EQ(messages_.size(), 2u);
-    EXPECT_EQ(messages_[0].text, "Cannot open voice.m4a as a video file.");
-    EXPECT_EQ(messages_[1].text, "1 file was already in the list.");
+    EXPECT_EQ(messages_[0].text, QStringLiteral("This file cannot be added:\n\n%1: has no video that can be decoded")
+                                     .arg(QString::fromStdString(voice)));
+    EXPECT_EQ(messages_[1].text, "3 files were already in the list.");
     const CheckListView& list = window.FileList();
     ASSERT_EQ(list.rowCount(), 2);
     EXPECT_EQ(RowPaths(), (QStringList{"path0", path}));
@@ -79,4 +88,103 @@ TEST(FileAdder, DoubledSeparatorsBecomeSingle)
     for (const auto& [given, expected] : cases) {
         EXPECT_EQ(FileAdder::SingleSeparators(given), expected) << given.toStdString();
     }
+}
+
+namespace {
+
+// A copy of `clip` cut after its first kilobytes: the index at its end is
+// gone, so nothing opens it.
+std::string CutCopy(const std::string& clip, const std::string& to)
+{
+    std::ifstream in(clip, std::ios::binary);
+    std::vector<char> start(4096);
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    std::ofstream(to, std::ios::binary).write(start.data(), in.gcount());
+    return to;
+}
+
+}  // namespace
+
+// A dropped folder of eleven clips with a cut-off one in the middle, and a
+// second drop with two unusable files: every usable file is added in order,
+// and one message per adding names each refused file with its reason.
+TEST_F(MainWindowFixture, UnusableFilesNeverDropTheFilesAfterThem)
+{
+    namespace fs = std::filesystem;
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    FixtureSpec spec;
+    spec.name = "source.mp4";
+    spec.seconds = 0.5;
+    const std::string source = MakeFixture(folder_.path(), spec);
+    const std::string clips = folder_.path() + "/clips";
+    fs::create_directories(clips);
+    QStringList usable;
+    for (int i = 1; i <= 11; ++i) {
+        const std::string path = clips + "/clip" + (i < 10 ? "0" : "") + std::to_string(i) + ".mp4";
+        if (i == 6) {
+            CutCopy(source, path);
+            continue;
+        }
+        fs::copy_file(source, path);
+        usable.push_back(QString::fromStdString(path));
+    }
+    MainWindow& window = OpenWindow();
+    window.OnDropFiles({QString::fromStdString(clips)});
+    window.Adder().WaitUntilDone();
+
+    EXPECT_EQ(RowPaths(), usable);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "This file cannot be added:\n\n" + QString::fromStdString(clips) +
+                                     "/clip06.mp4: cannot be opened as a media file");
+
+    const std::string text = folder_.path() + "/notes.mp4";
+    std::ofstream(text) << "not a video";
+    FixtureSpec audioOnly;
+    audioOnly.name = "voice.m4a";
+    audioOnly.videoCodec = "";
+    const std::string voice = MakeFixture(folder_.path(), audioOnly);
+    fs::copy_file(source, folder_.path() + "/last.mp4");
+    messages_.clear();
+    window.OnDropFiles({QString::fromStdString(text), QString::fromStdString(voice),
+                        QString::fromStdString(folder_.path() + "/last.mp4")});
+    window.Adder().WaitUntilDone();
+
+    EXPECT_EQ(RowPaths(), usable + QStringList{QString::fromStdString(folder_.path() + "/last.mp4")});
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "2 files cannot be added:\n\n" + QString::fromStdString(text) +
+                                     ": cannot be opened as a media file\n" + QString::fromStdString(voice) +
+                                     ": has no video that can be decoded");
+    // The rows added before stay, checked.
+    EXPECT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 2);
+}
+
+// The Open dialog starts where files were last added from with it, after a
+// restart too (PATH/addfrom); a folder that has gone gives way to home.
+TEST_F(MainWindowFixture, OpenDialogStartsWhereFilesWereLastAddedFrom)
+{
+    namespace fs = std::filesystem;
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\naddfrom=" + folder_.path() + "/gone\n");
+    const std::string clips = folder_.path() + "/clips";
+    fs::create_directories(clips);
+    QStringList startedIn;
+    QStringList chosen;
+    Shell().pickOpenFiles = [&](QWidget*, const QString&, const QString& folder) {
+        startedIn.push_back(folder);
+        return chosen;
+    };
+    MainWindow& window = OpenWindow();
+    window.Adder().SetProbe([](const std::string&) { return ProbeResult{}; });
+    ClickButton(kAddFiles);
+    chosen = {QString::fromStdString(clips + "/a.mp4"), QString::fromStdString(clips + "/b.mp4")};
+    ClickButton(kAddFiles);
+    window.Adder().WaitUntilDone();
+    EXPECT_NE(SettingsFileText().find("addfrom=" + clips + "\n"), std::string::npos) << SettingsFileText();
+
+    OpenWindow();
+    chosen.clear();
+    ClickButton(kAddFiles);
+    ASSERT_EQ(startedIn.size(), 3);
+    const std::string videos = UserVideosFolder();
+    EXPECT_EQ(startedIn[0], fs::is_directory(videos) ? QString::fromStdString(videos) : QDir::homePath());
+    EXPECT_EQ(startedIn[2], QString::fromStdString(clips));
 }

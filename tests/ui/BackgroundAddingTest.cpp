@@ -37,20 +37,20 @@ QStringList FakePaths(int count)
 ProbeResult Usable(bool usable)
 {
     ProbeResult result;
-    result.outcome = usable ? ProbeOutcome::Usable : ProbeOutcome::CannotOpen;
+    result.outcome = usable ? ProbeOutcome::Usable : ProbeOutcome::NoVideo;
     result.facts.width = 320;
     result.facts.height = 240;
     return result;
 }
 
 // Takes a random while on the worker, so probes end out of order; refuses
-// the one path given.
-ProbeFunction RandomTimeProbe(const std::string& refused)
+// the paths given.
+ProbeFunction RandomTimeProbe(const std::set<std::string>& refused)
 {
     return [refused](const std::string& path) {
         std::mt19937 random(static_cast<std::mt19937::result_type>(std::hash<std::string>{}(path)));
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 2000)(random)));
-        return Usable(path != refused);
+        return Usable(refused.count(path) == 0);
     };
 }
 
@@ -90,28 +90,56 @@ private:
 }  // namespace
 
 // Hundreds of files whose probes end in random order: the rows keep the
-// given order; a refused file ends the adding right at its row, with one
-// message naming it.
-TEST_F(MainWindowFixture, RowsKeepTheGivenOrderAndStopAtTheFirstRefusedFile)
+// given order, every usable file gets its row, and one message at the end
+// names each refused file; a long list shows its first lines and puts every
+// line in the message's details.
+TEST_F(MainWindowFixture, RowsKeepTheGivenOrderAndRefusedFilesAreNamedAtTheEnd)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
     const QStringList paths = FakePaths(300);
-    for (int refused : {-1, 0, 137, 299}) {
-        SCOPED_TRACE(refused);
+    const std::vector<int> everyTwentieth = [] {
+        std::vector<int> rows;
+        for (int i = 7; i < 300; i += 20) {
+            rows.push_back(i);
+        }
+        return rows;
+    }();
+    const std::vector<int> cases[] = {{}, {0}, {137}, {299}, {5, 150, 299}, everyTwentieth};
+    for (const std::vector<int>& refused : cases) {
+        SCOPED_TRACE(refused.size());
         window.OnRemoveAll();
         messages_.clear();
-        window.Adder().SetProbe(RandomTimeProbe(refused < 0 ? std::string() : paths[refused].toStdString()));
+        std::set<std::string> refusedPaths;
+        QStringList kept = paths;
+        QStringList lines;
+        for (auto it = refused.rbegin(); it != refused.rend(); ++it) {
+            kept.removeAt(*it);
+        }
+        for (int i : refused) {
+            refusedPaths.insert(paths[i].toStdString());
+            lines.push_back(paths[i] + ": has no video that can be decoded");
+        }
+        window.Adder().SetProbe(RandomTimeProbe(refusedPaths));
         window.OnDropFiles(paths);
         window.Adder().WaitUntilDone();
 
-        const int added = refused < 0 ? static_cast<int>(paths.size()) : refused;
-        EXPECT_EQ(RowPaths(), paths.mid(0, added));
-        if (refused < 0) {
+        EXPECT_EQ(RowPaths(), kept);
+        if (refused.empty()) {
             EXPECT_TRUE(messages_.empty());
+            continue;
+        }
+        ASSERT_EQ(messages_.size(), 1u);
+        const QString heading = refused.size() == 1 ? QStringLiteral("This file cannot be added:")
+                                                    : QStringLiteral("%1 files cannot be added:").arg(refused.size());
+        if (lines.size() <= 12) {
+            EXPECT_EQ(messages_[0].text, heading + "\n\n" + lines.join('\n'));
+            EXPECT_TRUE(messages_[0].details.isEmpty());
         } else {
-            ASSERT_EQ(messages_.size(), 1u);
-            EXPECT_EQ(messages_[0].text, QStringLiteral("Cannot open clip%1.mp4 as a video file.").arg(refused));
+            EXPECT_EQ(messages_[0].text,
+                      heading + "\n\n" + lines.mid(0, 12).join('\n') +
+                          QStringLiteral("\n… and %1 more, listed under Show Details.").arg(lines.size() - 12));
+            EXPECT_EQ(messages_[0].details, lines.join('\n'));
         }
     }
 }

@@ -5,6 +5,11 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QStyleOptionComboBox>
+
+#include <filesystem>
+#include <numeric>
 
 #include "CheckListView.h"
 #include "ColumnFit.h"
@@ -12,6 +17,7 @@
 #include "FileRows.h"
 #include "MainWindowFixture.h"
 #include "MainWindowIds.h"
+#include "SharedWidths.h"
 
 using namespace mainwindowids;
 
@@ -200,4 +206,88 @@ TEST_F(MainWindowFixture, GrowingWindowStretchesTheListAndMovesTheControls)
     EXPECT_EQ(window.size(), before);
     EXPECT_EQ(place(kFileList), list);
     EXPECT_EQ(place(kConvert), convert);
+}
+
+namespace {
+
+// Whether `text` shows whole in the list's closed box at its present size:
+// the text field the style gives it holds the text with its one-pixel
+// margins.
+bool ShowsWhole(const QComboBox& list, const QString& text)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    option.editable = list.isEditable();
+    option.currentText = text;
+    option.frame = list.hasFrame();
+    const QRect field = list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+    return list.fontMetrics().horizontalAdvance(text) + 2 <= field.width();
+}
+
+}  // namespace
+
+// At the smallest size the window takes, in English and in Chinese: every
+// label of the panel and every entry of its lists shows whole.
+TEST_F(MainWindowFixture, PanelTextsShowWholeAtTheSmallestSize)
+{
+    std::filesystem::copy_file(std::filesystem::path(REELSMITH_SOURCE_DIR) / "languages" / "chinese.ini",
+                               std::filesystem::path(folder_.path()) / "languages" / "chinese.ini");
+    for (const char* language : {"english.ini", "chinese.ini"}) {
+        SCOPED_TRACE(language);
+        WriteSettings(std::string("[LANGUAGE]\nfile=") + language + "\n");
+        MainWindow& window = OpenWindow();
+        window.resize(window.templateSize());
+        for (const int id :
+             {kFormatList, kQualityList, kSizeList, kFrameRateList, kAudioQualityList, kSampleRateList}) {
+            const auto& list = *window.control<QComboBox>(id);
+            for (int entry = 0; entry < list.count(); ++entry) {
+                EXPECT_TRUE(ShowsWhole(list, list.itemText(entry)))
+                    << id << ": " << list.itemText(entry).toStdString() << " in " << list.width();
+            }
+        }
+        for (const int id : {kFormatLabel, kQualityLabel, kSizeLabel, kFrameRateLabel, kAudioQualityLabel,
+                             kSampleRateLabel, kOutputLabel}) {
+            const auto& label = *window.control<QLabel>(id);
+            EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width())
+                << id << ": " << label.text().toStdString();
+        }
+        // Nothing of the panel overlaps.
+        const int rows[3][4] = {{kFormatLabel, kFormatList, kFrameRateLabel, kFrameRateList},
+                                {kQualityLabel, kQualityList, kAudioQualityLabel, kAudioQualityList},
+                                {kSizeLabel, kSizeList, kSampleRateLabel, kSampleRateList}};
+        const QRect group = window.controlById(kPanelGroup)->geometry();
+        for (const auto& row : rows) {
+            for (int i = 0; i + 1 < 4; ++i) {
+                EXPECT_LT(window.controlById(row[i])->geometry().right(), window.controlById(row[i + 1])->x())
+                    << row[i];
+            }
+            EXPECT_LT(window.controlById(row[3])->geometry().right(), group.right()) << row[3];
+        }
+    }
+}
+
+TEST(FitSharedWidths, ShortControlsTakeFromTheOthersSpareRoom)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> widths;
+        std::vector<int> needed;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"all fit", {80, 200, 100, 110}, {70, 190, 90, 100}, {80, 200, 100, 110}},
+        {"one short", {80, 200, 100, 117}, {60, 150, 103, 130}, {76, 188, 103, 130}},
+        {"spare in proportion", {100, 100, 50}, {50, 90, 80}, {75, 95, 80}},
+        {"rounding to the largest spare", {10, 10, 10}, {5, 6, 11}, {9, 10, 11}},
+        {"needs beyond the total", {50, 50}, {80, 40}, {67, 33}},
+        {"exactly the total", {50, 50}, {70, 30}, {70, 30}},
+        {"nothing", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> fitted = FitSharedWidths(c.widths, c.needed);
+        EXPECT_EQ(fitted, c.expected);
+        EXPECT_EQ(std::accumulate(fitted.begin(), fitted.end(), 0),
+                  std::accumulate(c.widths.begin(), c.widths.end(), 0));
+    }
 }

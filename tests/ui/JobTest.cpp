@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include <cmath>
 #include <filesystem>
@@ -101,7 +102,7 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
          out + "/missing",
          {},
          "The output folder does not exist. Please choose another one."},
-        {"no folder", 1, false, "", {}, "The output folder does not exist. Please choose another one."},
+        {"no folder", 1, false, "", {}, "Please choose an output folder first (Browse)."},
         {"not writable", 1, false, out,
          [](MainWindow&) { FileSystem().createExclusive = [](const std::string&) { return CreateResult::Failed; }; },
          "The output folder cannot be written to. Please choose another folder with Browse."},
@@ -196,9 +197,9 @@ TEST_F(MainWindowFixture, SameAsSourceJobNamesItsOutputsApart)
 }
 
 // The whole road through the window: three files dropped, the audio-only one
-// in the middle refused with nothing after it added; the last one dropped
-// again; 1280*720 at 25 fps; the real worker converts while the dialog shows
-// the progress; the rows end converted and unchecked.
+// in the middle refused with its reason and the one after it added; the last
+// one dropped again; 1280*720 at 25 fps; the real worker converts while the
+// dialog shows the progress; the rows end converted and unchecked.
 TEST_F(MainWindowFixture, DroppedFilesConvertThroughTheWindow)
 {
     const std::string out = folder_.path() + "/out";
@@ -221,9 +222,12 @@ TEST_F(MainWindowFixture, DroppedFilesConvertThroughTheWindow)
     MainWindow& window = OpenWindow();
     Drop(window, {first, voice, second});
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].text, "Cannot open voice.m4a as a video file.");
-    ASSERT_EQ(window.FileList().rowCount(), 1);
+    EXPECT_EQ(messages_[0].text,
+              QString::fromStdString("This file cannot be added:\n\n" + voice + ": has no video that can be decoded"));
+    ASSERT_EQ(window.FileList().rowCount(), 2);
     Drop(window, {second});
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[1].text, "1 file was already in the list.");
     ASSERT_EQ(window.FileList().rowCount(), 2);
     EXPECT_TRUE(window.FileList().GetItemText(1, 2).startsWith("00:00:02."));
     EXPECT_EQ(Status(window, 1), "Ready");
@@ -239,7 +243,7 @@ TEST_F(MainWindowFixture, DroppedFilesConvertThroughTheWindow)
     });
     ASSERT_FALSE(run.timedOut);
     EXPECT_TRUE(run.dialogShown);
-    EXPECT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_.size(), 2u);
     EXPECT_EQ(opened_, QStringList{QString::fromStdString(out)});
 
     ASSERT_FALSE(seen.empty());
@@ -363,4 +367,100 @@ TEST_F(MainWindowFixture, FailingFirstFileLeavesTheJobGoing)
     EXPECT_EQ((std::vector<bool>{list.GetCheck(0), list.GetCheck(1)}), (std::vector<bool>{true, false}));
     EXPECT_TRUE(std::filesystem::exists(out + "/good.mp4"));
     EXPECT_FALSE(std::filesystem::exists(out + "/gone.mp4"));
+}
+
+// The dialog's close box, as a window manager closes it (through the
+// platform window): the job stops as with Stop, and the stopped row's
+// tooltip says how far the file got and where its part is kept.
+TEST_F(MainWindowFixture, CloseBoxStopsTheJob)
+{
+    const std::string out = folder_.path() + "/out";
+    std::filesystem::create_directories(out);
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n");
+    FixtureSpec spec;
+    spec.name = "long.mp4";
+    spec.seconds = 4.0;
+    const std::string source = MakeFixture(folder_.path(), spec);
+
+    MainWindow& window = OpenWindow();
+    Drop(window, SameNameCopies(source, {"b"}));
+    ASSERT_EQ(window.FileList().rowCount(), 2);
+    window.control<QComboBox>(kSizeList)->setCurrentText("1280*720");
+
+    bool closed = false;
+    const ConvertRun run = RunConvert(window, [&] {
+        ProgressDialog& dialog = window.JobDialog();
+        const JobSnapshot job = window.Job().Controller().Snapshot();
+        if (closed || !dialog.isVisible() || job.currentIndex != 0 || job.percent <= 0 ||
+            dialog.windowHandle() == nullptr) {
+            return;
+        }
+        closed = true;
+        dialog.windowHandle()->close();
+    });
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(window.JobDialog().isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Job().Tick().IsActive(), 10000);
+    EXPECT_EQ((QStringList{Status(window, 0), Status(window, 1)}), (QStringList{"Stopped", "Ready"}));
+    const JobSnapshot job = window.Job().Controller().Snapshot();
+    ASSERT_EQ(job.files[0].status, FileStatus::Stopped);
+    EXPECT_EQ(job.files[1].status, FileStatus::Pending);
+    const QString tip = window.FileList().item(0, 6)->toolTip();
+    const QRegularExpression expected(
+        QStringLiteral("^Stopped at (\\d{1,2})% of the file; the part converted is kept in %1$")
+            .arg(QRegularExpression::escape(QString::fromStdString(out + "/long.mp4"))));
+    const QRegularExpressionMatch match = expected.match(tip);
+    ASSERT_TRUE(match.hasMatch()) << tip.toStdString();
+    EXPECT_EQ(match.captured(1).toInt(), job.files[0].stoppedPercent);
+    EXPECT_GT(job.files[0].stoppedPercent, 0);
+    EXPECT_TRUE(std::filesystem::exists(out + "/long.mp4"));
+    EXPECT_FALSE(std::filesystem::exists(out + "/long(0).mp4"));
+}
+
+// A file that converts only in part is no plain success: its row carries a
+// warning mark with the words in its tooltip, and the end of the job names
+// it beside the failures; a clean file looks as it always did.
+TEST_F(MainWindowFixture, FilesConvertedWithWarningsAreMarkedAndNamed)
+{
+    const std::string out = folder_.path() + "/out";
+    std::filesystem::create_directories(out);
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n");
+    FixtureSpec spec;
+    spec.name = "whole.mp4";
+    spec.seconds = 6.0;
+    spec.outputArgs = {"-movflags", "+faststart"};
+    const std::string whole = MakeFixture(folder_.path(), spec);
+    const std::string bytes = ReadFileBytes(whole);
+    const std::string cut = folder_.path() + "/cut.mp4";
+    WriteFileBytes(cut, bytes.substr(0, bytes.size() / 2));
+    const std::string gone = folder_.path() + "/gone.mp4";
+    WriteFileBytes(gone, "no video");
+
+    MainWindow& window = OpenWindow();
+    CheckListView& list = window.FileList();
+    list.InsertItem(0, QString::fromStdString(gone));
+    SetRowSource(list, 0, QString::fromStdString(gone), 1000);
+    list.SetItemText(0, 6, "Ready");
+    list.SetCheck(0, true);
+    Drop(window, {whole, cut});
+    ASSERT_EQ(list.rowCount(), 3);
+    const ConvertRun run = RunConvert(window, {}, 90000);
+    ASSERT_FALSE(run.timedOut);
+
+    EXPECT_EQ((QStringList{Status(window, 0), Status(window, 1), Status(window, 2)}),
+              (QStringList{"Failed", "Converted", "Converted"}));
+    EXPECT_TRUE(list.item(1, 6)->icon().isNull());
+    EXPECT_TRUE(list.item(1, 6)->toolTip().isEmpty());
+    EXPECT_FALSE(list.item(2, 6)->icon().isNull());
+    // The packet the cut runs through may also count as damaged.
+    EXPECT_TRUE(list.item(2, 6)->toolTip().contains(QRegularExpression("the source ends early, at 0:0[2-4] of 0:06$")))
+        << list.item(2, 6)->toolTip().toStdString();
+    ASSERT_EQ(messages_.size(), 1u);
+    const QString& message = messages_[0].text;
+    EXPECT_TRUE(message.startsWith("1 of 3 files failed:")) << message.toStdString();
+    EXPECT_TRUE(message.contains("gone.mp4: cannot be opened as a media file"));
+    EXPECT_TRUE(message.contains("1 file was converted with warnings:"));
+    EXPECT_TRUE(message.contains(QRegularExpression("cut.mp4: .*the source ends early")));
+    EXPECT_FALSE(message.contains("whole.mp4"));
 }

@@ -24,18 +24,16 @@ void MainWindowFixture::SetUp()
     fs::copy_file(fs::path(REELSMITH_SOURCE_DIR) / "languages" / "english.ini",
                   fs::path(folder_.path()) / "languages" / "english.ini");
     OverrideProgramFolder(folder_.path());
-    SetMessageBoxHandler([this](QWidget*, const QString& caption, const QString& text, MessageIcon) {
-        messages_.push_back({caption, text});
-    });
-    Shell().openInShell = [this](const QString& target) {
-        opened_.push_back(target);
-        return true;
-    };
+    SetMessageBoxHandler(
+        [this](QWidget*, const QString& caption, const QString& text, MessageIcon, const QString& details) {
+            messages_.push_back({caption, text, details});
+        });
+    Shell().openInShell = [this](const QString& target, const OpenFailed&) { opened_.push_back(target); };
     Shell().pickFolder = [this](QWidget*, const QString& title) {
         pickerTitles_.push_back(title);
         return pickedFolder_;
     };
-    Shell().pickOpenFiles = [](QWidget*, const QString&) { return QStringList(); };
+    Shell().pickOpenFiles = [](QWidget*, const QString&, const QString&) { return QStringList(); };
 }
 
 void MainWindowFixture::TearDown()

@@ -20,6 +20,7 @@
 struct RecordedMessage {
     QString caption;
     QString text;
+    QString details;
 };
 
 class MainWindowFixture : public ::testing::Test {

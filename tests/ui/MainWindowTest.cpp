@@ -125,13 +125,16 @@ TEST_F(MainWindowFixture, RemoveSelectedTakesOnlyTheFirstSelectedRow)
     }
 }
 
-TEST_F(MainWindowFixture, RemoveAllEmptiesTheListAndKeepsTheHeaderBox)
+// The header box follows the rows: an emptied list has nothing checked.
+TEST_F(MainWindowFixture, RemoveAllEmptiesTheListAndUnchecksTheHeaderBox)
 {
     MainWindow& window = OpenWindow();
     AddRows(3);
     ASSERT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 2);
     ClickButton(kRemoveAll);
     EXPECT_EQ(window.FileList().rowCount(), 0);
+    EXPECT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 1);
+    AddRows(1);
     EXPECT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 2);
 }
 

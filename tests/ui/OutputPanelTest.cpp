@@ -1,9 +1,16 @@
 #include <QComboBox>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "AppLocations.h"
+#include "CheckListView.h"
+#include "FileAdder.h"
 #include "FileSystemCalls.h"
+#include "JobDriver.h"
+#include "MediaFixture.h"
 #include "OutputPanel.h"
 #include "ShellCalls.h"
 #include "MainWindowFixture.h"
@@ -51,7 +58,73 @@ TEST_F(MainWindowFixture, ListsHoldTheirEntriesAndFirstStartSelectsTheFirst)
     }
     EXPECT_EQ(Entries(*window.control<QComboBox>(kSampleRateList)),
               (QStringList{"44100 Hz", "48000 Hz", "22050 Hz", "32000 Hz"}));
-    EXPECT_EQ(window.Panel().OutputFolderText(), "");
+    // No folder kept yet: the user's videos folder is offered.
+    EXPECT_EQ(window.Panel().OutputFolderText(), QString::fromStdString(UserVideosFolder()));
+}
+
+namespace {
+
+// Sets an environment variable for the scope's life.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name)
+    {
+        const char* before = std::getenv(name);
+        if (before != nullptr) {
+            before_ = before;
+        }
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (before_) {
+            ::setenv(name_, before_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+}  // namespace
+
+// A first start offers the videos folder of user-dirs.dirs (else
+// ~/Videos); the first job makes it and is remembered there. An emptied
+// field asks for a folder.
+TEST_F(MainWindowFixture, FirstStartOffersTheVideosFolderAndTheFirstJobMakesIt)
+{
+    namespace fs = std::filesystem;
+    const std::string home = folder_.path() + "/home";
+    fs::create_directories(home + "/.config");
+    const ScopedEnvironment homeVariable("HOME", home);
+    const ScopedEnvironment configVariable("XDG_CONFIG_HOME", home + "/.config");
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    EXPECT_EQ(OpenWindow().Panel().OutputFolderText(), QString::fromStdString(home + "/Videos"));
+
+    std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_VIDEOS_DIR=\"$HOME/Filme\"\n";
+    MainWindow& window = OpenWindow();
+    EXPECT_EQ(window.Panel().OutputFolderText(), QString::fromStdString(home + "/Filme"));
+    FixtureSpec spec;
+    spec.name = "clip.mp4";
+    window.OnDropFiles({QString::fromStdString(MakeFixture(folder_.path(), spec))});
+    window.Adder().WaitUntilDone();
+    ASSERT_FALSE(fs::exists(home + "/Filme"));
+    const ConvertRun run = RunConvert(window, {}, 60000);
+    EXPECT_TRUE(run.dialogShown);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(fs::exists(home + "/Filme/clip.mp4"));
+    EXPECT_NE(SettingsFileText().find("name=" + home + "/Filme"), std::string::npos) << SettingsFileText();
+
+    window.FileList().SetCheck(0, true);
+    window.control<QComboBox>(kOutputFolder)->setEditText(QString());
+    RunConvert(window, {}, 10000);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Please choose an output folder first (Browse).");
 }
 
 TEST_F(MainWindowFixture, RestoresPositionsAndFolderFromSettings)
@@ -188,9 +261,9 @@ TEST_F(MainWindowFixture, FolderThatCannotBeOpenedIsReported)
     std::filesystem::create_directories(out);
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n");
     MainWindow& window = OpenWindow();
-    Shell().openInShell = [this](const QString& target) {
+    Shell().openInShell = [this](const QString& target, const OpenFailed& failed) {
         opened_.push_back(target);
-        return false;
+        failed();
     };
     window.Panel().OpenFolder();
     ASSERT_EQ(opened_.size(), 1u);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTest>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +15,7 @@
 #include "DialogUnits.h"
 #include "FileSystemCalls.h"
 #include "FolderWriteTest.h"
+#include "ShellCalls.h"
 #include "TempDir.h"
 #include "TemplateDialog.h"
 #include "TestApplication.h"
@@ -91,4 +97,40 @@ TEST(FileSystemCalls, FreeSpaceOfTheFoldersVolume)
     EXPECT_EQ(FileSystem().freeSpace(folder.file("missing")), 0u);
     EXPECT_TRUE(FileSystem().exists(folder.path()));
     EXPECT_FALSE(FileSystem().exists(""));
+}
+
+// Qt's own Open dialog: large enough for its columns, and the size, type and
+// date columns as wide as their texts once the folder shows.
+TEST(FitFileDialog, EveryColumnShowsItsTextsWhole)
+{
+    TestApplication();
+    const TempDir folder;
+    std::ofstream(folder.file("a rather long name of a holiday clip.mp4")) << std::string(81234, 'x');
+    QFileDialog dialog(nullptr, QString(), QString::fromStdString(folder.path()), QStringLiteral("All (*)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    FitFileDialog(dialog);
+    dialog.show();
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) == 1; }, 10000));
+    QTest::qWait(50);
+    const QHeaderView& header = *view->header();
+    const QFontMetrics metrics(view->font());
+    for (int column = 1; column < header.count(); ++column) {
+        if (header.isSectionHidden(column)) {
+            continue;
+        }
+        const QModelIndex cell = view->model()->index(0, column, view->rootIndex());
+        const QString text = cell.data().toString();
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.font = view->font();
+        const int wanted = view->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+        EXPECT_GE(header.sectionSize(column), wanted) << text.toStdString();
+        EXPECT_GE(header.sectionSize(column), header.sectionSizeHint(column)) << column;
+    }
+    EXPECT_GE(header.sectionSize(0),
+              metrics.horizontalAdvance(QStringLiteral("a rather long name of a holiday clip.mp4")));
+    EXPECT_GT(dialog.width(), 624);
 }

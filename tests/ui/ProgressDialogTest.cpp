@@ -5,12 +5,18 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
+
 #include "ProgressDialog.h"
 #include "CheckListView.h"
 #include "FlashLabel.h"
 #include "JobStarter.h"
 #include "MainWindowFixture.h"
 #include "ProgressDialogIds.h"
+
+extern "C" {
+#include <libavutil/error.h>
+}
 
 using namespace progressdialogids;
 
@@ -104,17 +110,16 @@ TEST_F(MainWindowFixture, TickWritesTheLinesBarsAndStatuses)
     tick.Start({0, 1, 2});
 
     ProgressDialog& dialog = window.JobDialog();
+    // One snapshot: the row that says Converted is counted in the job line
+    // at the same update.
     tick.Update(job, false);
     EXPECT_EQ(dialog.FileLine().text(), "path1   42% done");
-    EXPECT_EQ(dialog.JobLine().text(), "0 of 3 files done");
+    EXPECT_EQ(dialog.JobLine().text(), "1 of 3 files done");
+    EXPECT_EQ(dialog.JobBar().value(), 33);
     EXPECT_EQ(dialog.FileBar().value(), 42);
     EXPECT_EQ(window.FileList().GetItemText(0, 6), "Converted");
     EXPECT_FALSE(window.FileList().GetCheck(0));
     EXPECT_TRUE(window.FileList().GetCheck(1));
-
-    tick.Update(job, false);
-    EXPECT_EQ(dialog.JobLine().text(), "1 of 3 files done");
-    EXPECT_EQ(dialog.JobBar().value(), 33);
     EXPECT_TRUE(messages_.empty());
 }
 
@@ -189,5 +194,47 @@ TEST_F(MainWindowFixture, TickEndsTheJob)
         }
         EXPECT_EQ(opened_.size(), c.folderOpened ? 1u : 0u);
         EXPECT_EQ(tick.IsActive(), c.workerRunning);
+    }
+}
+
+// A failure's words come from the language file; FFmpeg's line is only the
+// tooltip's second line, without its prefix or any address; in both
+// languages.
+TEST_F(MainWindowFixture, FailureTextsArePlainWordsWithoutAddresses)
+{
+    std::filesystem::copy_file(std::filesystem::path(REELSMITH_SOURCE_DIR) / "languages" / "chinese.ini",
+                               std::filesystem::path(folder_.path()) / "languages" / "chinese.ini");
+    struct Case {
+        const char* languageFile;
+        QString reason;
+        QString detail;
+    };
+    const Case cases[] = {
+        {"english.ini", "decoding failed: the file is incomplete", "FFmpeg: stream 1, offset: partial file"},
+        {"chinese.ini", "解码失败：文件不完整", "FFmpeg 信息：stream 1, offset: partial file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.languageFile);
+        WriteSettings(std::string("[LANGUAGE]\nfile=") + c.languageFile + "\n");
+        MainWindow& window = OpenWindow();
+        messages_.clear();
+        AddRows(2);
+        JobSnapshot job = JobState(2, 0, {FileStatus::Failed, FileStatus::Converted}, true);
+        job.files[0].failure.kind = FailureKind::DecodeFailed;
+        job.files[0].failure.error = AVERROR_INVALIDDATA;
+        job.files[0].failure.detail =
+            "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x7fbe1c02be40] stream 1, offset 0x29bec4: partial file";
+        ProgressTick& tick = window.Job().Tick();
+        tick.Start({0, 1});
+        tick.Update(job, false);
+
+        const QString tip = window.FileList().item(0, 6)->toolTip();
+        EXPECT_EQ(tip, c.reason + "\n" + c.detail);
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_TRUE(messages_[0].text.endsWith("\npath0: " + c.reason)) << messages_[0].text.toStdString();
+        for (const QString& text : {tip, messages_[0].text}) {
+            EXPECT_FALSE(text.contains("0x")) << text.toStdString();
+            EXPECT_FALSE(text.contains('@')) << text.toStdString();
+        }
     }
 }

@@ -1,7 +1,7 @@
 // Pictures for the documentation: the main window with a few rows, every
-// button in its normal, hover and pressed look, and a real conversion: the
+// button in its normal, hover and pressed look, a real conversion: the
 // progress dialog while it runs and the list after it (sample clips made by
-// the ffmpeg tool).
+// the ffmpeg tool), and the everyday ones of EverydayShots.h.
 //   screenshot <output folder> [language file]
 // Runs on any Qt platform (scripts/screenshot uses offscreen). Uses a shipped
 // language file from beside the program (english.ini unless named), with a
@@ -29,6 +29,7 @@
 #include "FlashLabel.h"
 #include "ImageButton.h"
 #include "Application.h"
+#include "EverydayShots.h"
 #include "MainWindow.h"
 #include "MainWindowIds.h"
 #include "MessageBoxes.h"
@@ -130,32 +131,6 @@ bool SaveButtonStates(ImageButton& button, int id, const QDir& out)
     return ok;
 }
 
-// A sample clip of test pictures and a tone.
-bool MakeClip(const QString& path, int seconds, const QString& size)
-{
-    const QString length = QString::number(seconds);
-    const QStringList args = {"-v",
-                              "error",
-                              "-y",
-                              "-f",
-                              "lavfi",
-                              "-i",
-                              "testsrc2=size=" + size + ":rate=25:duration=" + length,
-                              "-f",
-                              "lavfi",
-                              "-i",
-                              "sine=frequency=440:duration=" + length,
-                              "-c:v",
-                              "libx264",
-                              "-pix_fmt",
-                              "yuv420p",
-                              "-c:a",
-                              "aac",
-                              "-shortest",
-                              path};
-    return QProcess::execute(QStringLiteral("ffmpeg"), args) == 0;
-}
-
 // Drops two clips on a fresh window, converts them to 1280*720 and saves the
 // progress dialog halfway through the job and the list after it.
 bool SaveConversion(const QDir& out, const QString& work, const QString& suffix)
@@ -163,13 +138,13 @@ bool SaveConversion(const QDir& out, const QString& work, const QString& suffix)
     QDir(work).mkpath(QStringLiteral("converted"));
     const QString beach = QDir(work).filePath(QStringLiteral("beach.mp4"));
     const QString city = QDir(work).filePath(QStringLiteral("city.mkv"));
-    if (!MakeClip(beach, 6, QStringLiteral("640x360")) || !MakeClip(city, 6, QStringLiteral("480x360"))) {
+    if (!MakeSampleClip(beach, 6, QStringLiteral("640x360")) || !MakeSampleClip(city, 6, QStringLiteral("480x360"))) {
         QTextStream(stderr) << "cannot make the sample clips with ffmpeg\n";
         return false;
     }
     // Nothing leaves the program: no file manager opens, messages go to stderr.
-    Shell().openInShell = [](const QString&) { return true; };
-    SetMessageBoxHandler([](QWidget*, const QString&, const QString& text, MessageIcon) {
+    Shell().openInShell = [](const QString&, const OpenFailed&) {};
+    SetMessageBoxHandler([](QWidget*, const QString&, const QString& text, MessageIcon, const QString&) {
         QTextStream(stderr) << "message: " << text << "\n";
     });
 
@@ -241,5 +216,6 @@ int main(int argc, char* argv[])
         }
     }
     ok = SaveConversion(out, folder.path(), suffix) && ok;
+    ok = SaveEverydayShots(out, folder.path(), suffix) && ok;
     return ok ? 0 : 1;
 }
