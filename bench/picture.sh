@@ -5,17 +5,20 @@
 # 10-bit HEVC BT.2020 PQ clip (tone-mapped to BT.709 with zscale + tonemap
 # hable) and a phone's portrait clip, 1920x1080 H.264 stored on its side with
 # a -90 degree display matrix (the ffmpeg command turns it upright with its
-# default autorotate). All jobs are otherwise transcode.sh's: 1280x720
+# default autorotate); and two phone-like clips whose rate the job changes,
+# 1080p60 and 1080p30 H.264 High with B-frames and AAC, both to 25 fps. All
+# jobs are otherwise transcode.sh's: 1280x720
 # letterboxed with fast_bilinear, 25 fps, libx264 veryfast without B-frames
 # at 2000 kbps, AAC 128 kbps 44100 Hz stereo. Runs alternate; per input it
-# prints the median wall times, the throughput ratio (ffmpeg wall / ours,
-# median of the paired runs, >1 is faster) and the peak-memory ratio.
+# prints the median wall and CPU (user + system) seconds, the throughput
+# ratio (ffmpeg wall / ours, median of the paired runs, >1 is faster), the
+# CPU ratio (ffmpeg CPU / ours) and the peak-memory ratio.
 #
 # usage:  bench/picture.sh [WORKDIR]
 # environment (all optional):
 #   CLI=build/bin/reelsmith-cli   the converter to time
 #   RUNS=3 WARMUP=1 REUSE=1       timed runs, untimed runs first, keep inputs
-#   PICTURE_INPUTS="ref1080i.mkv refhdr.mkv refportrait.mp4"
+#   PICTURE_INPUTS="ref1080i.mkv refhdr.mkv refportrait.mp4 phone60.mp4 phone30.mp4"
 set -u -o pipefail
 
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -64,12 +67,21 @@ if ! { [ "$REUSE" = 1 ] && [ -s "$W/refportrait.mp4" ]; }; then
     rm -f "$W/stored.mp4"
 fi
 
-# timed KEY CMD...: one run appended to times/KEY as "wall peakMiB"
+for rate in 60 30; do
+    if ! { [ "$REUSE" = 1 ] && [ -s "$W/phone$rate.mp4" ]; }; then
+        echo "# generating phone$rate.mp4 (1920x1080 $rate fps H.264 High with B-frames + AAC, 10 s) ..."
+        "${FF[@]}" -f lavfi -i "testsrc2=s=1920x1080:r=$rate:d=10,noise=alls=4:allf=t,format=yuv420p" \
+            -f lavfi -i "$AUDIO:d=10" -c:v libx264 -preset fast -crf 21 -bf 3 -c:a aac -b:a 160k \
+            "$W/phone$rate.mp4" || die "generating phone$rate.mp4 failed"
+    fi
+done
+
+# timed KEY CMD...: one run appended to times/KEY as "wall peakMiB cpu"
 timed() {
     local key=$1
     shift
-    /usr/bin/time -f '%e %M' -o "$W/times/.last" "$@" >/dev/null 2>&1 || echo "# $key run failed" >&2
-    awk '{printf "%.3f %.1f\n", $1, $2 / 1024}' "$W/times/.last" >>"$W/times/$key"
+    /usr/bin/time -f '%e %M %U %S' -o "$W/times/.last" "$@" >/dev/null 2>&1 || echo "# $key run failed" >&2
+    awk '{printf "%.3f %.1f %.2f\n", $1, $2 / 1024, $3 + $4}' "$W/times/.last" >>"$W/times/$key"
 }
 
 ours() { # ours IN OUT
@@ -91,8 +103,8 @@ export -f reference
 export FIT
 
 declare -A FILTER=([ref1080i.mkv]="bwdif=mode=send_frame:parity=auto:deint=all" [refhdr.mkv]="$TONEMAP"
-    [refportrait.mp4]="null")
-INPUTS=${PICTURE_INPUTS:-"ref1080i.mkv refhdr.mkv refportrait.mp4"}
+    [refportrait.mp4]="null" [phone60.mp4]="null" [phone30.mp4]="null")
+INPUTS=${PICTURE_INPUTS:-"ref1080i.mkv refhdr.mkv refportrait.mp4 phone60.mp4 phone30.mp4"}
 
 for name in $INPUTS; do
     in="$W/$name"; tag=${name%.*}
@@ -111,17 +123,21 @@ median() { sort -g | awk '{a[NR]=$1} END{ if (NR == 0) { print "NA"; exit }
 
 echo
 echo "# reelsmith-cli convert vs ffmpeg CLI, medians of $RUNS runs (load now: $(cut -d ' ' -f 1-3 /proc/loadavg))"
-printf '  %-13s %9s %9s %11s %10s %10s\n' input "ffmpeg s" "ours s" throughput "ours MiB" "peak mem"
+printf '  %-15s %9s %9s %9s %9s %11s %8s %10s %10s\n' input "ffmpeg s" "ours s" "ff cpu s" "our cpu s" throughput \
+    "cpu" "ours MiB" "peak mem"
 for name in $INPUTS; do
     tag=${name%.*}
     ff="$W/times/ffmpeg_$tag"; cv="$W/times/conv_$tag"
-    if [ ! -s "$ff" ] || [ ! -s "$cv" ]; then printf '  %-13s (no runs)\n' "$name"; continue; fi
+    if [ ! -s "$ff" ] || [ ! -s "$cv" ]; then printf '  %-15s (no runs)\n' "$name"; continue; fi
     ffw=$(awk '{print $1}' "$ff" | median); cvw=$(awk '{print $1}' "$cv" | median)
     ffm=$(awk '{print $2}' "$ff" | median); cvm=$(awk '{print $2}' "$cv" | median)
+    ffc=$(awk '{print $3}' "$ff" | median); cvc=$(awk '{print $3}' "$cv" | median)
     ratio=$(paste -d ' ' <(awk '{print $1}' "$ff") <(awk '{print $1}' "$cv") \
         | awk '$2 > 0 {printf "%.3f\n", $1 / $2}' | median)
+    cpu=$(paste -d ' ' <(awk '{print $3}' "$ff") <(awk '{print $3}' "$cv") \
+        | awk '$2 > 0 {printf "%.3f\n", $1 / $2}' | median)
     mem=$(awk -v a="$cvm" -v b="$ffm" 'BEGIN{ if (b > 0) printf "%.3f", a / b; else print "NA" }')
-    printf '  %-13s %9s %9s %11s %10s %10s\n' "$name" "$ffw" "$cvw" "$ratio" "$cvm" "$mem"
-    echo "PICTURE $name throughput_ratio=$ratio peak_memory_ratio=$mem"
+    printf '  %-15s %9s %9s %9s %9s %11s %8s %10s %10s\n' "$name" "$ffw" "$cvw" "$ffc" "$cvc" "$ratio" "$cpu" "$cvm" "$mem"
+    echo "PICTURE $name throughput_ratio=$ratio cpu_ratio=$cpu peak_memory_ratio=$mem"
 done
-echo "# throughput = ffmpeg wall / ours (median of paired runs); peak mem = ours / ffmpeg"
+echo "# throughput = ffmpeg wall / ours, cpu = ffmpeg cpu / ours (medians of paired runs); peak mem = ours / ffmpeg"
