@@ -48,6 +48,8 @@ inline constexpr std::string_view kAnmb = "anmb";        // button: open the out
 inline constexpr std::string_view kTjjd = "tjjd";        // adding line: %1 of %2 decided
 inline constexpr std::string_view kTjz = "tjz";          // adding line: before the count is known
 inline constexpr std::string_view kQx = "qx";            // adding line: Cancel button
+inline constexpr std::string_view kAntz = "antz";        // progress dialog: Stop button, with its mnemonic
+inline constexpr std::string_view kZhbt = "zhbt";        // progress dialog: title, the program's name as %1
 
 inline constexpr std::string_view kTishi = "TISHI";
 inline constexpr std::string_view kQxtjsp = "qxtjsp";  // job started with an empty list
@@ -116,9 +118,35 @@ inline constexpr std::string_view kMlbndk = "mlbndk";  // no file manager opens 
 inline constexpr std::string_view kHint = "HINT";
 inline constexpr std::string_view kTjspwj = "tjspwj";    // tooltip: add files
 inline constexpr std::string_view kHbcygwj = "hbcygwj";  // tooltip: start the job
-inline constexpr std::string_view kSc = "sc";            // tooltip: remove the selected file
+inline constexpr std::string_view kSc = "sc";            // tooltip: remove the selected files
 inline constexpr std::string_view kQbsc = "qbsc";        // tooltip: remove all files
 inline constexpr std::string_view kTfwj = "tfwj";        // tooltip of the list: drop files here
+inline constexpr std::string_view kLlml = "llml";        // tooltip: Browse
+inline constexpr std::string_view kDkml = "dkml";        // tooltip: Find Target
+inline constexpr std::string_view kTztj = "tztj";        // tooltip: the adding line's Cancel
+inline constexpr std::string_view kKjts = "kjts";        // a tooltip (%1) with its shortcut (%2)
+inline constexpr std::string_view kKjtj = "kjtj";        // shortcut: add files
+inline constexpr std::string_view kKjsc = "kjsc";        // shortcut: remove the selected files
+inline constexpr std::string_view kKjqx = "kjqx";        // shortcut: select every row
+inline constexpr std::string_view kKjks = "kjks";        // shortcut: start the job
+inline constexpr std::string_view kKjbzy = "kjbzy";      // shortcut: help
+inline constexpr std::string_view kKjqt = "kjqt";        // shortcut: cancel the adding
+inline constexpr std::string_view kKjgx = "kjgx";        // the key that checks the selected rows (Space)
+
+// Names and descriptions that assistive technology (a screen reader) tells.
+inline constexpr std::string_view kFuzhu = "FUZHU";
+inline constexpr std::string_view kWjlb = "wjlb";      // the file list's name
+inline constexpr std::string_view kLbsm = "lbsm";      // the file list's description (keys %1 %2 %3)
+inline constexpr std::string_view kQbgx = "qbgx";      // the header check box's name
+inline constexpr std::string_view kQbgxsm = "qbgxsm";  // the header check box's description (keys %1 %2)
+inline constexpr std::string_view kCkbz = "ckbz";      // the help link's description (key %1)
+inline constexpr std::string_view kTjwj = "tjwj";      // the adding line's name
+inline constexpr std::string_view kTjsm = "tjsm";      // the adding line's description (key %1)
+inline constexpr std::string_view kWjjd = "wjjd";      // progress dialog: the current file's bar
+inline constexpr std::string_view kWjjdsm = "wjjdsm";  // its description
+inline constexpr std::string_view kZgjd = "zgjd";      // progress dialog: the whole job's bar
+inline constexpr std::string_view kZgjdsm = "zgjdsm";  // its description
+inline constexpr std::string_view kTzsm = "tzsm";      // progress dialog: the Stop button's description
 
 struct LanguageKey {
     std::string_view section;
@@ -144,7 +172,8 @@ inline constexpr std::array kAllLanguageKeys = {
     LanguageKey{kJiemian, kAnqbsc},   LanguageKey{kJiemian, kAnks},
     LanguageKey{kJiemian, kAnll},     LanguageKey{kJiemian, kAnmb},
     LanguageKey{kJiemian, kTjjd},     LanguageKey{kJiemian, kTjz},
-    LanguageKey{kJiemian, kQx},       LanguageKey{kTishi, kQxtjsp},
+    LanguageKey{kJiemian, kQx},       LanguageKey{kJiemian, kAntz},
+    LanguageKey{kJiemian, kZhbt},     LanguageKey{kTishi, kQxtjsp},
     LanguageKey{kTishi, kMlbcz},      LanguageKey{kTishi, kWjwc},
     LanguageKey{kTishi, kWjwczg},     LanguageKey{kTishi, kWj1},
     LanguageKey{kTishi, kWc},         LanguageKey{kTishi, kSb},
@@ -178,6 +207,18 @@ inline constexpr std::array kAllLanguageKeys = {
     LanguageKey{kTishi, kJgwj},       LanguageKey{kHint, kTjspwj},
     LanguageKey{kHint, kHbcygwj},     LanguageKey{kHint, kSc},
     LanguageKey{kHint, kQbsc},        LanguageKey{kHint, kTfwj},
+    LanguageKey{kHint, kLlml},        LanguageKey{kHint, kDkml},
+    LanguageKey{kHint, kTztj},        LanguageKey{kHint, kKjts},
+    LanguageKey{kHint, kKjtj},        LanguageKey{kHint, kKjsc},
+    LanguageKey{kHint, kKjqx},        LanguageKey{kHint, kKjks},
+    LanguageKey{kHint, kKjbzy},       LanguageKey{kHint, kKjqt},
+    LanguageKey{kHint, kKjgx},        LanguageKey{kFuzhu, kWjlb},
+    LanguageKey{kFuzhu, kLbsm},       LanguageKey{kFuzhu, kQbgx},
+    LanguageKey{kFuzhu, kQbgxsm},     LanguageKey{kFuzhu, kCkbz},
+    LanguageKey{kFuzhu, kTjwj},       LanguageKey{kFuzhu, kTjsm},
+    LanguageKey{kFuzhu, kWjjd},       LanguageKey{kFuzhu, kWjjdsm},
+    LanguageKey{kFuzhu, kZgjd},       LanguageKey{kFuzhu, kZgjdsm},
+    LanguageKey{kFuzhu, kTzsm},
 };
 
 }  // namespace languagekeys

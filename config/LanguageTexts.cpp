@@ -136,6 +136,25 @@ MainWindowTexts ReadMainWindowTexts(const std::string& languagePath)
     texts.tipRemoveSelected = read(lk::kHint, lk::kSc);
     texts.tipRemoveAll = read(lk::kHint, lk::kQbsc);
     texts.tipDropFiles = read(lk::kHint, lk::kTfwj);
+    texts.tipBrowse = read(lk::kHint, lk::kLlml);
+    texts.tipFindTarget = read(lk::kHint, lk::kDkml);
+    texts.tipCancelAdding = read(lk::kHint, lk::kTztj);
+    texts.keyAddFiles = read(lk::kHint, lk::kKjtj);
+    texts.keyRemoveSelected = read(lk::kHint, lk::kKjsc);
+    texts.keySelectAll = read(lk::kHint, lk::kKjqx);
+    texts.keyStart = read(lk::kHint, lk::kKjks);
+    texts.keyHelp = read(lk::kHint, lk::kKjbzy);
+    texts.keyCancelAdding = read(lk::kHint, lk::kKjqt);
+    texts.keyCheck = read(lk::kHint, lk::kKjgx);
+    texts.tipWithKey = read(lk::kHint, lk::kKjts);
+
+    texts.nameFileList = read(lk::kFuzhu, lk::kWjlb);
+    texts.describeFileList = read(lk::kFuzhu, lk::kLbsm);
+    texts.nameCheckAll = read(lk::kFuzhu, lk::kQbgx);
+    texts.describeCheckAll = read(lk::kFuzhu, lk::kQbgxsm);
+    texts.describeHelpLink = read(lk::kFuzhu, lk::kCkbz);
+    texts.nameAddingLine = read(lk::kFuzhu, lk::kTjwj);
+    texts.describeAddingLine = read(lk::kFuzhu, lk::kTjsm);
     return texts;
 }
 
@@ -153,5 +172,12 @@ ProgressDialogTexts ReadProgressDialogTexts(const std::string& languagePath)
     texts.stop = ReadLanguageText(languagePath, lk::kJiemian, lk::kTz);
     texts.allFilesLabel = ReadLanguageText(languagePath, lk::kJiemian, lk::kZgwj);
     texts.openFolderWhenDone = ReadLanguageText(languagePath, lk::kJiemian, lk::kWcdk);
+    texts.title = ReadLanguageText(languagePath, lk::kJiemian, lk::kZhbt);
+    texts.stopCaption = ReadLanguageText(languagePath, lk::kJiemian, lk::kAntz);
+    texts.describeStop = ReadLanguageText(languagePath, lk::kFuzhu, lk::kTzsm);
+    texts.nameFileBar = ReadLanguageText(languagePath, lk::kFuzhu, lk::kWjjd);
+    texts.describeFileBar = ReadLanguageText(languagePath, lk::kFuzhu, lk::kWjjdsm);
+    texts.nameJobBar = ReadLanguageText(languagePath, lk::kFuzhu, lk::kZgjd);
+    texts.describeJobBar = ReadLanguageText(languagePath, lk::kFuzhu, lk::kZgjdsm);
     return texts;
 }

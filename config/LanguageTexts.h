@@ -48,7 +48,13 @@ struct MainWindowTexts {
         chosenFolderMissing, chosenFolderUnwritable, oneAlreadyInList, manyAlreadyInList, linkHasNoAddress,
         linkDoesNotOpen, noFolderToOpen, folderDoesNotOpen, chooseOutputFolder;
     // HINT: tooltips
-    std::string tipAddFiles, tipConvert, tipRemoveSelected, tipRemoveAll, tipDropFiles;
+    std::string tipAddFiles, tipConvert, tipRemoveSelected, tipRemoveAll, tipDropFiles, tipBrowse, tipFindTarget,
+        tipCancelAdding;
+    // HINT: the shortcuts' keys as the texts show them, and a tooltip that names its key
+    std::string keyAddFiles, keyRemoveSelected, keySelectAll, keyStart, keyHelp, keyCancelAdding, keyCheck, tipWithKey;
+    // FUZHU: names and descriptions told by assistive technology
+    std::string nameFileList, describeFileList, nameCheckAll, describeCheckAll, describeHelpLink, nameAddingLine,
+        describeAddingLine;
 
     bool operator==(const MainWindowTexts&) const = default;
 };
@@ -61,6 +67,9 @@ std::string ReasonText(const MainWindowTexts& texts, std::string_view key, std::
 // What the progress dialog reads each time it opens.
 struct ProgressDialogTexts {
     std::string name, currentFileLabel, stop, allFilesLabel, openFolderWhenDone;
+    // The title, the Stop button's caption (with its mnemonic) and what a
+    // screen reader tells of the button and the bars.
+    std::string title, stopCaption, describeStop, nameFileBar, describeFileBar, nameJobBar, describeJobBar;
 
     bool operator==(const ProgressDialogTexts&) const = default;
 };

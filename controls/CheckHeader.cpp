@@ -59,6 +59,15 @@ void CheckHeader::ApplyImage()
     model()->setHeaderData(0, Qt::Horizontal, icon, Qt::DecorationRole);
 }
 
+void CheckHeader::SetSpokenTexts(const QString& name, const QString& description)
+{
+    setAccessibleName(name);
+    setAccessibleDescription(description);
+    if (model() != nullptr) {
+        model()->setHeaderData(0, Qt::Horizontal, description, Qt::AccessibleDescriptionRole);
+    }
+}
+
 void CheckHeader::OnItemClick(int column)
 {
     if (!list_.IsHeaderReady() || column != 0) {

@@ -23,6 +23,11 @@ public:
     bool IsImageShown() const { return imageShown_; }
     void ShowImage(bool shown);
 
+    // What assistive technology tells of the box: the header's own name and
+    // description, and the description of column 0's header cell (the
+    // cell a screen reader reads in the list).
+    void SetSpokenTexts(const QString& name, const QString& description);
+
     // The header's click notification; only after the list made the header
     // ready. A click on column 0 flips the box and sets every row to match.
     void OnItemClick(int column);

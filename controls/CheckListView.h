@@ -6,6 +6,10 @@
 //
 // A row's check box is its state image: 1 unchecked, 2 checked, 0 none (a row
 // without a box counts as checked for the header).
+//
+// From the keyboard: the arrow keys move between the rows and Tab leaves the
+// list; Space checks the selected rows (or unchecks them when all are
+// checked); with the keyboard focus a ring marks the current row.
 
 #include <QTableWidget>
 
@@ -40,6 +44,8 @@ public:
     // list is empty).
     void DeleteItem(int row);
     void DeleteAllItems();
+    // Every selected row, a run of neighbouring rows at a time.
+    void DeleteSelectedItems();
 
     // First selected row, or -1.
     int FirstSelectedRow() const;
@@ -52,12 +58,28 @@ public:
 
     // Sets every row's box in one batch; the header box is worked out once.
     void SetAllRowsStateImage(int image);
+    // The same for the given rows.
+    void SetRowsStateImage(const QList<int>& rows, int image);
+
+    // The cells of `column` describe their rows to assistive technology: a
+    // row's first cell carries that cell's text (and tooltip, on a line of
+    // its own) as its accessible description, so a screen reader on the
+    // first cell tells the row's name and state together.
+    void SetDescribingColumn(int column);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void OnDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+    void DescribeRows(int first, int last);
+    // Space: the selected rows, else the current one.
+    void ToggleSelectedChecks();
 
     bool headerReady_ = false;
     bool batchUpdate_ = false;
     bool removing_ = false;
+    int describingColumn_ = -1;
     CheckHeader* header_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "BitmapResources.h"
+#include "FocusRing.h"
 
 namespace {
 
@@ -12,6 +13,9 @@ constexpr int kHoverMilliseconds = 1;
 
 // A caption never gets smaller than this to fit; a longer text is elided.
 constexpr int kSmallestCaptionPixels = 8;
+
+// How far in from the button's edge its focus ring goes.
+constexpr qreal kRingInset = 3.0;
 
 // The hover look lights the caption's outline in this colour.
 constexpr QRgb kGlowColour = qRgba(255, 214, 60, 150);
@@ -85,6 +89,10 @@ void ImageButton::paintEvent(QPaintEvent*)
         painter.drawPixmap(area.topLeft(), pressed_, area);
     }
     DrawCaption(painter);
+    if (ShowsKeyboardFocus(*this)) {
+        // Inside the picture's own border, on its face, where it stands out.
+        DrawFocusRing(painter, *this, QRectF(area).adjusted(kRingInset, kRingInset, -kRingInset, -kRingInset));
+    }
 }
 
 void ImageButton::mouseMoveEvent(QMouseEvent* event)

@@ -2,8 +2,9 @@
 
 // A push button drawn from pictures: normal, hover (pointer resting on it)
 // and pressed (drawn over the others while held), then its text as a caption
-// over them. Pictures are drawn unscaled from the top-left corner; no focus
-// frame, and a disabled button looks like an enabled one.
+// over them. Pictures are drawn unscaled from the top-left corner, and a
+// disabled button looks like an enabled one. With the keyboard focus (and
+// in every look) a focus ring goes round the button's edge (FocusRing.h).
 
 #include <QAbstractButton>
 #include <QColor>

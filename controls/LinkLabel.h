@@ -4,6 +4,10 @@
 // address as tooltip, and a click opens the address in the shell. When that
 // fails (at once, or when the opener reports it) it beeps and shows a
 // warning box with the reason.
+//
+// Tab reaches it; with the keyboard focus it shows a focus ring, and Space
+// or Enter opens it. Assistive technology sees a link (its text as name,
+// its address as value) that it can press.
 
 #include <QLabel>
 
@@ -24,6 +28,8 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString url_;

@@ -16,6 +16,8 @@ AddingStatusLine::AddingStatusLine(TemplateDialog& window) : QWidget(&window)
     line_->setWordWrap(true);
     line_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cancel_ = new QPushButton(this);
+    setObjectName(QStringLiteral("addingLine"));
+    cancel_->setObjectName(QStringLiteral("cancelAddingButton"));
     layout->addWidget(line_, 1);
     layout->addWidget(cancel_, 0, Qt::AlignLeft);
     connect(cancel_, &QPushButton::clicked, this, &AddingStatusLine::cancelClicked);

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QUrl>
 #include <QWindow>
 
@@ -23,6 +24,7 @@
 #include "FileAdder.h"
 #include "FileListColumns.h"
 #include "JobStarter.h"
+#include "KeyboardAccess.h"
 #include "LanguageKeys.h"
 #include "MainWindowAnchors.h"
 #include "MainWindowIds.h"
@@ -69,8 +71,12 @@ MainWindow::MainWindow(QWidget* parent)
     connect(&Button(kConvert), &QAbstractButton::clicked, this, &MainWindow::OnConvert);
     connect(&Button(kBrowse), &QAbstractButton::clicked, this, &MainWindow::OnBrowse);
     connect(&Button(kOpenFolder), &QAbstractButton::clicked, this, &MainWindow::OnOpenFolder);
-    // Delete is the window's wherever the focus is, so it never edits a field.
+    // Delete is the window's wherever the focus is, so it never edits a
+    // field: a text field claims the key from the shortcut, and the press
+    // comes here.
     qApp->installEventFilter(this);
+    AddShortcuts();
+    SetMainWindowTabOrder(*this);
 
     OnInitDialog();
     AnchorMainWindowControls(*this);
@@ -147,6 +153,8 @@ void MainWindow::SetUpFileList()
     list.setColumnHidden(kProfileColumn, true);
     list.verticalHeader()->setDefaultSectionSize(list.fontMetrics().height() + 4);
     list.InitHeaderCheck();
+    // A screen reader on a row's name hears its status with it.
+    list.SetDescribingColumn(kStatusColumn);
     columns_ = std::make_unique<FileListColumns>(list, kSourceColumn);
 }
 
@@ -174,7 +182,7 @@ void MainWindow::LoadMainWindowTexts()
     link->SetFailureTexts(Text(texts_.linkHasNoAddress), Text(texts_.linkDoesNotOpen));
     qtTranslation_.Use(Text(texts_.locale));
     ApplyPanelTexts();
-    ApplyToolTips();
+    ApplyMainWindowSpokenTexts(*this, texts_);
 }
 
 void MainWindow::ApplyPanelTexts()
@@ -199,13 +207,34 @@ void MainWindow::ApplyPanelTexts()
     }
 }
 
-void MainWindow::ApplyToolTips()
+void MainWindow::AddShortcuts()
 {
-    Button(kAddFiles).setToolTip(Text(texts_.tipAddFiles));
-    Button(kRemoveSelected).setToolTip(Text(texts_.tipRemoveSelected));
-    Button(kRemoveAll).setToolTip(Text(texts_.tipRemoveAll));
-    Button(kConvert).setToolTip(Text(texts_.tipConvert));
-    FileList().setToolTip(Text(texts_.tipDropFiles));
+    for (const WindowShortcut& shortcut : MainWindowShortcuts()) {
+        void (MainWindow::*slot)() = nullptr;
+        switch (shortcut.action) {
+        case WindowAction::AddFiles:
+            slot = &MainWindow::OnAddFiles;
+            break;
+        case WindowAction::RemoveSelected:
+            slot = &MainWindow::OnRemoveSelected;
+            break;
+        case WindowAction::SelectAllRows:
+            slot = &MainWindow::OnSelectAllRows;
+            break;
+        case WindowAction::Start:
+            slot = &MainWindow::OnConvert;
+            break;
+        case WindowAction::Help:
+            slot = &MainWindow::OnHelp;
+            break;
+        case WindowAction::CancelAdding:
+            slot = &MainWindow::OnCancelAdding;
+            break;
+        }
+        for (const QKeySequence& keys : shortcut.keys) {
+            connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
+        }
+    }
 }
 
 void MainWindow::LoadButtonPictures()
@@ -230,7 +259,7 @@ void MainWindow::OnRemoveSelected()
     if (row < 0) {
         return;
     }
-    list.DeleteItem(row);
+    list.DeleteSelectedItems();
     list.viewport()->update();
     if (list.rowCount() == 0) {
         return;
@@ -244,6 +273,24 @@ void MainWindow::OnRemoveSelected()
 void MainWindow::OnRemoveAll()
 {
     FileList().DeleteAllItems();
+}
+
+void MainWindow::OnSelectAllRows()
+{
+    FileList().selectAll();
+    FileList().setFocus(Qt::ShortcutFocusReason);
+}
+
+void MainWindow::OnHelp()
+{
+    control<LinkLabel>(kHelpLink)->FollowLink();
+}
+
+void MainWindow::OnCancelAdding()
+{
+    if (fileAdder_->IsAdding()) {
+        fileAdder_->CancelAndTell();
+    }
 }
 
 void MainWindow::OnBrowse()

@@ -45,7 +45,8 @@ public:
     // or a static text or group box, which take no clicks.
     bool IsWindowDragPoint(const QPoint& point) const;
 
-    // Enter and Esc reach these; the window never closes through them.
+    // Enter and Esc reach these; the window never closes through them
+    // (Esc cancels an adding: KeyboardAccess.h).
     void accept() override;
     void reject() override;
 
@@ -57,6 +58,9 @@ public slots:
     void OnRemoveAll();
     void OnBrowse();
     void OnOpenFolder();
+    void OnSelectAllRows();
+    void OnHelp();
+    void OnCancelAdding();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,7 +77,7 @@ private:
     // The size of the last close, else one with room for the list.
     void RestoreSize();
     void SaveSize() const;
-    void ApplyToolTips();
+    void AddShortcuts();
     void LoadButtonPictures();
     ImageButton& Button(int id) const;
 

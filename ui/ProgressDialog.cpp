@@ -103,12 +103,21 @@ void ProgressDialog::OnInitDialog()
     const std::string languageFile = ReadSettingText(keys::kLanguage, keys::kLanguageFile, "");
     OpenFolderBox().setChecked(IsFlagOn(ReadSettingText(keys::kDir, keys::kDirOpen, keys::kDirOpenDefault)));
     const ProgressDialogTexts texts = ReadProgressDialogTexts(LanguageFilePath(languageFile));
-    setWindowTitle(Text(texts.name));
+    // A screen reader announces the title as the dialog opens: it says what
+    // the dialog is doing.
+    setWindowTitle(texts.title.empty() ? Text(texts.name) : Text(texts.title).arg(Text(texts.name)));
     control<QLabel>(kFileLabel)->setText(Text(texts.currentFileLabel));
     control<QLabel>(kJobLabel)->setText(Text(texts.allFilesLabel));
-    StopButton().setText(Text(texts.stop));
+    // The caption's mnemonic (Alt+S) stops the job; Esc never does.
+    StopButton().setText(Text(texts.stopCaption));
     StopButton().setToolTip(Text(texts.stop));
+    StopButton().setAccessibleName(Text(texts.stop));
+    StopButton().setAccessibleDescription(Text(texts.describeStop));
     OpenFolderBox().setText(Text(texts.openFolderWhenDone));
+    FileBar().setAccessibleName(Text(texts.nameFileBar));
+    FileBar().setAccessibleDescription(Text(texts.describeFileBar));
+    JobBar().setAccessibleName(Text(texts.nameJobBar));
+    JobBar().setAccessibleDescription(Text(texts.describeJobBar));
 }
 
 void ProgressDialog::OnStop()

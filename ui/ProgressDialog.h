@@ -32,7 +32,8 @@ public:
     QCheckBox& OpenFolderBox() const;
     QPushButton& StopButton() const;
 
-    // Escape and Enter never close the dialog.
+    // Escape and Enter never close the dialog; the Stop button's mnemonic
+    // (Alt+S in both languages) presses it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:

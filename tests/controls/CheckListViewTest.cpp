@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -180,4 +183,106 @@ TEST_F(CheckListTest, SpaceOnFocusedRowTogglesItsBox)
     QTest::keyClick(&list, Qt::Key_Space);
     EXPECT_EQ(RowImages(), (std::vector<int>{2, 1}));
     EXPECT_EQ(HeaderImage(), 1);
+}
+
+struct SpaceCase {
+    const char* name;
+    std::vector<int> rows;
+    std::vector<int> selected;
+    std::vector<int> rowsAfter;
+    int headerAfter;
+};
+
+// Space checks the selected rows, or unchecks them when every one is
+// checked; rows without a box keep none. With Ctrl+A first it does what the
+// header's box does.
+TEST_F(CheckListTest, SpaceChecksTheSelectedRows)
+{
+    const SpaceCase cases[] = {
+        {"some unchecked: all checked", {1, 2, 1, 1}, {0, 1, 2}, {2, 2, 2, 1}, 1},
+        {"all checked: all unchecked", {2, 2, 2}, {0, 2}, {1, 2, 1}, 1},
+        {"every row: as the header box", {1, 2, 1}, {0, 1, 2}, {2, 2, 2}, 2},
+        {"a row without a box keeps none", {0, 1}, {0, 1}, {0, 2}, 2},
+    };
+    list.InitHeaderCheck();
+    list.setSelectionBehavior(QAbstractItemView::SelectRows);
+    list.setFocus();
+    for (const SpaceCase& c : cases) {
+        list.DeleteAllItems();
+        AddRows(c.rows);
+        list.clearSelection();
+        for (const int row : c.selected) {
+            list.selectionModel()->select(list.model()->index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        QTest::keyClick(&list, Qt::Key_Space);
+        EXPECT_EQ(RowImages(), c.rowsAfter) << c.name;
+        EXPECT_EQ(HeaderImage(), c.headerAfter) << c.name;
+    }
+}
+
+TEST_F(CheckListTest, DeleteSelectedRemovesEverySelectedRow)
+{
+    list.InitHeaderCheck();
+    AddRows({2, 1, 1, 2, 2, 1});
+    list.setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (const int row : {1, 2, 5, 0}) {
+        list.selectionModel()->select(list.model()->index(row, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    list.DeleteSelectedItems();
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.GetItemText(0, 0), "row 3");
+    EXPECT_EQ(list.GetItemText(1, 0), "row 4");
+    EXPECT_EQ(HeaderImage(), 2);
+}
+
+// A screen reader on a row's first cell hears its name, its box and the
+// describing column's text with that cell's tooltip, kept up to date.
+TEST_F(CheckListTest, TheFirstCellTellsTheRowsState)
+{
+    AddRows({2, 1});
+    list.SetDescribingColumn(2);
+    list.SetItemText(0, 2, QStringLiteral("Ready"));
+    list.SetItemText(1, 2, QStringLiteral("Ready"));
+    list.SetItemText(1, 2, QStringLiteral("Failed"));
+    list.item(1, 2)->setToolTip(QStringLiteral("the file is incomplete"));
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&list)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const QAccessibleInterface* first = table->cellAt(0, 0);
+    const QAccessibleInterface* second = table->cellAt(1, 0);
+    EXPECT_EQ(first->text(QAccessible::Name), "row 0");
+    EXPECT_TRUE(first->state().checked);
+    EXPECT_EQ(first->text(QAccessible::Description), "Ready");
+    EXPECT_EQ(second->text(QAccessible::Name), "row 1");
+    EXPECT_FALSE(second->state().checked);
+    EXPECT_EQ(second->text(QAccessible::Description), "Failed\nthe file is incomplete");
+}
+
+// With the keyboard focus a ring in the style's focus colour goes round the
+// whole current row; the mouse's focus shows none.
+TEST_F(CheckListTest, KeyboardFocusRingsTheCurrentRow)
+{
+    QWidget window;
+    QPushButton before(QStringLiteral("before"), &window);
+    list.setParent(&window);
+    list.setGeometry(0, 30, 400, 200);
+    list.setSelectionBehavior(QAbstractItemView::SelectRows);
+    AddRows({2, 2, 2});
+    window.resize(400, 240);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before.setFocus();
+    list.setCurrentCell(1, 1, QItemSelectionModel::NoUpdate);
+    const auto image = [this] { return list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage unfocused = image();
+    QTest::keyClick(&before, Qt::Key_Tab);
+    ASSERT_TRUE(list.hasFocus());
+    const QImage focused = image();
+    EXPECT_NE(focused, unfocused);
+    const QRect row = list.visualRect(list.model()->index(1, 0));
+    const QRgb ring = list.palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    EXPECT_EQ(focused.pixel(0, row.center().y()), ring);
+    EXPECT_EQ(focused.pixel(list.viewport()->width() / 2, row.top()), ring);
+    list.setParent(nullptr);
 }

@@ -165,3 +165,56 @@ TEST_F(ControlButtonTest, CaptionIsDrawnInItsAreaAndShrinksToFit)
         EXPECT_EQ(outside, 0) << c.text;
     }
 }
+
+// With the keyboard focus the button draws a ring in the style's focus
+// colour round its edge, over each of its looks; without it, the look is
+// as before.
+TEST(ImageButtonFocus, KeyboardFocusDrawsARingInEveryLook)
+{
+    TestApplication();
+    QWidget window;
+    ImageButton first(&window);
+    ImageButton second(&window);
+    for (ImageButton* button : {&first, &second}) {
+        button->setText(QStringLiteral("Add"));
+        button->LoadStateBitmaps(336, 178, 178);
+        button->resize(110, 46);
+    }
+    second.move(0, 50);
+    window.resize(120, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first.setFocus();
+    const auto image = [&second] { return second.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QRgb ring = second.palette().color(QPalette::Active, QPalette::Highlight).rgb();
+
+    struct Look {
+        const char* name;
+        bool hover;
+        bool down;
+    };
+    const Look looks[] = {{"normal", false, false}, {"hover", true, false}, {"pressed", true, true}};
+    for (const Look& look : looks) {
+        if (look.hover) {
+            MoveOver(second);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return second.IsHovering(); }, 2000)) << look.name;
+        }
+        second.setDown(look.down);
+        const QImage unfocused = image();
+        QTest::keyClick(&first, Qt::Key_Tab);
+        ASSERT_TRUE(second.hasFocus()) << look.name;
+        const QImage focused = image();
+        EXPECT_NE(focused, unfocused) << look.name;
+        // The ring runs three pixels in from each edge, on the picture's face.
+        for (const QPoint edge : {QPoint(3, 23), QPoint(106, 23), QPoint(55, 3), QPoint(55, 42)}) {
+            EXPECT_EQ(focused.pixel(edge), ring) << look.name << " " << edge.x() << "," << edge.y();
+        }
+        QTest::keyClick(&second, Qt::Key_Backtab);
+        ASSERT_TRUE(first.hasFocus()) << look.name;
+        // A button that loses the focus is let go of.
+        second.setDown(look.down);
+        EXPECT_EQ(image(), unfocused) << look.name;
+        second.setDown(false);
+        Leave(second);
+    }
+}

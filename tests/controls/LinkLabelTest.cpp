@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
-
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -132,4 +134,57 @@ TEST_F(HyperLinkTest, RealOpenerWarnsWhenXdgOpenFails)
     EXPECT_EQ(targets, (std::vector<std::string>{"https://example.org/fails", "/folder/that/fails",
                                                  "https://example.org/help"}));
     ::setenv("PATH", before.c_str(), 1);
+}
+
+// Tab reaches the link, a ring shows where the focus is, and Space and
+// either Enter open it.
+TEST_F(HyperLinkTest, KeyboardReachesAndOpensIt)
+{
+    QWidget window;
+    QPushButton before(QStringLiteral("before"), &window);
+    LinkLabel focused(&window);
+    focused.setText(QStringLiteral("How to use"));
+    focused.SetURL(QStringLiteral("https://example.org/help"));
+    focused.SetFailureTexts(QStringLiteral("no address"), QStringLiteral("cannot open %1"));
+    focused.setGeometry(0, 40, 120, 20);
+    window.resize(140, 70);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before.setFocus();
+    const QImage unfocused = focused.grab().toImage();
+    QTest::keyClick(&before, Qt::Key_Tab);
+    ASSERT_TRUE(focused.hasFocus());
+    const QImage ringed = focused.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(ringed, unfocused.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(ringed.pixel(0, 10), focused.palette().color(QPalette::Active, QPalette::Highlight).rgb());
+
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Space, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        QTest::keyClick(&focused, key, modifiers);
+    }
+    EXPECT_EQ(opened, std::vector<QString>(3, QStringLiteral("https://example.org/help")));
+    QTest::keyClick(&focused, Qt::Key_A);
+    EXPECT_EQ(opened.size(), 3u);
+}
+
+// A screen reader finds a link, not a static text, named by its text, with
+// the address as its value, and can follow it.
+TEST_F(HyperLinkTest, AssistiveTechnologySeesALinkItCanFollow)
+{
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&link);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::Link);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "How to use");
+    EXPECT_EQ(spoken->text(QAccessible::Value), "https://example.org/help");
+    EXPECT_TRUE(spoken->state().focusable);
+    link.setAccessibleName(QStringLiteral("Help"));
+    link.setAccessibleDescription(QStringLiteral("Opens the help page"));
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Help");
+    EXPECT_EQ(spoken->text(QAccessible::Description), "Opens the help page");
+    QAccessibleActionInterface* actions = spoken->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("https://example.org/help")});
 }

@@ -21,6 +21,7 @@
 #include "CheckHeader.h"
 #include "CheckListView.h"
 #include "FileAdder.h"
+#include "GatedProbe.h"
 #include "MainWindowFixture.h"
 
 namespace {
@@ -53,39 +54,6 @@ ProbeFunction RandomTimeProbe(const std::set<std::string>& refused)
         return Usable(refused.count(path) == 0);
     };
 }
-
-// Probes the paths before `first` at once; the others wait until Open().
-class GatedProbe {
-public:
-    explicit GatedProbe(const QStringList& paths, int first) : gated_(paths.begin() + first, paths.end()) {}
-    ~GatedProbe() { Open(); }
-
-    ProbeFunction Function()
-    {
-        return [this](const std::string& path) {
-            if (gated_.count(QString::fromStdString(path)) > 0) {
-                std::unique_lock lock(mutex_);
-                opened_.wait(lock, [this] { return open_; });
-            }
-            return Usable(true);
-        };
-    }
-
-    void Open()
-    {
-        {
-            const std::scoped_lock lock(mutex_);
-            open_ = true;
-        }
-        opened_.notify_all();
-    }
-
-private:
-    const std::set<QString> gated_;
-    std::mutex mutex_;
-    std::condition_variable opened_;
-    bool open_ = false;
-};
 
 }  // namespace
 

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QStyleOptionComboBox>
 
-#include <filesystem>
 #include <numeric>
 
 #include "CheckListView.h"
@@ -230,8 +229,6 @@ bool ShowsWhole(const QComboBox& list, const QString& text)
 // label of the panel and every entry of its lists shows whole.
 TEST_F(MainWindowFixture, PanelTextsShowWholeAtTheSmallestSize)
 {
-    std::filesystem::copy_file(std::filesystem::path(REELSMITH_SOURCE_DIR) / "languages" / "chinese.ini",
-                               std::filesystem::path(folder_.path()) / "languages" / "chinese.ini");
     for (const char* language : {"english.ini", "chinese.ini"}) {
         SCOPED_TRACE(language);
         WriteSettings(std::string("[LANGUAGE]\nfile=") + language + "\n");

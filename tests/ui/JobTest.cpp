@@ -251,7 +251,7 @@ TEST_F(MainWindowFixture, DroppedFilesConvertThroughTheWindow)
                                           .arg(QRegularExpression::escape(QString::fromStdString(first)),
                                                QRegularExpression::escape(QString::fromStdString(second))));
     for (const DialogSnapshot& snapshot : seen) {
-        EXPECT_EQ(snapshot.caption, "Reelsmith");
+        EXPECT_EQ(snapshot.caption, "Converting videos – Reelsmith");
         EXPECT_TRUE(fileLine.match(snapshot.fileLine).hasMatch()) << snapshot.fileLine.toStdString();
         EXPECT_TRUE(snapshot.jobLine == "0 of 2 files done" || snapshot.jobLine == "1 of 2 files done")
             << snapshot.jobLine.toStdString();

@@ -1,6 +1,7 @@
-// Every text the windows show comes from the language file: with a language
-// file whose values are all marked, no visible text of the main window, the
-// adding line or the progress dialog lacks a mark.
+// Every text the windows show or a screen reader tells comes from the
+// language file: with a language file whose values are all marked, no
+// visible text, tooltip, accessible name or description of the main window,
+// the adding line or the progress dialog lacks a mark.
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -72,6 +73,9 @@ std::string UnmarkedTexts(QWidget& top)
         }
         const QString name = QString::fromLatin1(widget->metaObject()->className());
         check(name + QStringLiteral(" tooltip"), widget->toolTip());
+        // What a screen reader tells is read from the file too.
+        check(name + QStringLiteral(" accessible name"), widget->accessibleName());
+        check(name + QStringLiteral(" accessible description"), widget->accessibleDescription());
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             check(name, label->text());
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {

@@ -21,8 +21,10 @@ void MainWindowFixture::SetUp()
 {
     namespace fs = std::filesystem;
     fs::create_directories(fs::path(folder_.path()) / "languages");
-    fs::copy_file(fs::path(REELSMITH_SOURCE_DIR) / "languages" / "english.ini",
-                  fs::path(folder_.path()) / "languages" / "english.ini");
+    for (const char* file : {"english.ini", "chinese.ini"}) {
+        fs::copy_file(fs::path(REELSMITH_SOURCE_DIR) / "languages" / file,
+                      fs::path(folder_.path()) / "languages" / file);
+    }
     OverrideProgramFolder(folder_.path());
     SetMessageBoxHandler(
         [this](QWidget*, const QString& caption, const QString& text, MessageIcon, const QString& details) {

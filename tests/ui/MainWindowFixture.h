@@ -1,7 +1,7 @@
 #pragma once
 
-// A main window over a program folder of its own (the shipped English
-// language file and a settings file the test writes), with message boxes and
+// A main window over a program folder of its own (the shipped language
+// files and a settings file the test writes), with message boxes and
 // shell calls recorded instead of shown.
 
 #include <gtest/gtest.h>

@@ -38,10 +38,14 @@ TEST_F(MainWindowFixture, StartsWithTheLanguageTextsAndTheTemplate)
     EXPECT_EQ(link->text(), "How to use Reelsmith");
     EXPECT_TRUE(link->GetURL().endsWith("help.html"));
 
-    const std::pair<int, QString> tips[] = {
-        {kAddFiles, "Add video files"},          {kRemoveSelected, "Remove the selected file"},
-        {kRemoveAll, "Remove All Files"},        {kConvert, "Convert the checked files"},
-        {kFileList, "Drag and Drop Files Here"}, {kBrowse, ""}};
+    // A button with a shortcut names its key.
+    const std::pair<int, QString> tips[] = {{kAddFiles, "Add video files (Ctrl+O)"},
+                                            {kRemoveSelected, "Remove the selected files (Delete)"},
+                                            {kRemoveAll, "Remove All Files"},
+                                            {kConvert, "Convert the checked files (Ctrl+Enter)"},
+                                            {kFileList, "Drag and Drop Files Here"},
+                                            {kBrowse, "Choose the folder the converted files go to"},
+                                            {kOpenFolder, "Open the output folder in the file manager"}};
     for (const auto& [id, tip] : tips) {
         EXPECT_EQ(window.controlById(id)->toolTip(), tip) << id;
     }
@@ -95,10 +99,13 @@ struct RemoveCase {
     int selectedAfter;  // -1: no selection
 };
 
-TEST_F(MainWindowFixture, RemoveSelectedTakesOnlyTheFirstSelectedRow)
+// Remove (and Delete) take every selected row; the row that moves up into
+// the first one's place is selected next.
+TEST_F(MainWindowFixture, RemoveSelectedTakesEverySelectedRow)
 {
     const RemoveCase cases[] = {
-        {"three selected", 5, {1, 2, 3}, {"path0", "path2", "path3", "path4"}, 1},
+        {"three selected", 5, {1, 2, 3}, {"path0", "path4"}, 1},
+        {"apart", 6, {0, 2, 3, 5}, {"path1", "path4"}, 0},
         {"last row", 3, {2}, {"path0", "path1"}, 1},
         {"only row", 1, {0}, {}, -1},
         {"nothing selected", 2, {}, {"path0", "path1"}, -1},

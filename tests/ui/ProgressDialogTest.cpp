@@ -5,8 +5,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <filesystem>
-
 #include "ProgressDialog.h"
 #include "CheckListView.h"
 #include "FlashLabel.h"
@@ -67,10 +65,10 @@ TEST_F(MainWindowFixture, ProgressDialogStopKeepsTheStoredBox)
     bool stopAsked = false;
     QObject::connect(&window.JobDialog(), &ProgressDialog::stopRequested, [&] { stopAsked = true; });
     RunDialog(window, [&](ProgressDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "Reelsmith");
+        EXPECT_EQ(dialog.windowTitle(), "Converting videos – Reelsmith");
         EXPECT_EQ(dialog.control<QLabel>(kFileLabel)->text(), "Current file:");
         EXPECT_EQ(dialog.control<QLabel>(kJobLabel)->text(), "All files:");
-        EXPECT_EQ(dialog.StopButton().text(), "Stop");
+        EXPECT_EQ(dialog.StopButton().text(), "&Stop");
         EXPECT_EQ(dialog.StopButton().toolTip(), "Stop");
         EXPECT_FALSE(dialog.FileLine().IsFlashing());
         EXPECT_FALSE(dialog.OpenFolderBox().isChecked());
@@ -202,8 +200,6 @@ TEST_F(MainWindowFixture, TickEndsTheJob)
 // languages.
 TEST_F(MainWindowFixture, FailureTextsArePlainWordsWithoutAddresses)
 {
-    std::filesystem::copy_file(std::filesystem::path(REELSMITH_SOURCE_DIR) / "languages" / "chinese.ini",
-                               std::filesystem::path(folder_.path()) / "languages" / "chinese.ini");
     struct Case {
         const char* languageFile;
         QString reason;

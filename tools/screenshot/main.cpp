@@ -1,5 +1,6 @@
 // Pictures for the documentation: the main window with a few rows, every
-// button in its normal, hover and pressed look, a real conversion: the
+// button in its normal, hover and pressed look and with the keyboard focus,
+// the window after a Tab (the focus on Add), a real conversion: the
 // progress dialog while it runs and the list after it (sample clips made by
 // the ffmpeg tool), and the everyday ones of EverydayShots.h.
 //   screenshot <output folder> [language file]
@@ -9,6 +10,7 @@
 // in another language than English get its name after theirs
 // (main-window-chinese.png); the buttons are saved in English only.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QProgressBar>
 #include <QDir>
@@ -114,6 +116,28 @@ bool Save(QWidget& widget, const QString& path)
     return true;
 }
 
+// Tabs from the list until `control` has the focus, as a keyboard user would.
+bool TabTo(MainWindow& window, const QWidget& control)
+{
+    if (!QTest::qWaitForWindowActive(&window)) {
+        return false;
+    }
+    window.FileList().setFocus();
+    for (int step = 0; step < 20 && !control.hasFocus(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return control.hasFocus();
+}
+
+bool SaveFocusedButton(MainWindow& window, ImageButton& button, int id, const QDir& out)
+{
+    if (!TabTo(window, button)) {
+        QTextStream(stderr) << "Tab does not reach button " << id << "\n";
+        return false;
+    }
+    return Save(button, out.filePath(QStringLiteral("button-%1-focused.png").arg(id)));
+}
+
 bool SaveButtonStates(ImageButton& button, int id, const QDir& out)
 {
     const QString prefix = out.filePath(QStringLiteral("button-%1-").arg(id));
@@ -213,8 +237,13 @@ int main(int argc, char* argv[])
     for (int id : {kAddFiles, kRemoveSelected, kRemoveAll, kConvert, kBrowse, kOpenFolder}) {
         if (english) {
             ok = SaveButtonStates(*window.control<ImageButton>(id), id, out) && ok;
+            ok = SaveFocusedButton(window, *window.control<ImageButton>(id), id, out) && ok;
         }
     }
+    // The window as a keyboard user sees it after a Tab: the focus on Add.
+    ok = TabTo(window, *window.controlById(kAddFiles)) &&
+         Save(window, out.filePath(QStringLiteral("keyboard-focus%1.png").arg(suffix))) && ok;
+    window.FileList().setFocus();
     ok = SaveConversion(out, folder.path(), suffix) && ok;
     ok = SaveEverydayShots(out, folder.path(), suffix) && ok;
     return ok ? 0 : 1;

@@ -1,0 +1,42 @@
+#pragma once
+
+// The main window from the keyboard and for assistive technology: the
+// controls' object names and their tab order (the window's reading order),
+// the shortcuts, and the tooltips, names and descriptions that tell of them.
+// Every text comes from the language file.
+
+#include <QKeySequence>
+#include <QList>
+
+#include <string>
+#include <vector>
+
+#include "LanguageTexts.h"
+
+class TemplateDialog;
+
+enum class WindowAction { AddFiles, RemoveSelected, SelectAllRows, Start, Help, CancelAdding };
+
+struct WindowShortcut {
+    WindowAction action = WindowAction::AddFiles;
+    // The first is the one the texts name; the start takes Ctrl with
+    // either Enter key (Return and the keypad's Enter).
+    QList<QKeySequence> keys;
+};
+
+// Every shortcut of the main window: Ctrl+O, Delete, Ctrl+A, Ctrl+Enter, F1, Esc.
+std::vector<WindowShortcut> MainWindowShortcuts();
+
+// The language file's text of the action's key.
+const std::string& KeyText(const MainWindowTexts& texts, WindowAction action);
+
+// Names the controls and sets Tab's way through them: the list, Add, Remove,
+// Remove All, the adding line's Cancel (while it shows), the help link, the
+// panel's lists row by row, the output field, Browse, Find Target, Start.
+// The panel's labels become their lists' buddies, which is how a screen
+// reader on this desktop learns a list's label. Once the adding line exists.
+void SetMainWindowTabOrder(TemplateDialog& window);
+
+// Tooltips that name their keys, and what a screen reader tells of each
+// control; after the panel's labels have their texts.
+void ApplyMainWindowSpokenTexts(TemplateDialog& window, const MainWindowTexts& texts);
