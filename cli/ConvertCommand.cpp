@@ -10,15 +10,15 @@
 #include <unistd.h>
 
 #include "FolderWriteTest.h"
-#include "JobSettings.h"
-#include "MediaProbe.h"
-#include "OutputNamer.h"
+#include "engine/job/JobSettings.h"
+#include "engine/probe/MediaProbe.h"
+#include "engine/job/OutputNamer.h"
 #include "PanelAliases.h"
-#include "PanelChoices.h"
+#include "engine/job/PanelChoices.h"
 #include "ProbeCommand.h"
 #include "ProgressLine.h"
-#include "TimeText.h"
-#include "TranscodeRunner.h"
+#include "engine/list/TimeText.h"
+#include "engine/job/TranscodeRunner.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "JsonText.h"
-#include "MediaRowTexts.h"
+#include "engine/list/MediaRowTexts.h"
 
 extern "C" {
 #include <libavutil/error.h>

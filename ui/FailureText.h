@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "FileFailure.h"
+#include "engine/job/FileFailure.h"
 #include "LanguageTexts.h"
 #include "ShellCalls.h"
 

@@ -8,8 +8,8 @@
 #include "TemplateDialog.h"
 #include "LanguageTexts.h"
 #include "FileAddingSession.h"
-#include "MediaFolders.h"
-#include "MediaProbe.h"
+#include "engine/list/MediaFolders.h"
+#include "engine/probe/MediaProbe.h"
 #include "ShellCalls.h"
 
 FileAdder::FileAdder(const ListWindowParts& parts)

@@ -16,7 +16,7 @@
 #include "JobFixture.h"
 #include "MediaFixture.h"
 #include "TempDir.h"
-#include "TranscodeRunner.h"
+#include "engine/job/TranscodeRunner.h"
 
 namespace {
 

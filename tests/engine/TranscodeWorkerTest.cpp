@@ -11,8 +11,8 @@
 #include "JobFixture.h"
 #include "MediaFixture.h"
 #include "TempDir.h"
-#include "TranscodeSetup.h"
-#include "TranscodeRunner.h"
+#include "engine/transcode/TranscodeSetup.h"
+#include "engine/job/TranscodeRunner.h"
 
 namespace {
 
