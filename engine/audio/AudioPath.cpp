@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/audio/AudioPlacement.h"
-#include "engine/output/EncoderOutput.h"
+#include "engine/audio/AudioEncoder.h"
 
 extern "C" {
 #include <libavutil/samplefmt.h>
@@ -14,15 +13,6 @@ namespace {
 
 // Timestamp jitter left alone, in seconds: well under a video frame.
 constexpr double kAudioToleranceSeconds = 0.03;
-
-StreamContext* AudioEntry(TranscodeFile& file)
-{
-    if (file.in_audio_index < 0) {
-        return nullptr;
-    }
-    StreamContext& entry = file.stream_table[static_cast<std::size_t>(file.in_audio_index)];
-    return entry.encoder && entry.fifo ? &entry : nullptr;
-}
 
 int EncoderFrameSize(const AVCodecContext& encoder)
 {
@@ -72,59 +62,135 @@ SwrContextPtr MakeResampler(const AVChannelLayout& layout, int sampleFormat, int
     return owned;
 }
 
-bool EnsureResampleBuffer(TranscodeFile& file, const AVCodecContext& encoder, int samples)
+}  // namespace
+
+AudioPath::AudioPath(StreamDecoder decoder, const AVStream& stream, std::int64_t containerStart, std::int64_t maxGapUs)
+    : decoder_(std::move(decoder)), stream_(&stream), containerStart_(containerStart), maxGapUs_(maxGapUs)
 {
-    if (file.resample_buffer && file.resample_capacity >= samples) {
-        return true;
-    }
-    file.resample_buffer.reset();
-    file.resample_capacity = 0;
-    std::uint8_t** planes = nullptr;
-    if (av_samples_alloc_array_and_samples(&planes, nullptr, encoder.ch_layout.nb_channels, samples, encoder.sample_fmt,
-                                           0) < 0) {
+}
+
+bool AudioPath::OpenEncoder(Muxer& muxer, const JobSettings& settings)
+{
+    AVStream* outStream = muxer.AddStream();
+    if (outStream == nullptr) {
         return false;
     }
-    file.resample_buffer.reset(planes);
-    file.resample_capacity = samples;
+    outIndex_ = outStream->index;
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (codec == nullptr) {
+        return false;
+    }
+    CodecContextPtr encoder(avcodec_alloc_context3(codec));
+    if (!encoder) {
+        return false;
+    }
+    ConfigureAudioEncoder(settings, *encoder);
+    if (muxer.OpenEncoder(*encoder, *codec, *outStream) < 0) {
+        return false;
+    }
+    fifo_.reset(av_audio_fifo_alloc(encoder->sample_fmt, encoder->ch_layout.nb_channels, EncoderFrameSize(*encoder)));
+    if (!fifo_) {
+        return false;
+    }
+    nextPts_ = 0;
+    encoder_ = std::move(encoder);
+    return true;
+}
+
+void AudioPath::UseDecoderFormat()
+{
+    const AVCodecContext& decoder = decoder_.context();
+    UseSource(decoder.ch_layout, decoder.sample_fmt, decoder.sample_rate);
+}
+
+void AudioPath::UseSource(const AVChannelLayout& layout, int sampleFormat, int sampleRate)
+{
+    resampler_.reset();
+    source_.reset();
+    if (layout.nb_channels <= 0 || sampleRate <= 0 || sampleFormat < 0) {
+        return;
+    }
+    source_ = FormatOf(layout, sampleFormat, sampleRate);
+    if (!IsEncoderFormat(*source_, *encoder_)) {
+        // Without a resampler such frames are left out; their time is then
+        // filled with silence, so the audio keeps its place.
+        resampler_ = MakeResampler(layout, sampleFormat, sampleRate, *encoder_);
+    }
+}
+
+DecodeResult AudioPath::Decode(const AVPacket* packet, PathSink& sink)
+{
+    return decoder_.Decode(packet, sink.failure, [this, &sink](AVFrame& frame) { return TakeFrame(frame, sink); });
+}
+
+DecodeResult AudioPath::TakePacket(const AVPacket& packet, PathSink& sink)
+{
+    // An empty packet carries only its time: given to a decoder it would
+    // end its stream.
+    if (packet.size == 0) {
+        return DecodeResult::Ok;
+    }
+    return Decode(&packet, sink);
+}
+
+DecodeResult AudioPath::DrainDecoder(PathSink& sink)
+{
+    return Decode(nullptr, sink);
+}
+
+bool AudioPath::EnsureResampleBuffer(int samples)
+{
+    if (resampleBuffer_ && resampleCapacity_ >= samples) {
+        return true;
+    }
+    resampleBuffer_.reset();
+    resampleCapacity_ = 0;
+    std::uint8_t** planes = nullptr;
+    if (av_samples_alloc_array_and_samples(&planes, nullptr, encoder_->ch_layout.nb_channels, samples,
+                                           encoder_->sample_fmt, 0) < 0) {
+        return false;
+    }
+    resampleBuffer_.reset(planes);
+    resampleCapacity_ = samples;
     return true;
 }
 
 // Converts `samples` input samples (nullptr: what the resampler still holds)
 // into the fifo.
-bool ResampleIntoFifo(TranscodeFile& file, StreamContext& entry, const std::uint8_t* const* input, int samples)
+bool AudioPath::ResampleIntoFifo(const std::uint8_t* const* input, int samples)
 {
-    SwrContext* resampler = file.resampler.get();
-    const int capacity = std::max(swr_get_out_samples(resampler, samples), entry.encoder->frame_size);
+    SwrContext* resampler = resampler_.get();
+    const int capacity = std::max(swr_get_out_samples(resampler, samples), encoder_->frame_size);
     if (capacity <= 0) {
         return true;
     }
-    if (!EnsureResampleBuffer(file, *entry.encoder, capacity)) {
+    if (!EnsureResampleBuffer(capacity)) {
         return false;
     }
-    const int converted = swr_convert(resampler, file.resample_buffer.get(), file.resample_capacity,
+    const int converted = swr_convert(resampler, resampleBuffer_.get(), resampleCapacity_,
                                       const_cast<const std::uint8_t**>(input), samples);
     if (converted < 0) {
         return false;
     }
-    if (converted > 0 && av_audio_fifo_write(entry.fifo.get(), reinterpret_cast<void**>(file.resample_buffer.get()),
-                                             converted) < converted) {
+    if (converted > 0 &&
+        av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(resampleBuffer_.get()), converted) < converted) {
         return false;
     }
     return true;
 }
 
 // Moves what the resampler still holds into the fifo.
-bool DrainResampler(TranscodeFile& file, StreamContext& entry)
+bool AudioPath::DrainResampler()
 {
-    if (!file.resampler) {
+    if (!resampler_) {
         return true;
     }
     for (int round = 0; round < 16; ++round) {
-        const int before = av_audio_fifo_size(entry.fifo.get());
-        if (!ResampleIntoFifo(file, entry, nullptr, 0)) {
+        const int before = av_audio_fifo_size(fifo_.get());
+        if (!ResampleIntoFifo(nullptr, 0)) {
             return false;
         }
-        if (av_audio_fifo_size(entry.fifo.get()) == before) {
+        if (av_audio_fifo_size(fifo_.get()) == before) {
             break;
         }
     }
@@ -132,20 +198,20 @@ bool DrainResampler(TranscodeFile& file, StreamContext& entry)
 }
 
 // Sends whole encoder frames from the fifo; with `last`, also what is left.
-bool SendFifoFrames(TranscodeFile& file, StreamContext& entry, bool last)
+bool AudioPath::SendFifoFrames(bool last, PathSink& sink)
 {
-    AVCodecContext& encoder = *entry.encoder;
+    AVCodecContext& encoder = *encoder_;
     const int frameSize = EncoderFrameSize(encoder);
     for (;;) {
-        const int queued = av_audio_fifo_size(entry.fifo.get());
+        const int queued = av_audio_fifo_size(fifo_.get());
         if (queued <= 0 || (queued < frameSize && !last)) {
             return true;
         }
         const int samples = std::min(queued, frameSize);
-        if (!file.audio_frame) {
-            file.audio_frame.reset(av_frame_alloc());
+        if (!frame_) {
+            frame_.reset(av_frame_alloc());
         }
-        AVFrame* frame = file.audio_frame.get();
+        AVFrame* frame = frame_.get();
         if (frame == nullptr) {
             return false;
         }
@@ -160,27 +226,27 @@ bool SendFifoFrames(TranscodeFile& file, StreamContext& entry, bool last)
                 return false;
             }
         }
-        if (av_audio_fifo_read(entry.fifo.get(), reinterpret_cast<void**>(frame->data), samples) < samples) {
+        if (av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(frame->data), samples) < samples) {
             return false;
         }
-        frame->pts = entry.next_audio_pts;
-        entry.next_audio_pts += samples;
-        // A frame the encoder refuses is dropped; the job goes on.
-        EncodeAndWrite(file, encoder, frame, EncodedStream::Audio);
+        frame->pts = nextPts_;
+        nextPts_ += samples;
+        // A frame the encoder refuses is dropped, and fails the file.
+        sink.Encode(encoder, frame, outIndex_);
     }
 }
 
 // Fills a hole with silence in the encoder's format, sending whole frames
 // as it goes so a long hole never piles up in memory. The resampler's
 // remaining samples go first; a new one is made for the next frame.
-bool WriteSilence(TranscodeFile& file, StreamContext& entry, std::int64_t samples)
+bool AudioPath::WriteSilence(std::int64_t samples, PathSink& sink)
 {
-    if (!DrainResampler(file, entry)) {
+    if (!DrainResampler()) {
         return false;
     }
-    file.resampler.reset();
-    file.has_audio_source = false;
-    const AVCodecContext& encoder = *entry.encoder;
+    resampler_.reset();
+    source_.reset();
+    const AVCodecContext& encoder = *encoder_;
     const int chunk = EncoderFrameSize(encoder);
     std::uint8_t** planes = nullptr;
     if (av_samples_alloc_array_and_samples(&planes, nullptr, encoder.ch_layout.nb_channels, chunk, encoder.sample_fmt,
@@ -188,11 +254,13 @@ bool WriteSilence(TranscodeFile& file, StreamContext& entry, std::int64_t sample
         return false;
     }
     const SamplePlanesPtr silence(planes);
-    av_samples_set_silence(planes, 0, chunk, encoder.ch_layout.nb_channels, encoder.sample_fmt);
-    while (samples > 0 && !file.stop.stop_requested()) {
+    if (av_samples_set_silence(planes, 0, chunk, encoder.ch_layout.nb_channels, encoder.sample_fmt) < 0) {
+        return false;
+    }
+    while (samples > 0 && !sink.stop.stop_requested()) {
         const int count = static_cast<int>(std::min<std::int64_t>(samples, chunk));
-        if (av_audio_fifo_write(entry.fifo.get(), reinterpret_cast<void**>(planes), count) < count ||
-            !SendFifoFrames(file, entry, false)) {
+        if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(planes), count) < count ||
+            !SendFifoFrames(false, sink)) {
             return false;
         }
         samples -= count;
@@ -201,78 +269,53 @@ bool WriteSilence(TranscodeFile& file, StreamContext& entry, std::int64_t sample
 }
 
 // Where the frame's timestamp puts it against where the audio has got to.
-AudioPlacement PlaceFrame(TranscodeFile& file, const StreamContext& entry, const AVFrame& decoded)
+AudioPlacement AudioPath::Place(const AVFrame& decoded)
 {
     const std::int64_t timestamp = decoded.best_effort_timestamp;
     if (timestamp == AV_NOPTS_VALUE) {
         return AudioPlacement{};
     }
-    const AVStream& stream = *file.in_format->streams[file.in_audio_index];
-    if (!file.has_audio_start) {
+    const AVRational timeBase = stream_->time_base;
+    if (!start_) {
         // The same origin as the video's, so a late start stays late.
-        const std::int64_t containerStart = file.in_format->start_time;
-        file.audio_start_timestamp = containerStart != AV_NOPTS_VALUE
-                                         ? av_rescale_q(containerStart, AV_TIME_BASE_Q, stream.time_base)
-                                         : timestamp;
-        file.has_audio_start = true;
+        start_ =
+            containerStart_ != AV_NOPTS_VALUE ? av_rescale_q(containerStart_, AV_TIME_BASE_Q, timeBase) : timestamp;
     }
-    const int rate = entry.encoder->sample_rate;
-    const std::int64_t actual =
-        av_rescale_q(timestamp - file.audio_start_timestamp, stream.time_base, AVRational{1, rate}) +
-        file.audio_shift_samples;
-    std::int64_t expected = entry.next_audio_pts + av_audio_fifo_size(entry.fifo.get());
-    if (file.resampler) {
-        expected += swr_get_delay(file.resampler.get(), rate);
+    const int rate = encoder_->sample_rate;
+    const std::int64_t actual = av_rescale_q(timestamp - *start_, timeBase, AVRational{1, rate}) + shiftSamples_;
+    std::int64_t expected = nextPts_ + av_audio_fifo_size(fifo_.get());
+    if (resampler_) {
+        expected += swr_get_delay(resampler_.get(), rate);
     }
     const auto tolerance = static_cast<std::int64_t>(kAudioToleranceSeconds * rate);
-    const std::int64_t limit = av_rescale(file.max_gap_us, rate, AV_TIME_BASE);
+    const std::int64_t limit = av_rescale(maxGapUs_, rate, AV_TIME_BASE);
     const AudioPlacement placement = PlaceAudioFrame(expected, actual, tolerance, limit);
-    file.audio_shift_samples += placement.shift;
+    shiftSamples_ += placement.shift;
     return placement;
 }
 
-}  // namespace
-
-void UseAudioSource(TranscodeFile& file, const AVChannelLayout& layout, int sampleFormat, int sampleRate)
+bool AudioPath::TakeFrame(const AVFrame& decoded, PathSink& sink)
 {
-    file.resampler.reset();
-    file.has_audio_source = false;
-    const StreamContext* entry = AudioEntry(file);
-    if (entry == nullptr || layout.nb_channels <= 0 || sampleRate <= 0 || sampleFormat < 0) {
-        return;
-    }
-    file.audio_source = FormatOf(layout, sampleFormat, sampleRate);
-    file.has_audio_source = true;
-    if (!IsEncoderFormat(file.audio_source, *entry->encoder)) {
-        // Without a resampler such frames are left out; their time is then
-        // filled with silence, so the audio keeps its place.
-        file.resampler = MakeResampler(layout, sampleFormat, sampleRate, *entry->encoder);
-    }
-}
-
-bool TakeAudioFrame(TranscodeFile& file, const AVFrame& decoded)
-{
-    StreamContext* entry = AudioEntry(file);
-    if (entry == nullptr || decoded.nb_samples <= 0) {
+    if (decoded.nb_samples <= 0) {
         return true;
     }
     const AudioSourceFormat format = FormatOf(decoded.ch_layout, decoded.format, decoded.sample_rate);
-    if (!file.has_audio_source || !(format == file.audio_source)) {
-        if (!DrainResampler(file, *entry)) {
+    if (source_ != format) {
+        if (!DrainResampler()) {
             return false;
         }
-        UseAudioSource(file, decoded.ch_layout, decoded.format, decoded.sample_rate);
+        UseSource(decoded.ch_layout, decoded.format, decoded.sample_rate);
     }
-    const AudioPlacement placement = PlaceFrame(file, *entry, decoded);
+    const AudioPlacement placement = Place(decoded);
     if (placement.silenceSamples > 0) {
-        if (!WriteSilence(file, *entry, placement.silenceSamples)) {
+        if (!WriteSilence(placement.silenceSamples, sink)) {
             return false;
         }
-        UseAudioSource(file, decoded.ch_layout, decoded.format, decoded.sample_rate);
+        UseSource(decoded.ch_layout, decoded.format, decoded.sample_rate);
     }
     // An overlap is cut from the frame's start, counted in its own samples.
     const std::int64_t skipped =
-        av_rescale_rnd(placement.dropSamples, decoded.sample_rate, entry->encoder->sample_rate, AV_ROUND_UP);
+        av_rescale_rnd(placement.dropSamples, decoded.sample_rate, encoder_->sample_rate, AV_ROUND_UP);
     if (skipped >= decoded.nb_samples) {
         return true;
     }
@@ -287,30 +330,26 @@ bool TakeAudioFrame(TranscodeFile& file, const AVFrame& decoded)
         input[static_cast<std::size_t>(plane)] =
             decoded.extended_data[plane] + static_cast<std::ptrdiff_t>(offset) * stride;
     }
-    if (file.resampler) {
-        if (!ResampleIntoFifo(file, *entry, input.data(), samples)) {
+    if (resampler_) {
+        if (!ResampleIntoFifo(input.data(), samples)) {
             return false;
         }
     } else {
-        if (!IsEncoderFormat(format, *entry->encoder)) {
+        if (!IsEncoderFormat(format, *encoder_)) {
             return true;
         }
         auto* data = const_cast<std::uint8_t**>(input.data());
-        if (av_audio_fifo_write(entry->fifo.get(), reinterpret_cast<void**>(data), samples) < samples) {
+        if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(data), samples) < samples) {
             return false;
         }
     }
-    return SendFifoFrames(file, *entry, false);
+    return SendFifoFrames(false, sink);
 }
 
-bool FinishAudioFrames(TranscodeFile& file)
+bool AudioPath::Finish(PathSink& sink)
 {
-    StreamContext* entry = AudioEntry(file);
-    if (entry == nullptr) {
-        return true;
-    }
-    if (!DrainResampler(file, *entry)) {
+    if (!DrainResampler()) {
         return false;
     }
-    return SendFifoFrames(file, *entry, true);
+    return SendFifoFrames(true, sink);
 }

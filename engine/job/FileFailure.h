@@ -31,3 +31,12 @@ struct FileFailure {
     double shortSeconds = 0.0;  // OutputShort: how much is missing
     std::string detail;         // OutputMissingStream: which stream; else FFmpeg's last error line, if any
 };
+
+// Keeps the first failure of a file: later ones add nothing.
+inline void NoteFailure(FileFailure& failure, FailureKind kind, int error = 0)
+{
+    if (failure.kind == FailureKind::None) {
+        failure.kind = kind;
+        failure.error = error;
+    }
+}

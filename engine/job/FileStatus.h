@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// Result of one job file, reported through the job's progress.
-// and read by the window's progress tick.
+// Result of one job file, reported through the job's progress and read by
+// the window's progress tick and the CLI.
 enum class FileStatus : std::uint8_t {
     Pending = 255,
     Converted = 1,

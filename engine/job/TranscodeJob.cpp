@@ -29,14 +29,6 @@ void JobProgress::FinishFile(int index, FileResult result)
     }
 }
 
-void JobProgress::SetOutputPath(int index, const std::string& path)
-{
-    const std::lock_guard lock(mutex_);
-    if (index >= 0 && static_cast<std::size_t>(index) < state_.files.size()) {
-        state_.files[static_cast<std::size_t>(index)].outPath = path;
-    }
-}
-
 void JobProgress::End(int currentIndex)
 {
     const std::lock_guard lock(mutex_);

@@ -50,11 +50,10 @@ class JobProgress {
 public:
     explicit JobProgress(const std::vector<JobFile>& files);
 
-    void StartFile(int index);                               // worker: file `index` is in work at 0 %
-    void SetPercent(int percent);                            // worker
-    void FinishFile(int index, FileResult result);           // worker
-    void SetOutputPath(int index, const std::string& path);  // worker
-    void End(int currentIndex);                              // worker: it returns now
+    void StartFile(int index);                      // worker: file `index` is in work at 0 %
+    void SetPercent(int percent);                   // worker
+    void FinishFile(int index, FileResult result);  // worker
+    void End(int currentIndex);                     // worker: it returns now
 
     JobSnapshot Snapshot() const;
 

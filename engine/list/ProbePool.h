@@ -60,7 +60,6 @@ public:
     std::optional<std::size_t> Total();
     // The results next in line, in list order.
     std::vector<ProbedFile> TakeInOrder();
-    std::size_t Released() const { return release_.Released(); }
 
     // Any thread. No probe starts after this; those running finish.
     void Cancel();

@@ -216,8 +216,8 @@ TEST(TranscodeWorker, ResamplerOnlyWhenTheAudioDiffers)
         TranscodeFile file;
         FileResult result;
         ASSERT_EQ(SetUpTranscodeFile(job, 0, std::stop_token{}, file, result), SetupOutcome::Ready);
-        EXPECT_EQ(file.resampler != nullptr, c.resampled);
-        ReleaseTranscodeFile(file);
+        ASSERT_TRUE(file.audio.has_value());
+        EXPECT_EQ(file.audio->resampling(), c.resampled);
     }
 }
 
@@ -246,18 +246,22 @@ TEST(TranscodeWorker, AudioAudioVideoConvertsTheFirstAudioAndTheVideo)
     spec.audioFirst = true;
     const std::string source = MakeFixture(dir.path(), spec);
 
-    TranscodeFile file;
-    FileResult result;
-    ASSERT_EQ(
-        SetUpTranscodeFile(TestJob({{source, dir.file("aav-setup.mp4"), 1.0}}), 0, std::stop_token{}, file, result),
-        SetupOutcome::Ready);
-    // Only the converted streams get encoders and output streams.
-    EXPECT_EQ(file.out_format->nb_streams, 2u);
-    EXPECT_EQ(file.out_audio_index, 0);
-    EXPECT_EQ(file.out_video_index, 1);
-    EXPECT_EQ(file.in_audio_index, 0);
-    EXPECT_EQ(file.in_video_index, 2);
-    ReleaseTranscodeFile(file);
+    {
+        TranscodeFile file;
+        FileResult result;
+        ASSERT_EQ(
+            SetUpTranscodeFile(TestJob({{source, dir.file("aav-setup.mp4"), 1.0}}), 0, std::stop_token{}, file, result),
+            SetupOutcome::Ready);
+        // Only the converted streams get paths and output streams, in the
+        // source's order.
+        ASSERT_TRUE(file.video.has_value());
+        ASSERT_TRUE(file.audio.has_value());
+        EXPECT_EQ(file.muxer.streamCount(), 2u);
+        EXPECT_EQ(file.audio->outIndex(), 0);
+        EXPECT_EQ(file.video->outIndex(), 1);
+        EXPECT_EQ(file.input.audioIndex(), 0);
+        EXPECT_EQ(file.input.videoIndex(), 2);
+    }
 
     const JobSnapshot job = RunJob({{source, dir.file("aav.mp4"), 1.0}});
     ASSERT_EQ(job.files[0].status, FileStatus::Converted);

@@ -1,19 +1,22 @@
-#include "engine/transcode/TranscodeEncoders.h"
+#include "engine/video/VideoEncoder.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/picture/PicturePlan.h"
 #include "engine/video/EncoderTimeBase.h"
 
 extern "C" {
 #include <libavutil/dict.h>
+#include <libavutil/display.h>
 #include <libavutil/opt.h>
 }
 
 namespace {
 
-// The first pixel and sample formats an encoder lists, or NONE.
+// The first pixel format an encoder lists, or NONE.
 AVPixelFormat FirstPixelFormat(const AVCodec& codec)
 {
 #if LIBAVCODEC_VERSION_INT >= AV_VERSION_INT(61, 13, 100)
@@ -26,21 +29,6 @@ AVPixelFormat FirstPixelFormat(const AVCodec& codec)
     return AV_PIX_FMT_NONE;
 #else
     return codec.pix_fmts != nullptr ? codec.pix_fmts[0] : AV_PIX_FMT_NONE;
-#endif
-}
-
-AVSampleFormat FirstSampleFormat(const AVCodec& codec)
-{
-#if LIBAVCODEC_VERSION_INT >= AV_VERSION_INT(61, 13, 100)
-    const void* formats = nullptr;
-    int count = 0;
-    if (avcodec_get_supported_config(nullptr, &codec, AV_CODEC_CONFIG_SAMPLE_FORMAT, 0, &formats, &count) >= 0 &&
-        formats != nullptr && count > 0) {
-        return static_cast<const AVSampleFormat*>(formats)[0];
-    }
-    return AV_SAMPLE_FMT_NONE;
-#else
-    return codec.sample_fmts != nullptr ? codec.sample_fmts[0] : AV_SAMPLE_FMT_NONE;
 #endif
 }
 
@@ -113,9 +101,8 @@ void SetColourTags(AVCodecContext& encoder, const AVCodecParameters& source)
 
 }  // namespace
 
-void ConfigureVideoEncoder(const JobSettings& settings, PictureTurn turn, int& outWidth, int& outHeight,
-                           AVCodecContext& encoder, AVCodecContext& decoder, const AVCodec& codec,
-                           const AVStream& inStream, AVStream& outStream)
+void ConfigureVideoEncoder(const JobSettings& settings, PictureTurn turn, AVCodecContext& encoder,
+                           AVCodecContext& decoder, const AVCodec& codec, const AVStream& inStream, AVStream& outStream)
 {
     // Scaled into a chosen frame the pixels are square; the source's own
     // pixel grid keeps its sample aspect. A picture turned upright has its
@@ -126,22 +113,15 @@ void ConfigureVideoEncoder(const JobSettings& settings, PictureTurn turn, int& o
         sourceAspect = av_inv_q(sourceAspect);
     }
     encoder.sample_aspect_ratio = settings.keepSourceSize ? sourceAspect : AVRational{1, 1};
-    encoder.pix_fmt = decoder.pix_fmt;
     encoder.time_base = av_inv_q(decoder.framerate);
-    encoder.codec_type = AVMEDIA_TYPE_VIDEO;
 
-    encoder.width = outWidth;
-    encoder.height = outHeight;
     if (settings.keepSourceSize) {
-        encoder.width = swapped ? decoder.height : decoder.width;
-        encoder.height = swapped ? decoder.width : decoder.height;
-        outWidth = encoder.width;
-        outHeight = encoder.height;
+        encoder.width = RoundUpEven(swapped ? decoder.height : decoder.width);
+        encoder.height = RoundUpEven(swapped ? decoder.width : decoder.height);
+    } else {
+        encoder.width = RoundUpEven(settings.outWidth);
+        encoder.height = RoundUpEven(settings.outHeight);
     }
-    encoder.width = RoundUpEven(encoder.width);
-    encoder.height = RoundUpEven(encoder.height);
-    outWidth = RoundUpEven(outWidth);
-    outHeight = RoundUpEven(outHeight);
 
     if (settings.videoBitRate != 0) {
         encoder.bit_rate = settings.videoBitRate;
@@ -151,9 +131,7 @@ void ConfigureVideoEncoder(const JobSettings& settings, PictureTurn turn, int& o
     SetColourTags(encoder, *inStream.codecpar);
     const AVPixelFormat first = FirstPixelFormat(codec);
     encoder.pix_fmt = first != AV_PIX_FMT_NONE ? first : decoder.pix_fmt;
-    if (codec.id == AV_CODEC_ID_H264) {
-        encoder.max_b_frames = 0;
-    }
+    encoder.max_b_frames = 0;
 
     if (settings.outFrameRate == 0.0) {
         SetSameAsSourceTimeBase(encoder, decoder, inStream);
@@ -172,42 +150,18 @@ void ConfigureVideoEncoder(const JobSettings& settings, PictureTurn turn, int& o
     }
 }
 
-void ConfigureAudioEncoder(const JobSettings& settings, AVCodecContext& encoder, const AVCodec& codec)
+bool PassOnDisplay(const VideoDisplay& display, AVStream& outStream)
 {
-    encoder.sample_rate = settings.sampleRate;
-    av_channel_layout_uninit(&encoder.ch_layout);
-    encoder.ch_layout = AV_CHANNEL_LAYOUT_STEREO;
-    encoder.sample_fmt = FirstSampleFormat(codec);
-    encoder.time_base = AVRational{1, settings.sampleRate};
-    encoder.codec_type = AVMEDIA_TYPE_AUDIO;
-    encoder.bit_rate = settings.audioBitRate;
-    if (codec.id == AV_CODEC_ID_AAC) {
-        encoder.sample_fmt = AV_SAMPLE_FMT_FLTP;
+    if (!display.matrix || display.turn) {
+        return true;
     }
-    av_channel_layout_uninit(&encoder.ch_layout);
-    av_channel_layout_default(&encoder.ch_layout, settings.channels);
-}
-
-int OpenEncoder(AVCodecContext& encoder, const AVCodec& codec, const AVFormatContext& output, AVStream& outStream)
-{
-    if ((output.oformat->flags & AVFMT_GLOBALHEADER) != 0) {
-        encoder.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    const double counterClockwise = av_display_rotation_get(display.matrix->data());
+    if (!std::isnan(counterClockwise)) {
+        // The tag's clockwise degrees, for players that read only the tag.
+        const auto clockwise = static_cast<std::int32_t>(std::lround(360.0 - counterClockwise)) % 360;
+        if (av_dict_set(&outStream.metadata, "rotate", std::to_string(clockwise).c_str(), 0) < 0) {
+            return false;
+        }
     }
-    // Automatic: x264 then runs more frame threads than cores plus its
-    // look-ahead thread, which keeps both cores busy while this thread
-    // decodes and scales; exactly av_cpu_count() threads left them idle.
-    encoder.thread_count = 0;
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "preset", "veryfast", 0);
-    int result = avcodec_open2(&encoder, &codec, &options);
-    av_dict_free(&options);
-    if (result < 0) {
-        return result;
-    }
-    result = avcodec_parameters_from_context(outStream.codecpar, &encoder);
-    if (result < 0) {
-        return result;
-    }
-    outStream.time_base = encoder.time_base;
-    return 0;
+    return WriteDisplayMatrix(outStream, *display.matrix);
 }
