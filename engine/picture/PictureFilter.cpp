@@ -76,6 +76,10 @@ PictureFilter MakePictureFilter(const std::string& description, const AVFrame& f
     outputs->filter_ctx = source;
     inputs->name = av_strdup("out");
     inputs->filter_ctx = sink;
+    if (outputs->name == nullptr || inputs->name == nullptr) {
+        filter.graph.reset();
+        return filter;
+    }
     AVFilterInOut* rawInputs = inputs.release();
     AVFilterInOut* rawOutputs = outputs.release();
     const int parsed =
