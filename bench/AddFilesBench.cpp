@@ -27,12 +27,12 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "AllocatorTuning.h"
+#include "engine/probe/AllocatorTuning.h"
 #include "CheckListView.h"
-#include "FfmpegLog.h"
+#include "engine/ffmpeg/FfmpegLog.h"
 #include "MainWindow.h"
 #include "FileAdder.h"
-#include "MediaProbe.h"
+#include "engine/probe/MediaProbe.h"
 #include "MessageBoxes.h"
 
 namespace {

@@ -10,15 +10,15 @@
 #include <unistd.h>
 
 #include "FolderWriteTest.h"
-#include "JobSettings.h"
-#include "MediaProbe.h"
-#include "OutputNamer.h"
+#include "engine/job/JobSettings.h"
+#include "engine/probe/MediaProbe.h"
+#include "engine/job/OutputNamer.h"
 #include "PanelAliases.h"
-#include "PanelChoices.h"
+#include "engine/job/PanelChoices.h"
 #include "ProbeCommand.h"
 #include "ProgressLine.h"
-#include "ReasonWords.h"
-#include "TranscodeRunner.h"
+#include "config/ReasonWords.h"
+#include "engine/job/TranscodeRunner.h"
 
 namespace {
 
@@ -88,6 +88,119 @@ std::string BaseName(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The job's numbers from the chosen texts; nothing when the frame size
+// cannot be read.
+std::optional<JobSettings> SettingsFor(const ConvertOptions& options)
+{
+    PanelTexts texts;
+    texts.videoQuality = options.videoQuality;
+    texts.videoQualityIsSource = options.videoQuality == kSameAsSource;
+    texts.frameSize = options.frameSize;
+    texts.frameSizeIsSource = options.frameSize == kSameAsSource;
+    texts.frameRate = options.frameRate;
+    texts.audioQuality = options.audioQuality;
+    texts.sampleRate = options.sampleRate;
+    return ParsePanelTexts(texts);
+}
+
+// The usable files of the command line, each with its output's name; a file
+// that is refused is said so and skipped (allUsable then turns false).
+std::vector<JobFile> NameJobFiles(const ConvertOptions& options, bool& allUsable)
+{
+    OutputNamer namer(options.outputFolder);
+    std::vector<JobFile> files;
+    for (const std::string& file : options.files) {
+        const ProbeResult probed = ProbeMedia(file);
+        if (!probed.usable()) {
+            std::cerr << "reelsmith-cli: " << file << ": " << DescribeRefusal(probed, EnglishWords) << ", skipped\n";
+            allUsable = false;
+            continue;
+        }
+        const std::optional<std::string> out = namer.NameFor(file);
+        if (!out) {
+            std::cerr << "reelsmith-cli: " << file << ": its name has no extension, skipped\n";
+            allUsable = false;
+            continue;
+        }
+        // The duration as the list row shows it: whole milliseconds.
+        const std::int64_t durationUs = probed.facts.durationUs;
+        const double seconds =
+            durationUs == AV_NOPTS_VALUE || durationUs < 0 ? 0.0 : static_cast<double>(durationUs / 1000) / 1000.0;
+        files.push_back(JobFile{file, *out, seconds});
+    }
+    return files;
+}
+
+// Runs the job to its end, showing the file in work and its percentage; a
+// stop signal asks the worker to stop.
+JobSnapshot RunShowingProgress(TranscodeJob job)
+{
+    const std::vector<JobFile> files = job.files;
+    stopSignal = 0;
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGHUP, OnStopSignal);
+    TranscodeRunner runner;
+    runner.Start(std::move(job));
+    ProgressLine progress(::isatty(STDERR_FILENO) != 0);
+    const int count = static_cast<int>(files.size());
+    JobSnapshot snapshot;
+    for (;;) {
+        // The handler only notes the signal; the stop is asked for here.
+        if (stopSignal != 0 && !runner.StopRequested()) {
+            runner.RequestStop();
+        }
+        const bool ended = runner.WaitFor(std::chrono::milliseconds(100));
+        snapshot = runner.Snapshot();
+        const int index = snapshot.currentIndex;
+        if (!ended && index >= 0 && index < count) {
+            progress.Show(index + 1, count, BaseName(files[static_cast<std::size_t>(index)].inPath), snapshot.percent);
+        }
+        if (ended) {
+            break;
+        }
+    }
+    runner.Wait();
+    progress.Finish();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
+    return snapshot;
+}
+
+// One line for each file's result; true when every file was converted.
+bool ReportResults(const std::vector<JobFile>& files, const JobSnapshot& snapshot, bool verbose)
+{
+    bool allConverted = true;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const JobFile& file = files[i];
+        const FileResult& result = snapshot.files[i];
+        switch (result.status) {
+        case FileStatus::Converted:
+            if (result.warnings.any()) {
+                std::cerr << "converted with warnings: " << file.inPath << ": " << WarningsLine(result.warnings)
+                          << " -> " << result.outPath << "\n";
+            } else {
+                std::cerr << "converted: " << file.inPath << " -> " << result.outPath << "\n";
+            }
+            break;
+        case FileStatus::Failed:
+            std::cerr << "failed: " << file.inPath << ": " << FailureLine(result.failure, verbose) << "\n";
+            allConverted = false;
+            break;
+        case FileStatus::Stopped:
+            std::cerr << "stopped: " << file.inPath << " (partial output kept at " << result.outPath << ")\n";
+            allConverted = false;
+            break;
+        case FileStatus::Pending:
+            std::cerr << "not converted: " << file.inPath << "\n";
+            allConverted = false;
+            break;
+        }
+    }
+    return allConverted;
 }
 
 }  // namespace
@@ -164,43 +277,15 @@ int RunConvertCommand(const ConvertOptions& options)
                   << " does not exist or cannot be written\n";
         return 2;
     }
-    PanelTexts texts;
-    texts.videoQuality = options.videoQuality;
-    texts.videoQualityIsSource = options.videoQuality == kSameAsSource;
-    texts.frameSize = options.frameSize;
-    texts.frameSizeIsSource = options.frameSize == kSameAsSource;
-    texts.frameRate = options.frameRate;
-    texts.audioQuality = options.audioQuality;
-    texts.sampleRate = options.sampleRate;
-    const std::optional<JobSettings> settings = ParsePanelTexts(texts);
+    const std::optional<JobSettings> settings = SettingsFor(options);
     if (!settings) {
         std::cerr << "reelsmith-cli: cannot read the frame size " << options.frameSize << "\n";
         return 2;
     }
-
-    OutputNamer namer(options.outputFolder);
+    bool allUsable = true;
     TranscodeJob job;
     job.settings = *settings;
-    bool allUsable = true;
-    for (const std::string& file : options.files) {
-        const ProbeResult probed = ProbeMedia(file);
-        if (!probed.usable()) {
-            std::cerr << "reelsmith-cli: " << file << ": " << DescribeRefusal(probed, EnglishWords) << ", skipped\n";
-            allUsable = false;
-            continue;
-        }
-        const std::optional<std::string> out = namer.NameFor(file);
-        if (!out) {
-            std::cerr << "reelsmith-cli: " << file << ": its name has no extension, skipped\n";
-            allUsable = false;
-            continue;
-        }
-        // The duration as the list row shows it: whole milliseconds.
-        const std::int64_t durationUs = probed.facts.durationUs;
-        const double seconds =
-            durationUs == AV_NOPTS_VALUE || durationUs < 0 ? 0.0 : static_cast<double>(durationUs / 1000) / 1000.0;
-        job.files.push_back(JobFile{file, *out, seconds});
-    }
+    job.files = NameJobFiles(options, allUsable);
     if (job.files.empty()) {
         std::cerr << "reelsmith-cli: nothing to convert\n";
         return 1;
@@ -210,64 +295,8 @@ int RunConvertCommand(const ConvertOptions& options)
         return 1;
     }
     const std::vector<JobFile> files = job.files;
-
-    stopSignal = 0;
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGHUP, OnStopSignal);
-    TranscodeRunner runner;
-    runner.Start(std::move(job));
-    ProgressLine progress(::isatty(STDERR_FILENO) != 0);
-    const int count = static_cast<int>(files.size());
-    JobSnapshot snapshot;
-    for (;;) {
-        // The handler only notes the signal; the stop is asked for here.
-        if (stopSignal != 0 && !runner.StopRequested()) {
-            runner.RequestStop();
-        }
-        const bool ended = runner.WaitFor(std::chrono::milliseconds(100));
-        snapshot = runner.Snapshot();
-        const int index = snapshot.currentIndex;
-        if (!ended && index >= 0 && index < count) {
-            progress.Show(index + 1, count, BaseName(files[static_cast<std::size_t>(index)].inPath), snapshot.percent);
-        }
-        if (ended) {
-            break;
-        }
-    }
-    runner.Wait();
-    progress.Finish();
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGHUP, SIG_DFL);
-
-    bool allConverted = true;
-    for (int i = 0; i < count; ++i) {
-        const JobFile& file = files[static_cast<std::size_t>(i)];
-        const FileResult& result = snapshot.files[static_cast<std::size_t>(i)];
-        switch (result.status) {
-        case FileStatus::Converted:
-            if (result.warnings.any()) {
-                std::cerr << "converted with warnings: " << file.inPath << ": " << WarningsLine(result.warnings)
-                          << " -> " << result.outPath << "\n";
-            } else {
-                std::cerr << "converted: " << file.inPath << " -> " << result.outPath << "\n";
-            }
-            break;
-        case FileStatus::Failed:
-            std::cerr << "failed: " << file.inPath << ": " << FailureLine(result.failure, options.verbose) << "\n";
-            allConverted = false;
-            break;
-        case FileStatus::Stopped:
-            std::cerr << "stopped: " << file.inPath << " (partial output kept at " << result.outPath << ")\n";
-            allConverted = false;
-            break;
-        case FileStatus::Pending:
-            std::cerr << "not converted: " << file.inPath << "\n";
-            allConverted = false;
-            break;
-        }
-    }
+    const JobSnapshot snapshot = RunShowingProgress(std::move(job));
+    const bool allConverted = ReportResults(files, snapshot, options.verbose);
     if (stopSignal != 0) {
         return 128 + static_cast<int>(stopSignal);
     }

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <optional>
 
-#include "PanelChoices.h"
+#include "engine/job/PanelChoices.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "JsonText.h"
-#include "MediaRowTexts.h"
-#include "ReasonWords.h"
+#include "engine/list/MediaRowTexts.h"
+#include "config/ReasonWords.h"
 
 int RunProbeCommand(const std::vector<std::string>& files, bool json)
 {

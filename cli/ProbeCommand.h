@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "MediaProbe.h"
+#include "engine/probe/MediaProbe.h"
 
 // reelsmith-cli probe [--json] FILE...: prints each file's list-row texts.
 // Returns 0 when every file probed, 1 otherwise.

@@ -4,7 +4,7 @@
 
 #include "CommandLine.h"
 #include "ConvertCommand.h"
-#include "FfmpegLog.h"
+#include "engine/ffmpeg/FfmpegLog.h"
 #include "ProbeCommand.h"
 
 int main(int argc, char* argv[])

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "TimeText.h"
+#include "engine/list/TimeText.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "ErrorCause.h"
-#include "FileFailure.h"
-#include "FileWarnings.h"
+#include "engine/ffmpeg/ErrorCause.h"
+#include "engine/job/FileFailure.h"
+#include "engine/job/FileWarnings.h"
 #include "LanguageKeys.h"
-#include "MediaProbe.h"
+#include "engine/probe/MediaProbe.h"
 
 // Why a job file failed. `side` says which file the step worked on, for the
 // cause an error code adds (ErrorSide::None: the words say it all).

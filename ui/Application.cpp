@@ -1,8 +1,8 @@
 #include "Application.h"
 
-#include "AllocatorTuning.h"
+#include "engine/probe/AllocatorTuning.h"
 #include "MainWindow.h"
-#include "FfmpegLog.h"
+#include "engine/ffmpeg/FfmpegLog.h"
 #include "ShellCalls.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "TranscodeRunner.h"
+#include "engine/job/TranscodeRunner.h"
 
 class ConversionController : public QObject {
     Q_OBJECT

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-#include "FileFailure.h"
-#include "FileWarnings.h"
+#include "engine/job/FileFailure.h"
+#include "engine/job/FileWarnings.h"
 #include "LanguageTexts.h"
-#include "MediaProbe.h"
+#include "engine/probe/MediaProbe.h"
 #include "ShellCalls.h"
 
 // A failed file's reason in the user's language (ReasonWords.h), without

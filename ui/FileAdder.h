@@ -15,7 +15,7 @@
 
 #include <deque>
 
-#include "ProbePool.h"
+#include "engine/list/ProbePool.h"
 
 class AddingStatusLine;
 class FileAddingSession;

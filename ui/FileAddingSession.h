@@ -19,8 +19,8 @@
 #include <memory>
 #include <optional>
 
-#include "AddDecision.h"
-#include "ProbePool.h"
+#include "engine/list/AddDecision.h"
+#include "engine/list/ProbePool.h"
 
 class FileAddingSession : public QObject {
     Q_OBJECT

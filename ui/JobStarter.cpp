@@ -13,9 +13,9 @@
 #include "FileRows.h"
 #include "FileSystemCalls.h"
 #include "FolderWriteTest.h"
-#include "JobSettings.h"
+#include "engine/job/JobSettings.h"
 #include "MessageBoxes.h"
-#include "OutputNamer.h"
+#include "engine/job/OutputNamer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "ConversionController.h"
 #include "ProgressTick.h"
-#include "TranscodeJob.h"
+#include "engine/job/TranscodeJob.h"
 
 #include "JobWindowParts.h"
 

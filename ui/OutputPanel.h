@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "JobSettings.h"
+#include "engine/job/JobSettings.h"
 #include "LanguageTexts.h"
-#include "PanelChoices.h"
+#include "engine/job/PanelChoices.h"
 
 class QComboBox;
 class TemplateDialog;

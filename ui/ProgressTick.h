@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "TranscodeJob.h"
+#include "engine/job/TranscodeJob.h"
 
 #include "JobWindowParts.h"
 

@@ -15,10 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include "AddDecision.h"
-#include "InOrderRelease.h"
-#include "MediaFolders.h"
-#include "ProbePool.h"
+#include "engine/list/AddDecision.h"
+#include "engine/list/InOrderRelease.h"
+#include "engine/list/MediaFolders.h"
+#include "engine/list/ProbePool.h"
 #include "TempDir.h"
 
 namespace {

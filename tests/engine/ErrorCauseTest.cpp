@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "ErrorCause.h"
+#include "engine/ffmpeg/ErrorCause.h"
 
 extern "C" {
 #include <libavutil/error.h>

@@ -11,7 +11,7 @@
 
 #include "JobFixture.h"
 #include "MediaFixture.h"
-#include "OutputNamer.h"
+#include "engine/job/OutputNamer.h"
 #include "TempDir.h"
 
 namespace {

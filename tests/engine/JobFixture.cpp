@@ -1,6 +1,6 @@
 #include "JobFixture.h"
 
-#include "TranscodeWorker.h"
+#include "engine/transcode/TranscodeWorker.h"
 
 extern "C" {
 #include <libavutil/log.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TranscodeJob.h"
+#include "engine/job/TranscodeJob.h"
 
 // 320x240, 25 fps, 400 kbps video; 96 kbps 44100 Hz stereo audio.
 JobSettings SmallJobSettings();

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "MediaFixture.h"
-#include "MediaProbe.h"
+#include "engine/probe/MediaProbe.h"
 #include "TempDir.h"
 
 class MediaProbeTest : public ::testing::Test {

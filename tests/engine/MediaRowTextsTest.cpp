@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "MediaRowTexts.h"
+#include "engine/list/MediaRowTexts.h"
 
 TEST(MediaRowTexts, FormatsEachColumn)
 {

@@ -5,18 +5,18 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
-#include <thread>
-
-#include <unistd.h>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
 #include "JobFixture.h"
 #include "MediaFixture.h"
 #include "TempDir.h"
-#include "TranscodeRunner.h"
+#include "engine/job/TranscodeRunner.h"
 
 namespace {
 
@@ -92,20 +92,37 @@ std::string Clip(const TempDir& dir, const std::string& name, const std::string&
 }
 
 struct OddInput {
-    std::string what;
+    std::string name;                                 // the test's name
     std::function<std::string(const TempDir&)> make;  // the source's path
     double seconds = 0.0;                             // output length; 0: the file must fail
+    FailureKind failure = FailureKind::None;          // why, when it must fail
     std::function<void(const std::string&)> check;    // further checks of the output
+    bool fromItsFolder = false;                       // the job names the source relative to its folder
 };
 
-}  // namespace
+// The process's working folder for a while (a job given relative names).
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& folder) : before_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(before_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
 
-TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
+private:
+    std::filesystem::path before_;
+};
+
+const std::string testsrc = "testsrc2=size=320x240:rate=25:duration=";
+
+std::vector<OddInput> Inputs()
 {
-    const std::string testsrc = "testsrc2=size=320x240:rate=25:duration=";
-    const OddInput inputs[] = {
-        {"joined recordings: the clock restarts and the audio goes 44.1 kHz stereo, 48 kHz stereo, 48 kHz mono",
-         [&](const TempDir& dir) {
+    return {
+        // The clock restarts and the audio goes 44.1 kHz stereo, 48 kHz stereo, 48 kHz mono.
+        {"JoinedRecordings",
+         [](const TempDir& dir) {
              std::string joined;
              const char* sounds[] = {"sine=sample_rate=44100:duration=1.5", "sine=sample_rate=48000:duration=1.5",
                                      "sine=sample_rate=48000:duration=1.5"};
@@ -117,51 +134,51 @@ TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
              WriteFileBytes(dir.file("joined.ts"), joined);
              return dir.file("joined.ts");
          },
-         4.56, nullptr},  // three parts of 38 frames
-        {"one video timestamp 10 hours ahead",
-         [&](const TempDir& dir) {
+         4.56, FailureKind::None, nullptr},  // three parts of 38 frames
+        {"OneVideoTimestampTenHoursAhead",
+         [](const TempDir& dir) {
              const std::string path =
                  Clip(dir, "damaged.ts", testsrc + "3", "sine=duration=3", {"-c:v", "libx264", "-c:a", "aac"});
              EXPECT_TRUE(ShiftPesTimes(path, 0x100, 40, std::int64_t{10} * 3600 * 90000));
              return path;
          },
-         3.0, nullptr},
-        {"audio starting 2 s after the video",
-         [&](const TempDir& dir) {
+         3.0, FailureKind::None, nullptr},
+        {"AudioStartingTwoSecondsAfterTheVideo",
+         [](const TempDir& dir) {
              RunFfmpeg({"-f", "lavfi", "-i", testsrc + "4", "-itsoffset", "2", "-f", "lavfi", "-i",
                         "sine=sample_rate=44100:duration=2", "-c:v", "libx264", "-c:a", "aac", dir.file("late.mkv")});
              return dir.file("late.mkv");
          },
-         4.0,
+         4.0, FailureKind::None,
          [](const std::string& out) {
              EXPECT_LT(MaxVolume(out, 0.2, 1.5), -60.0);
              EXPECT_GT(MaxVolume(out, 2.3, 1.0), -30.0);
          }},
-        {"a 3 s hole in the audio",
-         [&](const TempDir& dir) {
+        {"ThreeSecondHoleInTheAudio",
+         [](const TempDir& dir) {
              return Clip(dir, "holed.mkv", testsrc + "5", "sine=sample_rate=44100:duration=5",
                          {"-af", "aselect='not(between(t,1,4))'", "-c:v", "libx264", "-c:a", "aac"});
          },
-         5.0,
+         5.0, FailureKind::None,
          [](const std::string& out) {
              EXPECT_GT(MaxVolume(out, 0.2, 0.6), -30.0);
              EXPECT_LT(MaxVolume(out, 1.5, 2.0), -60.0);
              EXPECT_GT(MaxVolume(out, 4.3, 0.5), -30.0);
          }},
-        {"120 fps source with 25 fps chosen",
-         [&](const TempDir& dir) {
+        {"Source120FpsWith25FpsChosen",
+         [](const TempDir& dir) {
              return Clip(dir, "fast.mp4", "testsrc2=size=320x240:rate=120:duration=1", "sine=duration=1",
                          {"-c:v", "libx264", "-c:a", "aac"});
          },
-         1.0,
+         1.0, FailureKind::None,
          [](const std::string& out) {
              const auto video = StreamsOfType(ProbeJson(out, true), "video");
              ASSERT_EQ(video.size(), 1u);
              EXPECT_EQ(video[0].value("r_frame_rate", ""), "25/1");
              EXPECT_NEAR(std::stoi(video[0].value("nb_read_frames", "0")), 25, 1);
          }},
-        {"two video streams",
-         [&](const TempDir& dir) {
+        {"TwoVideoStreams",
+         [](const TempDir& dir) {
              RunFfmpeg({"-f",
                         "lavfi",
                         "-i",
@@ -187,23 +204,23 @@ TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
                         dir.file("two.mkv")});
              return dir.file("two.mkv");
          },
-         1.0,
+         1.0, FailureKind::None,
          [](const std::string& out) {
              EXPECT_EQ(RunForErrorOutput({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-f", "null", "-"}), "");
          }},
-        {"camera MOV: MJPEG video beside a timecode track",
-         [&](const TempDir& dir) {
+        {"CameraMovWithMjpegBesideATimecodeTrack",
+         [](const TempDir& dir) {
              return Clip(dir, "camera.mov", testsrc + "1", "sine=duration=1",
                          {"-c:v", "mjpeg", "-c:a", "pcm_s16le", "-timecode", "00:00:00:00"});
          },
-         1.0,
+         1.0, FailureKind::None,
          [](const std::string& out) {
              const auto video = StreamsOfType(ProbeJson(out, true), "video");
              ASSERT_EQ(video.size(), 1u);
              EXPECT_NEAR(std::stoi(video[0].value("nb_read_frames", "0")), 25, 1);
          }},
-        {"video in a codec nothing decodes",
-         [&](const TempDir& dir) {
+        {"VideoInACodecNothingDecodes",
+         [](const TempDir& dir) {
              std::string data = ReadFileBytes(
                  Clip(dir, "plain.avi", testsrc + "1", "sine=duration=1", {"-c:v", "mpeg4", "-c:a", "mp3"}));
              for (std::size_t at = data.find("FMP4"); at != std::string::npos; at = data.find("FMP4", at)) {
@@ -212,9 +229,9 @@ TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
              WriteFileBytes(dir.file("unknown.avi"), data);
              return dir.file("unknown.avi");
          },
-         0.0, nullptr},
-        {"video of which no picture decodes",
-         [&](const TempDir& dir) {
+         0.0, FailureKind::NoVideo, nullptr},
+        {"VideoOfWhichNoPictureDecodes",
+         [](const TempDir& dir) {
              std::string data = ReadFileBytes(
                  Clip(dir, "plain.avi", testsrc + "1", "sine=duration=1", {"-c:v", "mpeg4", "-c:a", "mp3"}));
              for (std::size_t at = data.find("FMP4"); at != std::string::npos; at = data.find("FMP4", at)) {
@@ -223,13 +240,13 @@ TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
              WriteFileBytes(dir.file("wrong.avi"), data);
              return dir.file("wrong.avi");
          },
-         0.0, nullptr},
-        {"a 2000x2 strip",
-         [&](const TempDir& dir) {
+         0.0, FailureKind::DamagedData, nullptr},
+        {"StripOf2000x2",
+         [](const TempDir& dir) {
              return Clip(dir, "strip.mp4", "testsrc2=size=2000x2:rate=25:duration=1", "sine=duration=1",
                          {"-c:v", "libx264", "-c:a", "aac"});
          },
-         1.0,
+         1.0, FailureKind::None,
          [](const std::string& out) {
              const std::string picture = RunCommand({"ffmpeg", "-v", "error", "-i", out, "-frames:v", "1", "-f",
                                                      "rawvideo", "-pix_fmt", "gray", "-"})
@@ -241,41 +258,55 @@ TEST(OddStreams, EachConvertsCompleteAndInSyncOrFails)
              }
              EXPECT_GT(lit, 100);  // the strip shows in the middle row
          }},
-        {"a relative name with a colon",
-         [&](const TempDir& dir) {
+        {"RelativeNameWithAColon",
+         [](const TempDir& dir) {
              Clip(dir, "clip:1.mp4", testsrc + "1", "sine=duration=1", {"-c:v", "libx264", "-c:a", "aac"});
-             EXPECT_EQ(chdir(dir.path().c_str()), 0);
              return std::string("clip:1.mp4");
          },
-         1.0, nullptr},
+         1.0, FailureKind::None, nullptr, true},
     };
+}
 
-    for (const OddInput& input : inputs) {
-        SCOPED_TRACE(input.what);
-        TempDir dir;
-        const std::string source = input.make(dir);
-        const std::string out = dir.file("out.mp4");
-        const auto started = Clock::now();
-        const JobSnapshot job = RunJob({{source, out, input.seconds}});
-        EXPECT_LT(Clock::now() - started, std::chrono::seconds(60));
-        if (input.seconds == 0.0) {
-            EXPECT_EQ(job.files[0].status, FileStatus::Failed);
-            continue;
-        }
-        ASSERT_EQ(job.files[0].status, FileStatus::Converted);
-        const nlohmann::json probe = ProbeJson(out);
-        const auto video = StreamsOfType(probe, "video");
-        const auto audio = StreamsOfType(probe, "audio");
-        ASSERT_EQ(video.size(), 1u);
-        ASSERT_EQ(audio.size(), 1u);
-        EXPECT_NEAR(StreamSeconds(video[0]), input.seconds, 0.1);
-        EXPECT_NEAR(StreamSeconds(audio[0]), input.seconds, 0.1);
-        EXPECT_NEAR(StreamSeconds(video[0]), StreamSeconds(audio[0]), 0.05);
-        if (input.check) {
-            input.check(out);
-        }
+class OddStreams : public ::testing::TestWithParam<OddInput> {};
+
+}  // namespace
+
+// Each converts complete and in sync, or fails saying why.
+TEST_P(OddStreams, ConvertCompleteAndInSyncOrFail)
+{
+    const OddInput& input = GetParam();
+    TempDir dir;
+    const std::string source = input.make(dir);
+    const std::string out = dir.file("out.mp4");
+    std::optional<WorkingFolder> inItsFolder;
+    if (input.fromItsFolder) {
+        inItsFolder.emplace(dir.path());
+    }
+    const auto started = Clock::now();
+    const JobSnapshot job = RunJob({{source, out, input.seconds}});
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(60));
+    inItsFolder.reset();
+    if (input.seconds == 0.0) {
+        EXPECT_EQ(job.files[0].status, FileStatus::Failed);
+        EXPECT_EQ(job.files[0].failure.kind, input.failure);
+        return;
+    }
+    ASSERT_EQ(job.files[0].status, FileStatus::Converted);
+    const nlohmann::json probe = ProbeJson(out);
+    const auto video = StreamsOfType(probe, "video");
+    const auto audio = StreamsOfType(probe, "audio");
+    ASSERT_EQ(video.size(), 1u);
+    ASSERT_EQ(audio.size(), 1u);
+    EXPECT_NEAR(StreamSeconds(video[0]), input.seconds, 0.1);
+    EXPECT_NEAR(StreamSeconds(audio[0]), input.seconds, 0.1);
+    EXPECT_NEAR(StreamSeconds(video[0]), StreamSeconds(audio[0]), 0.05);
+    if (input.check) {
+        input.check(out);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Worker, OddStreams, ::testing::ValuesIn(Inputs()),
+                         [](const ::testing::TestParamInfo<OddInput>& info) { return info.param.name; });
 
 // Two pictures ten minutes apart: the first fills thousands of frames, and a
 // stop must not wait for them.
@@ -287,7 +318,17 @@ TEST(OddStreams, StopIsHonouredInsideALongStillPicture)
     TranscodeRunner runner;
     runner.Start(TestJob({{dir.file("still.mkv"), dir.file("still.mp4"), 1200.0}}));
     // Both packets are read at once; the worker then spends its time filling.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // It is inside the fill once the output holds far more than the two
+    // pictures alone take.
+    const auto written = [&dir] {
+        std::error_code missing;
+        const std::uintmax_t size = std::filesystem::file_size(dir.file("still.mp4"), missing);
+        return missing ? 0 : size;
+    };
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (written() < 256 * 1024 && Clock::now() < deadline && !runner.WaitFor(std::chrono::milliseconds(10))) {
+    }
+    ASSERT_GE(written(), 256u * 1024u) << "the fill never got under way";
     ASSERT_FALSE(runner.WaitFor(std::chrono::milliseconds(0)));
     runner.RequestStop();
     const auto stopped = Clock::now();

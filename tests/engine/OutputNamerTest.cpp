@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TranscodeJob.h"
-#include "OutputNamer.h"
+#include "engine/job/TranscodeJob.h"
+#include "engine/job/OutputNamer.h"
 
 TEST(OutputNamer, SkipsExistingAndAlreadyGivenNames)
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "JobSettings.h"
-#include "PanelChoices.h"
+#include "engine/job/JobSettings.h"
+#include "engine/job/PanelChoices.h"
 
 TEST(PanelChoices, ParseRateText)
 {

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "JobFixture.h"
@@ -130,7 +128,7 @@ bool SquarePixels(const nlohmann::json& video)
 }
 
 struct PictureCase {
-    std::string what;
+    std::string name;  // the test's name
     int outWidth = 320;
     int outHeight = 240;
     int videoBitRate = 400000;  // 0: same as source
@@ -142,11 +140,11 @@ struct PictureCase {
 
 // A white picture with the given sample aspect must cover `width` x `height`
 // of the output, centred, with square pixels.
-PictureCase Anamorphic(const std::string& what, int sourceWidth, int sourceHeight, const std::string& aspect, int width,
+PictureCase Anamorphic(const std::string& name, int sourceWidth, int sourceHeight, const std::string& aspect, int width,
                        int height)
 {
     PictureCase c;
-    c.what = what;
+    c.name = name;
     c.outWidth = 640;
     c.outHeight = 360;
     c.source = {"-f",
@@ -170,18 +168,16 @@ PictureCase Anamorphic(const std::string& what, int sourceWidth, int sourceHeigh
     return c;
 }
 
-}  // namespace
-
-TEST(PictureQuality, CommonSourcesLookRight)
+std::vector<PictureCase> Cases()
 {
     std::vector<PictureCase> cases = {
-        Anamorphic("16:9 PAL DVD", 720, 576, "64/45", 640, 360),
-        Anamorphic("4:3 PAL DVD", 720, 576, "16/15", 480, 360),
-        Anamorphic("HDV", 1440, 1080, "4/3", 640, 360),
+        Anamorphic("WidePalDvd", 720, 576, "64/45", 640, 360),
+        Anamorphic("NarrowPalDvd", 720, 576, "16/15", 480, 360),
+        Anamorphic("Hdv", 1440, 1080, "4/3", 640, 360),
     };
 
     PictureCase portrait;
-    portrait.what = "portrait picture pillarboxed";
+    portrait.name = "PortraitPictureIsPillarboxed";
     portrait.source = {"-f", "lavfi", "-i", "color=c=white:size=180x320:rate=25:duration=1", "-c:v", "libx264"};
     portrait.check = [](const std::string&, const std::string& output, const TempDir&) {
         // 180x320 into 320x240: 134 columns from column 92, the rest black.
@@ -207,7 +203,7 @@ TEST(PictureQuality, CommonSourcesLookRight)
     cases.push_back(portrait);
 
     PictureCase interlaced;
-    interlaced.what = "interlaced source";
+    interlaced.name = "InterlacedSourceIsDeinterlaced";
     interlaced.source = {
         "-f",        "lavfi",   "-i",     "testsrc2=size=320x240:rate=50:duration=2,interlace=scan=tff",
         "-c:v",      "libx264", "-flags", "+ildct+ilme",
@@ -236,7 +232,7 @@ TEST(PictureQuality, CommonSourcesLookRight)
     const std::string toneMap = "zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,"
                                 "tonemap=tonemap=hable:desat=0,zscale=t=bt709:m=bt709:r=tv,format=yuv420p";
     PictureCase hdr;
-    hdr.what = "HDR10 HEVC";
+    hdr.name = "Hdr10HevcIsToneMapped";
     hdr.source = {"-f",
                   "lavfi",
                   "-i",
@@ -268,7 +264,7 @@ TEST(PictureQuality, CommonSourcesLookRight)
     cases.push_back(hdr);
 
     PictureCase bars;
-    bars.what = "BT.601 colour bars in an HD frame";
+    bars.name = "Bt601ColourBarsInAnHdFrame";
     bars.outWidth = 1280;
     bars.outHeight = 720;
     bars.source = {"-f",
@@ -299,7 +295,7 @@ TEST(PictureQuality, CommonSourcesLookRight)
     cases.push_back(bars);
 
     PictureCase starved;
-    starved.what = "low bit rate source at same-as-source quality";
+    starved.name = "LowBitRateSourceAtSameAsSourceQuality";
     starved.videoBitRate = 0;
     starved.extension = "mp4";
     starved.source = {"-f",   "lavfi",   "-i",   "testsrc2=size=160x120:rate=25:duration=2",
@@ -317,20 +313,31 @@ TEST(PictureQuality, CommonSourcesLookRight)
     };
     cases.push_back(starved);
 
-    for (const PictureCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        const std::string source = dir.file("source." + c.extension);
-        std::vector<std::string> make = c.source;
-        make.push_back(source);
-        Ffmpeg(make);
-        JobSettings settings = SmallJobSettings();
-        settings.outWidth = c.outWidth;
-        settings.outHeight = c.outHeight;
-        settings.videoBitRate = c.videoBitRate;
-        const std::string output = dir.file("out.mp4");
-        const JobSnapshot job = RunJob({{source, output, 1.0}}, settings);
-        ASSERT_EQ(job.files[0].status, FileStatus::Converted);
-        c.check(source, output, dir);
-    }
+    return cases;
 }
+
+class PictureQuality : public ::testing::TestWithParam<PictureCase> {};
+
+}  // namespace
+
+// Pictures from common sources look right once converted.
+TEST_P(PictureQuality, LooksRight)
+{
+    const PictureCase& c = GetParam();
+    TempDir dir;
+    const std::string source = dir.file("source." + c.extension);
+    std::vector<std::string> make = c.source;
+    make.push_back(source);
+    Ffmpeg(make);
+    JobSettings settings = SmallJobSettings();
+    settings.outWidth = c.outWidth;
+    settings.outHeight = c.outHeight;
+    settings.videoBitRate = c.videoBitRate;
+    const std::string output = dir.file("out.mp4");
+    const JobSnapshot job = RunJob({{source, output, 1.0}}, settings);
+    ASSERT_EQ(job.files[0].status, FileStatus::Converted);
+    c.check(source, output, dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommonSources, PictureQuality, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) { return info.param.name; });

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TimeText.h"
+#include "engine/list/TimeText.h"
 
 extern "C" {
 #include <libavutil/avutil.h>

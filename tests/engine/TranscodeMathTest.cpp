@@ -3,14 +3,14 @@
 #include <optional>
 #include <vector>
 
-#include "AudioPlacement.h"
-#include "DamagedData.h"
-#include "DisplayMatrix.h"
-#include "EncoderTimeBase.h"
-#include "LetterboxFit.h"
-#include "PicturePlan.h"
-#include "TimestampContinuity.h"
-#include "TranscodeProgress.h"
+#include "engine/audio/AudioPlacement.h"
+#include "engine/decode/DamagedData.h"
+#include "engine/picture/DisplayMatrix.h"
+#include "engine/video/EncoderTimeBase.h"
+#include "engine/picture/LetterboxFit.h"
+#include "engine/picture/PicturePlan.h"
+#include "engine/transcode/TimestampContinuity.h"
+#include "engine/transcode/TranscodeProgress.h"
 
 TEST(LetterboxFit, FitsTheDisplayedShapeAndCentresWithEvenValues)
 {

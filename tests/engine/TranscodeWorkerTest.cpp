@@ -1,7 +1,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <thread>
 
 #include <sys/stat.h>
@@ -11,8 +10,8 @@
 #include "JobFixture.h"
 #include "MediaFixture.h"
 #include "TempDir.h"
-#include "TranscodeSetup.h"
-#include "TranscodeRunner.h"
+#include "engine/transcode/TranscodeSetup.h"
+#include "engine/job/TranscodeRunner.h"
 
 namespace {
 
@@ -113,63 +112,61 @@ TEST(TranscodeWorker, StopDuringSecondFileFinishesItAndEnds)
     EXPECT_EQ(job.files[0].stoppedPercent, 0);
 }
 
+namespace {
+
+struct RateCase {
+    std::string name;  // the test's name
+    std::string sourceRate;
+    double outRate = 0.0;  // 0: same as source
+    double outFps = 0.0;
+};
+
+class FrameRates : public ::testing::TestWithParam<RateCase> {};
+
+}  // namespace
+
 // Frames are placed on the output grid by their timestamps: whatever the two
 // rates, the output lasts as long as the source and its video and audio agree.
-TEST(TranscodeWorker, FrameRatesKeepLengthAndSync)
+TEST_P(FrameRates, KeepLengthAndSync)
 {
-    struct Case {
-        std::string sourceRate;
-        double outRate;  // 0: same as source
-        double outFps;
-    };
-    const Case cases[] = {
-        {"50", 25.0, 25.0},
-        {"25", 50.0, 50.0},
-        {"30000/1001", 25.0, 25.0},
-        {"25", 0.0, 25.0},
-        {"25", 8.0, 8.0},
-        {"25", 10.0, 10.0},
-        {"25", 15.0, 15.0},
-        {"25", 20.0, 20.0},
-        {"25", 23.975, 24000.0 / 1001.0},
-        {"25", 24.0, 24.0},
-        {"25", 29.97, 30000.0 / 1001.0},
-        {"25", 30.0, 30.0},
-        {"25", 60.0, 60.0},
-    };
+    const RateCase& c = GetParam();
     TempDir dir;
-    std::map<std::string, std::string> sources;
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.sourceRate + " fps -> " + std::to_string(c.outRate));
-        if (sources.count(c.sourceRate) == 0) {
-            FixtureSpec spec;
-            spec.name = "src" + std::to_string(sources.size()) + ".mp4";
-            spec.rate = c.sourceRate;
-            sources[c.sourceRate] = MakeFixture(dir.path(), spec);
-        }
-        const std::string out = dir.file("out" + std::to_string(n++) + ".mp4");
-        JobSettings settings = SmallJobSettings();
-        settings.outFrameRate = c.outRate;
-        const JobSnapshot job = RunJob({{sources[c.sourceRate], out, 1.0}}, settings);
-        ASSERT_EQ(job.files[0].status, FileStatus::Converted);
+    FixtureSpec spec;
+    spec.name = "source.mp4";
+    spec.rate = c.sourceRate;
+    const std::string source = MakeFixture(dir.path(), spec);
+    const std::string out = dir.file("out.mp4");
+    JobSettings settings = SmallJobSettings();
+    settings.outFrameRate = c.outRate;
+    const JobSnapshot job = RunJob({{source, out, 1.0}}, settings);
+    ASSERT_EQ(job.files[0].status, FileStatus::Converted);
 
-        const nlohmann::json probe = ProbeJson(out, true);
-        const auto video = StreamsOfType(probe, "video");
-        const auto audio = StreamsOfType(probe, "audio");
-        ASSERT_EQ(video.size(), 1u);
-        ASSERT_EQ(audio.size(), 1u);
-        const double frame = 1.0 / c.outFps;
-        EXPECT_NEAR(FrameCount(video[0]), std::lround(c.outFps * 1.0), 1);
-        EXPECT_NEAR(Seconds(video[0]), 1.0, frame);
-        EXPECT_NEAR(Seconds(audio[0]), 1.0, frame);
-        EXPECT_NEAR(Seconds(video[0]), Seconds(audio[0]), frame);
-        if (c.outRate == 0.0) {
-            // Same rate: every source frame arrives, the encoder's last included.
-            EXPECT_EQ(FrameCount(video[0]), 25);
-        }
+    const nlohmann::json probe = ProbeJson(out, true);
+    const auto video = StreamsOfType(probe, "video");
+    const auto audio = StreamsOfType(probe, "audio");
+    ASSERT_EQ(video.size(), 1u);
+    ASSERT_EQ(audio.size(), 1u);
+    const double frame = 1.0 / c.outFps;
+    EXPECT_NEAR(FrameCount(video[0]), std::lround(c.outFps * 1.0), 1);
+    EXPECT_NEAR(Seconds(video[0]), 1.0, frame);
+    EXPECT_NEAR(Seconds(audio[0]), 1.0, frame);
+    EXPECT_NEAR(Seconds(video[0]), Seconds(audio[0]), frame);
+    if (c.outRate == 0.0) {
+        // Same rate: every source frame arrives, the encoder's last included.
+        EXPECT_EQ(FrameCount(video[0]), 25);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Worker, FrameRates,
+    ::testing::Values(RateCase{"From50To25", "50", 25.0, 25.0}, RateCase{"From25To50", "25", 50.0, 50.0},
+                      RateCase{"FromNtscTo25", "30000/1001", 25.0, 25.0}, RateCase{"From25ToSame", "25", 0.0, 25.0},
+                      RateCase{"From25To8", "25", 8.0, 8.0}, RateCase{"From25To10", "25", 10.0, 10.0},
+                      RateCase{"From25To15", "25", 15.0, 15.0}, RateCase{"From25To20", "25", 20.0, 20.0},
+                      RateCase{"From25ToFilm", "25", 23.975, 24000.0 / 1001.0},
+                      RateCase{"From25To24", "25", 24.0, 24.0}, RateCase{"From25ToNtsc", "25", 29.97, 30000.0 / 1001.0},
+                      RateCase{"From25To30", "25", 30.0, 30.0}, RateCase{"From25To60", "25", 60.0, 60.0}),
+    [](const ::testing::TestParamInfo<RateCase>& info) { return info.param.name; });
 
 TEST(TranscodeWorker, OddSourceSizeIsPaddedBelow)
 {
@@ -220,8 +217,8 @@ TEST(TranscodeWorker, ResamplerOnlyWhenTheAudioDiffers)
         TranscodeFile file;
         FileResult result;
         ASSERT_EQ(SetUpTranscodeFile(job, 0, std::stop_token{}, file, result), SetupOutcome::Ready);
-        EXPECT_EQ(file.resampler != nullptr, c.resampled);
-        ReleaseTranscodeFile(file);
+        ASSERT_TRUE(file.audio.has_value());
+        EXPECT_EQ(file.audio->resampling(), c.resampled);
     }
 }
 
@@ -250,18 +247,22 @@ TEST(TranscodeWorker, AudioAudioVideoConvertsTheFirstAudioAndTheVideo)
     spec.audioFirst = true;
     const std::string source = MakeFixture(dir.path(), spec);
 
-    TranscodeFile file;
-    FileResult result;
-    ASSERT_EQ(
-        SetUpTranscodeFile(TestJob({{source, dir.file("aav-setup.mp4"), 1.0}}), 0, std::stop_token{}, file, result),
-        SetupOutcome::Ready);
-    // Only the converted streams get encoders and output streams.
-    EXPECT_EQ(file.out_format->nb_streams, 2u);
-    EXPECT_EQ(file.out_audio_index, 0);
-    EXPECT_EQ(file.out_video_index, 1);
-    EXPECT_EQ(file.in_audio_index, 0);
-    EXPECT_EQ(file.in_video_index, 2);
-    ReleaseTranscodeFile(file);
+    {
+        TranscodeFile file;
+        FileResult result;
+        ASSERT_EQ(
+            SetUpTranscodeFile(TestJob({{source, dir.file("aav-setup.mp4"), 1.0}}), 0, std::stop_token{}, file, result),
+            SetupOutcome::Ready);
+        // Only the converted streams get paths and output streams, in the
+        // source's order.
+        ASSERT_TRUE(file.video.has_value());
+        ASSERT_TRUE(file.audio.has_value());
+        EXPECT_EQ(file.muxer.streamCount(), 2u);
+        EXPECT_EQ(file.audio->outIndex(), 0);
+        EXPECT_EQ(file.video->outIndex(), 1);
+        EXPECT_EQ(file.input.audioIndex(), 0);
+        EXPECT_EQ(file.input.videoIndex(), 2);
+    }
 
     const JobSnapshot job = RunJob({{source, dir.file("aav.mp4"), 1.0}});
     ASSERT_EQ(job.files[0].status, FileStatus::Converted);

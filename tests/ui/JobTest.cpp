@@ -20,12 +20,12 @@
 #include "CheckListView.h"
 #include "FlashLabel.h"
 #include "FileSystemCalls.h"
-#include "JobSettings.h"
+#include "engine/job/JobSettings.h"
 #include "JobDriver.h"
 #include "MainWindowFixture.h"
 #include "MainWindowIds.h"
 #include "MediaFixture.h"
-#include "TranscodeWorker.h"
+#include "engine/transcode/TranscodeWorker.h"
 
 using namespace mainwindowids;
 

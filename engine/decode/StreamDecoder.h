@@ -1,0 +1,91 @@
+#pragma once
+
+// The decoder of one converted stream: packets in, frames out to the path
+// that owns it. Damaged data is skipped and counted, so its neighbours still
+// decode; any other decoder error fails the file.
+
+#include <cstdint>
+
+#include "engine/ffmpeg/FfmpegOwners.h"
+#include "engine/job/FileFailure.h"
+
+enum class DecodeResult { Ok, Failed };
+
+class StreamDecoder {
+public:
+    // Opens a decoder for the stream, with automatic threading. 0, or the
+    // AVERROR code.
+    int Open(AVFormatContext& input, AVStream& stream);
+    // The frame the decoder hands out; false when it cannot be allocated.
+    bool AllocateFrame();
+
+    // Sends one packet (nullptr: the end of the stream) and gives each frame
+    // it yields to take(AVFrame&), which returns false to fail the file. A
+    // decoder that is full gives its frames first and gets the packet again.
+    template <typename TakeFrame>
+    DecodeResult Decode(const AVPacket* packet, FileFailure& failure, TakeFrame&& take);
+
+    AVCodecContext& context() { return *context_; }
+    const AVCodecContext& context() const { return *context_; }
+    // Packets and frames rejected as damaged data so far.
+    std::int64_t damaged() const { return damaged_; }
+
+private:
+    template <typename TakeFrame>
+    DecodeResult ReceiveFrames(FileFailure& failure, TakeFrame& take);
+    // Counts a rejection as damaged data; false (noting the failure) for an
+    // error that is not about the data.
+    bool SkipDamaged(int error, FileFailure& failure);
+
+    CodecContextPtr context_;
+    FramePtr frame_;  // reused for every frame
+    std::int64_t damaged_ = 0;
+};
+
+// A decoder that keeps failing without a frame has given up on this data;
+// the next packet tries again.
+inline constexpr int kMostDecodeErrorsInARow = 64;
+
+template <typename TakeFrame>
+DecodeResult StreamDecoder::Decode(const AVPacket* packet, FileFailure& failure, TakeFrame&& take)
+{
+    int sent = avcodec_send_packet(context_.get(), packet);
+    if (sent == AVERROR(EAGAIN)) {
+        if (ReceiveFrames(failure, take) != DecodeResult::Ok) {
+            return DecodeResult::Failed;
+        }
+        sent = avcodec_send_packet(context_.get(), packet);
+    }
+    if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_EOF && !SkipDamaged(sent, failure)) {
+        return DecodeResult::Failed;
+    }
+    return ReceiveFrames(failure, take);
+}
+
+template <typename TakeFrame>
+DecodeResult StreamDecoder::ReceiveFrames(FileFailure& failure, TakeFrame& take)
+{
+    AVFrame* frame = frame_.get();
+    int errorsInARow = 0;
+    for (;;) {
+        const int received = avcodec_receive_frame(context_.get(), frame);
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) {
+            return DecodeResult::Ok;
+        }
+        if (received < 0) {
+            if (!SkipDamaged(received, failure)) {
+                return DecodeResult::Failed;
+            }
+            if (++errorsInARow >= kMostDecodeErrorsInARow) {
+                return DecodeResult::Ok;
+            }
+            continue;
+        }
+        errorsInARow = 0;
+        const bool kept = take(*frame);
+        av_frame_unref(frame);
+        if (!kept) {
+            return DecodeResult::Failed;
+        }
+    }
+}

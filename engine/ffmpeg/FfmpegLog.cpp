@@ -1,0 +1,73 @@
+#include "engine/ffmpeg/FfmpegLog.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace {
+
+// FFmpeg's log callback takes no user pointer, so its state has to live at
+// file scope. Any FFmpeg thread may log: the line is behind a mutex.
+struct LogState {
+    std::mutex mutex;
+    std::string lastError;
+    std::atomic<bool> show{false};
+};
+
+LogState& State()
+{
+    static LogState* const state = new LogState();  // never destroyed: FFmpeg threads may log at exit
+    return *state;
+}
+
+void LogCallback(void* object, int level, const char* format, va_list arguments)
+{
+    LogState& state = State();
+    if (level <= AV_LOG_ERROR) {
+        va_list copy;
+        va_copy(copy, arguments);
+        char line[1024] = {};
+        int prefix = 1;
+        av_log_format_line2(object, level, format, copy, line, sizeof line, &prefix);
+        va_end(copy);
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+            text.pop_back();
+        }
+        if (!text.empty()) {
+            const std::lock_guard lock(state.mutex);
+            state.lastError = std::move(text);
+        }
+    }
+    if (state.show.load()) {
+        av_log_default_callback(object, level, format, arguments);
+    }
+}
+
+}  // namespace
+
+void RouteFfmpegLog(bool show)
+{
+    State().show.store(show);
+    av_log_set_level(show ? AV_LOG_INFO : AV_LOG_ERROR);
+    av_log_set_callback(LogCallback);
+}
+
+void ClearLastFfmpegError()
+{
+    LogState& state = State();
+    const std::lock_guard lock(state.mutex);
+    state.lastError.clear();
+}
+
+std::string LastFfmpegError()
+{
+    LogState& state = State();
+    const std::lock_guard lock(state.mutex);
+    return state.lastError;
+}

@@ -1,0 +1,21 @@
+#include "engine/job/JobSettings.h"
+
+#include "engine/job/PanelChoices.h"
+
+std::optional<JobSettings> ParsePanelTexts(const PanelTexts& texts)
+{
+    JobSettings settings;
+    settings.keepSourceSize = texts.frameSizeIsSource;
+    const std::optional<FrameSize> size = ParseFrameSize(texts.frameSizeIsSource ? "0*0" : texts.frameSize);
+    if (!size) {
+        return std::nullopt;
+    }
+    settings.outWidth = size->width;
+    settings.outHeight = size->height;
+    settings.outFrameRate = FrameRateForText(texts.frameRate);
+    settings.videoBitRate = ParseRateText(texts.videoQualityIsSource ? "0" : texts.videoQuality);
+    settings.sampleRate = ParseRateText(texts.sampleRate);
+    settings.channels = 2;
+    settings.audioBitRate = ParseRateText(texts.audioQuality);
+    return settings;
+}

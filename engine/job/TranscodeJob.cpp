@@ -1,0 +1,47 @@
+#include "engine/job/TranscodeJob.h"
+
+JobProgress::JobProgress(const std::vector<JobFile>& files)
+{
+    state_.files.resize(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        state_.files[i].outPath = files[i].outPath;
+    }
+}
+
+void JobProgress::StartFile(int index)
+{
+    const std::lock_guard lock(mutex_);
+    state_.currentIndex = index;
+    state_.percent = 0;
+}
+
+void JobProgress::SetPercent(int percent)
+{
+    const std::lock_guard lock(mutex_);
+    state_.percent = percent;
+}
+
+void JobProgress::FinishFile(int index, FileResult result)
+{
+    const std::lock_guard lock(mutex_);
+    if (index >= 0 && static_cast<std::size_t>(index) < state_.files.size()) {
+        // The percent is the file's until the next one starts.
+        if (result.status == FileStatus::Stopped) {
+            result.stoppedPercent = state_.percent;
+        }
+        state_.files[static_cast<std::size_t>(index)] = std::move(result);
+    }
+}
+
+void JobProgress::End(int currentIndex)
+{
+    const std::lock_guard lock(mutex_);
+    state_.currentIndex = currentIndex;
+    state_.ended = true;
+}
+
+JobSnapshot JobProgress::Snapshot() const
+{
+    const std::lock_guard lock(mutex_);
+    return state_;
+}

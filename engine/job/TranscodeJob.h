@@ -1,0 +1,64 @@
+#pragma once
+
+// A conversion job as a value, and what it reports while it runs.
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/job/FileFailure.h"
+#include "engine/job/FileStatus.h"
+#include "engine/job/FileWarnings.h"
+#include "engine/job/JobSettings.h"
+#include "engine/output/OutputFile.h"
+
+// The most files one job takes; checked where a job is started.
+inline constexpr int kMaxJobFiles = 9999;
+
+struct JobFile {
+    std::string inPath;       // UTF-8
+    std::string outPath;      // UTF-8, unique when the job was named
+    double endSeconds = 0.0;  // the 100 % mark of the file's progress
+};
+
+struct TranscodeJob {
+    JobSettings settings;
+    std::vector<JobFile> files;
+    OutputWriteFunction outputWrite = nullptr;  // nullptr: write(2); tests make a disk fill up
+};
+
+// One file's result. outPath is where the output went: the worker moves on
+// to the next free name when the job's one was taken meanwhile.
+struct FileResult {
+    FileStatus status = FileStatus::Pending;
+    FileFailure failure;
+    FileWarnings warnings;  // what a converted (or stopped) file lost on the way
+    std::string outPath;
+    int stoppedPercent = 0;  // Stopped: how far the file had got
+};
+
+struct JobSnapshot {
+    int currentIndex = -1;  // the file in work; files.size() once all are done
+    int percent = 0;        // of the file in work
+    bool ended = false;     // the worker has returned: nothing changes any more
+    std::vector<FileResult> files;
+};
+
+// The one place the worker and its watchers share: the worker writes, the
+// window's tick and the CLI's loop read copies. Every member is behind the
+// mutex.
+class JobProgress {
+public:
+    explicit JobProgress(const std::vector<JobFile>& files);
+
+    void StartFile(int index);                      // worker: file `index` is in work at 0 %
+    void SetPercent(int percent);                   // worker
+    void FinishFile(int index, FileResult result);  // worker
+    void End(int currentIndex);                     // worker: it returns now
+
+    JobSnapshot Snapshot() const;
+
+private:
+    mutable std::mutex mutex_;
+    JobSnapshot state_;
+};

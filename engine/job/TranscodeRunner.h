@@ -1,0 +1,51 @@
+#pragma once
+
+// Runs one job at a time on its own thread. The window's conversion
+// controller and the CLI each own one; nothing about a job is process-wide.
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine/job/TranscodeJob.h"
+
+class TranscodeRunner {
+public:
+    TranscodeRunner() = default;
+    // Asks a running job to stop and waits for it: the file in work still
+    // gets its trailer.
+    ~TranscodeRunner();
+    TranscodeRunner(const TranscodeRunner&) = delete;
+    TranscodeRunner& operator=(const TranscodeRunner&) = delete;
+
+    // Starts the job; an earlier one is waited for first. From one thread
+    // (the one that owns the runner), like every call below.
+    void Start(TranscodeJob job);
+
+    // The file in work is finished with its trailer; files after it are not
+    // started.
+    void RequestStop();
+    bool StopRequested() const;
+
+    // Waits at most `limit` for the job to end; true when it has (or none ran).
+    bool WaitFor(std::chrono::milliseconds limit);
+    void Wait();
+
+    // What the job has done so far; an empty snapshot before the first job.
+    JobSnapshot Snapshot() const;
+
+private:
+    // Shared with the thread, which may outlive a moved-from start.
+    struct Shared {
+        explicit Shared(const std::vector<JobFile>& files) : progress(files) {}
+        JobProgress progress;
+        std::mutex endMutex;
+        std::condition_variable endChanged;
+        bool ended = false;  // behind endMutex
+    };
+
+    std::shared_ptr<Shared> shared_;
+    std::jthread thread_;
+};

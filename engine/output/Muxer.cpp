@@ -1,0 +1,157 @@
+#include "engine/output/Muxer.h"
+
+extern "C" {
+#include <libavutil/dict.h>
+}
+
+namespace {
+
+// Encoded video timestamps outside this range are treated as missing.
+constexpr std::int64_t kLowestVideoDts = -9'000'000'000'000;
+constexpr std::int64_t kHighestVideoDts = 1'000'000'000'000;
+
+}  // namespace
+
+FailureKind WriteFailureKind(int error)
+{
+    return error == AVERROR(ENOSPC) || error == AVERROR(EDQUOT) ? FailureKind::DiskFull : FailureKind::WriteFailed;
+}
+
+Muxer::~Muxer()
+{
+    format_.reset();
+    file_.reset();
+}
+
+int Muxer::Create()
+{
+    AVFormatContext* rawOutput = nullptr;
+    const int code = avformat_alloc_output_context2(&rawOutput, nullptr, "mp4", nullptr);
+    if (code < 0 || rawOutput == nullptr) {
+        return code < 0 ? code : AVERROR(ENOMEM);
+    }
+    format_.reset(rawOutput);
+    return 0;
+}
+
+bool Muxer::AllocatePacket()
+{
+    packet_.reset(av_packet_alloc());
+    return packet_ != nullptr;
+}
+
+AVStream* Muxer::AddStream()
+{
+    return avformat_new_stream(format_.get(), nullptr);
+}
+
+int Muxer::OpenEncoder(AVCodecContext& encoder, const AVCodec& codec, AVStream& stream)
+{
+    if ((format_->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
+        encoder.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    // Automatic: x264 then runs more frame threads than cores plus its
+    // look-ahead thread, which keeps both cores busy while the worker
+    // decodes and scales; exactly av_cpu_count() threads left them idle.
+    encoder.thread_count = 0;
+    AVDictionary* options = nullptr;
+    int result = av_dict_set(&options, "preset", "veryfast", 0);
+    if (result >= 0) {
+        result = avcodec_open2(&encoder, &codec, &options);
+    }
+    av_dict_free(&options);
+    if (result < 0) {
+        return result;
+    }
+    result = avcodec_parameters_from_context(stream.codecpar, &encoder);
+    if (result < 0) {
+        return result;
+    }
+    stream.time_base = encoder.time_base;
+    return 0;
+}
+
+int Muxer::CreateFile(const std::string& wanted, OutputWriteFunction write)
+{
+    auto file = std::make_unique<OutputFile>();
+    const int code = file->Create(wanted, write);
+    if (code < 0) {
+        return code;
+    }
+    file_ = std::move(file);
+    return 0;
+}
+
+int Muxer::WriteHeader()
+{
+    format_->pb = file_->io();
+    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    av_dump_format(format_.get(), 0, file_->path().c_str(), 1);
+    return avformat_write_header(format_.get(), nullptr);
+}
+
+void Muxer::WritePackets(AVCodecContext& encoder, std::int32_t index)
+{
+    AVPacket* packet = packet_.get();
+    const bool video = encoder.codec_type == AVMEDIA_TYPE_VIDEO;
+    AVStream& stream = *format_->streams[index];
+    while (avcodec_receive_packet(&encoder, packet) >= 0) {
+        if (video) {
+            if (packet->dts < kLowestVideoDts || packet->dts > kHighestVideoDts) {
+                ++lastVideoDts_;
+                packet->dts = lastVideoDts_;
+                packet->pts = lastVideoDts_;
+            } else {
+                lastVideoDts_ = static_cast<std::int32_t>(packet->dts);
+            }
+            // Constant rate: each packet lasts one tick of the encoder's time
+            // base, which the muxer needs for the last frame's length.
+            if (packet->duration == 0) {
+                packet->duration = 1;
+            }
+        }
+        av_packet_rescale_ts(packet, encoder.time_base, stream.time_base);
+        packet->stream_index = index;
+        reachedSeconds_[video ? 0 : 1] = static_cast<double>(packet->pts) * av_q2d(stream.time_base);
+        // The encoder is still emptied so that it keeps taking frames; the
+        // first failed write fails the file.
+        const int written = av_interleaved_write_frame(format_.get(), packet);
+        if (written < 0 && writeError_ == 0) {
+            writeError_ = written;
+        }
+        av_packet_unref(packet);
+    }
+}
+
+int Muxer::Encode(AVCodecContext& encoder, const AVFrame* frame, std::int32_t index)
+{
+    int result = avcodec_send_frame(&encoder, frame);
+    if (result == AVERROR(EAGAIN)) {
+        WritePackets(encoder, index);
+        result = avcodec_send_frame(&encoder, frame);
+    }
+    WritePackets(encoder, index);
+    return result;
+}
+
+int Muxer::Finish()
+{
+    const int trailer = av_write_trailer(format_.get());
+    const int closed = file_->Close();
+    return writeError_ < 0 ? writeError_ : (trailer < 0 ? trailer : closed);
+}
+
+void Muxer::RemoveFile()
+{
+    if (file_) {
+        file_->Remove();
+    }
+}
+
+void PathSink::Encode(AVCodecContext& encoder, const AVFrame* frame, std::int32_t index)
+{
+    const int sent = muxer.Encode(encoder, frame, index);
+    if (sent < 0 && sent != AVERROR_EOF) {
+        NoteFailure(failure, FailureKind::EncodeFailed, sent);
+    }
+}

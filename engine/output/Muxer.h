@@ -1,0 +1,91 @@
+#pragma once
+
+// The output side of the file in work: the MP4 muxer, the file it writes
+// through (made by us, exclusively), the first failed write, and how far
+// the output has got. Encoders are drained into it packet by packet.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <stop_token>
+#include <string>
+
+#include "engine/ffmpeg/FfmpegOwners.h"
+#include "engine/job/FileFailure.h"
+#include "engine/output/OutputFile.h"
+
+class Muxer {
+public:
+    Muxer() = default;
+    // The muxer goes before the file it writes through.
+    ~Muxer();
+    Muxer(const Muxer&) = delete;
+    Muxer& operator=(const Muxer&) = delete;
+
+    // Allocates the MP4 muxer. 0, or the AVERROR code.
+    int Create();
+    // The packet encoders are drained with; false when it cannot be allocated.
+    bool AllocatePacket();
+    // A new output stream; nullptr when none can be made.
+    AVStream* AddStream();
+    // Opens a configured encoder with the "veryfast" preset and gives its
+    // parameters and time base to its output stream. 0, or the AVERROR code.
+    int OpenEncoder(AVCodecContext& encoder, const AVCodec& codec, AVStream& stream);
+
+    // Creates the output file: `wanted`, or the next free of its numbered
+    // names when that is taken. 0, or the AVERROR code.
+    int CreateFile(const std::string& wanted, OutputWriteFunction write);
+    const std::string& path() const { return file_->path(); }
+    // Writes the header. 0, or the AVERROR code; headerWriteError() then
+    // tells the failed write of the file behind it, if there was one.
+    int WriteHeader();
+    int headerWriteError() const { return file_->writeError(); }
+
+    // Sends a frame to the encoder (nullptr starts its flush) and writes
+    // every packet it gives back into output stream `index`. When the
+    // encoder is full the waiting packets are written first and the frame is
+    // sent again. Returns the send result (an FFmpeg code).
+    int Encode(AVCodecContext& encoder, const AVFrame* frame, std::int32_t index);
+    // The first failed packet write, or 0: going on is then pointless.
+    int writeError() const { return writeError_; }
+    // Where the output's video and audio have got, in seconds.
+    double videoSeconds() const { return reachedSeconds_[0]; }
+    double audioSeconds() const { return reachedSeconds_[1]; }
+
+    // Writes the trailer and closes the file: 0, or the AVERROR code of the
+    // first failed write.
+    int Finish();
+    // The closed file, for the check of the output and its removal; the
+    // muxer keeps none afterwards.
+    std::unique_ptr<OutputFile> TakeFile() { return std::move(file_); }
+    // Removes the output file, when there is one (a file failed in set-up).
+    void RemoveFile();
+
+    std::uint32_t streamCount() const { return format_->nb_streams; }
+
+private:
+    void WritePackets(AVCodecContext& encoder, std::int32_t index);
+
+    std::unique_ptr<OutputFile> file_;
+    OutputFormatPtr format_;
+    PacketPtr packet_;  // received from an encoder
+    int writeError_ = 0;
+    std::array<double, 2> reachedSeconds_{};  // video, audio
+    std::int32_t lastVideoDts_ = 0;           // stand-in for out-of-range encoded timestamps
+};
+
+// What a path's steps work with beside their own state: the muxer their
+// encoder writes into, the file's first failure, and the job's stop request
+// (a long still picture or silence ends early on a stop).
+struct PathSink {
+    Muxer& muxer;
+    FileFailure& failure;
+    std::stop_token stop;
+
+    // Muxer::Encode; a frame the encoder refuses is content lost: the file
+    // fails with the first such.
+    void Encode(AVCodecContext& encoder, const AVFrame* frame, std::int32_t index);
+};
+
+// The failure kind of a write that returned `error`.
+FailureKind WriteFailureKind(int error);

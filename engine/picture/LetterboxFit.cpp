@@ -1,0 +1,46 @@
+#include "engine/picture/LetterboxFit.h"
+
+#include <algorithm>
+
+namespace {
+
+std::int32_t ClearLowBit(std::int64_t value)
+{
+    return static_cast<std::int32_t>(value & ~std::int64_t{1});
+}
+
+}  // namespace
+
+LetterboxFit ComputeLetterboxFit(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t sampleAspectNum,
+                                 std::int32_t sampleAspectDen, std::int32_t outWidth, std::int32_t outHeight)
+{
+    LetterboxFit fit;
+    if (sourceWidth <= 0 || sourceHeight <= 0) {
+        fit.width = outWidth & ~1;
+        fit.height = outHeight & ~1;
+        return fit;
+    }
+    const bool square = sampleAspectNum <= 0 || sampleAspectDen <= 0;
+    const std::int64_t aspectNum = square ? 1 : sampleAspectNum;
+    const std::int64_t aspectDen = square ? 1 : sampleAspectDen;
+    // Displayed width over height is (sourceWidth * aspectNum) : (sourceHeight * aspectDen).
+    const std::int64_t displayWidth = std::int64_t{sourceWidth} * aspectNum;
+    const std::int64_t displayHeight = std::int64_t{sourceHeight} * aspectDen;
+    const std::int64_t a = displayWidth * outHeight;
+    const std::int64_t b = displayHeight * outWidth;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    if (b < a) {
+        width = outWidth;
+        height = b / displayWidth;
+    } else {
+        height = outHeight;
+        width = a / displayHeight;
+    }
+    // A thin strip still gets a visible 2x2 picture rather than none.
+    fit.width = std::max(2, ClearLowBit(std::min<std::int64_t>(outWidth, width)));
+    fit.height = std::max(2, ClearLowBit(std::min<std::int64_t>(outHeight, height)));
+    fit.x = ClearLowBit((outWidth - fit.width) / 2);
+    fit.y = ClearLowBit((outHeight - fit.height) / 2);
+    return fit;
+}

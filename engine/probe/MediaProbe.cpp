@@ -1,0 +1,138 @@
+#include "engine/probe/MediaProbe.h"
+
+#include <memory>
+#include <new>
+
+#include "engine/ffmpeg/FfmpegOwners.h"
+#include "engine/ffmpeg/LocalFileUrl.h"
+#include "engine/picture/DisplayMatrix.h"
+#include "engine/probe/SourceChecks.h"
+#include "engine/probe/StreamRules.h"
+
+namespace {
+
+// The first packets read to see whether the video is encrypted: common
+// encryption shows only on the packets when the file carries no key box.
+constexpr int kPacketsForEncryption = 64;
+
+void RecordVideoFields(MediaFacts& facts, const AVStream& stream, const AVCodecContext& decoder)
+{
+    const bool swapped = SwapsSides(ReadVideoDisplay(stream).applied());
+    facts.width = swapped ? decoder.height : decoder.width;
+    facts.height = swapped ? decoder.width : decoder.height;
+    facts.videoBitRate = static_cast<std::int32_t>(decoder.bit_rate);
+    const AVRational rate = stream.avg_frame_rate.den != 0 ? stream.avg_frame_rate : decoder.framerate;
+    facts.frameRateDen = rate.den;
+    facts.frameRateNum = rate.num;
+}
+
+ProbeResult Refused(ProbeOutcome outcome, int error = 0)
+{
+    ProbeResult result;
+    result.outcome = outcome;
+    result.error = error;
+    return result;
+}
+
+// True when the stream or the first of its packets is encrypted.
+bool VideoIsEncrypted(AVFormatContext& input, int videoIndex)
+{
+    if (IsProtectedInput(input) || IsEncryptedStream(*input.streams[videoIndex])) {
+        return true;
+    }
+    const PacketPtr packet(av_packet_alloc());
+    if (!packet) {
+        return false;
+    }
+    for (int read = 0; read < kPacketsForEncryption && av_read_frame(&input, packet.get()) >= 0; ++read) {
+        const bool video = packet->stream_index == videoIndex;
+        const bool encrypted = IsEncryptedPacket(*packet);
+        av_packet_unref(packet.get());
+        if (video) {
+            return encrypted;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+ProbeResult ProbeMedia(const std::string& path)
+{
+    // A pipe would block the probe until something writes to it.
+    if (CheckSourcePath(path) == SourcePathKind::NotAFile) {
+        return Refused(ProbeOutcome::NotAFile);
+    }
+    AVFormatContext* rawInput = nullptr;
+    int result = avformat_open_input(&rawInput, LocalFileUrl(path).c_str(), nullptr, nullptr);
+    if (result < 0) {
+        return Refused(ProbeOutcome::CannotOpen, result);
+    }
+    const InputFormatPtr input(rawInput);
+    result = avformat_find_stream_info(input.get(), nullptr);
+    if (result < 0) {
+        return Refused(ProbeOutcome::NoStreamInfo, result);
+    }
+
+    ProbeResult probe;
+    MediaFacts& facts = probe.facts;
+    // One decoder slot per stream, all released when the probe returns.
+    const unsigned streamCount = input->nb_streams;
+    const std::unique_ptr<CodecContextPtr[]> slots(new (std::nothrow) CodecContextPtr[streamCount]());
+    if (!slots && streamCount > 0) {
+        return Refused(ProbeOutcome::OutOfMemory, AVERROR(ENOMEM));
+    }
+
+    int videoIndex = -1;
+    for (unsigned i = 0; i < streamCount; ++i) {
+        const AVStream& stream = *input->streams[i];
+        const AVCodecParameters& parameters = *stream.codecpar;
+        // Cover art is a picture attached to the file, not its video.
+        if (IsNeverConverted(stream)) {
+            continue;
+        }
+        // A video stream nothing can decode would give an output without it.
+        const AVCodec* decoder = avcodec_find_decoder(parameters.codec_id);
+        if (decoder == nullptr) {
+            continue;
+        }
+        CodecContextPtr decoderContext(avcodec_alloc_context3(decoder));
+        if (!decoderContext) {
+            return Refused(ProbeOutcome::OutOfMemory, AVERROR(ENOMEM));
+        }
+        result = avcodec_parameters_to_context(decoderContext.get(), &parameters);
+        if (result < 0) {
+            return Refused(ProbeOutcome::DecoderFailed, result);
+        }
+        const AVMediaType type = decoderContext->codec_type;
+        if (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) {
+            if (type == AVMEDIA_TYPE_VIDEO) {
+                decoderContext->framerate = av_guess_frame_rate(input.get(), input->streams[i], nullptr);
+            }
+            result = avcodec_open2(decoderContext.get(), decoder, nullptr);
+            if (result < 0) {
+                return Refused(ProbeOutcome::DecoderFailed, result);
+            }
+        }
+        slots[i] = std::move(decoderContext);
+        if (slots[i]->codec_type == AVMEDIA_TYPE_VIDEO) {
+            videoIndex = static_cast<int>(i);
+            RecordVideoFields(facts, stream, *slots[i]);
+        }
+        facts.durationUs = input->duration;
+    }
+
+    if (facts.videoBitRate == 0) {
+        facts.videoBitRate = static_cast<std::int32_t>(input->bit_rate);
+    }
+    av_dump_format(input.get(), 0, path.c_str(), 0);
+    if (videoIndex < 0) {
+        probe.outcome = ProbeOutcome::NoVideo;
+        return probe;
+    }
+    facts.videoProfile = input->streams[videoIndex]->codecpar->profile;
+    if (VideoIsEncrypted(*input, videoIndex)) {
+        probe.outcome = ProbeOutcome::CopyProtected;
+    }
+    return probe;
+}

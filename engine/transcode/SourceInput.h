@@ -1,0 +1,72 @@
+#pragma once
+
+// The input side of the file in work: the opened source, the two streams it
+// converts, the timeline kept continuous across broken clocks, and how far
+// each converted stream reached. Belongs to the worker thread.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/ffmpeg/FfmpegOwners.h"
+#include "engine/transcode/TimestampContinuity.h"
+
+class SourceInput {
+public:
+    // Opens the source and chooses the streams to convert: for each of video
+    // and audio the first stream marked default, else the first one, that a
+    // decoder exists for. Every other stream is discarded, so the demuxer
+    // neither reads it nor stops at it (a cut-off file's unused track may
+    // point past the end). 0, or the AVERROR code.
+    int Open(const std::string& path);
+    bool AllocatePacket();
+
+    AVFormatContext& format() { return *format_; }
+    const AVFormatContext& format() const { return *format_; }
+    // -1 when the source has no such stream to convert.
+    std::int32_t videoIndex() const { return videoIndex_; }
+    std::int32_t audioIndex() const { return audioIndex_; }
+    // The converted streams in the source's order, which the output keeps.
+    std::vector<std::int32_t> ConvertedStreams() const;
+    // True when the source, or a stream it converts, is encrypted as far as
+    // its header tells (packets are checked as they come).
+    bool IsCopyProtected() const;
+    // Timestamp jumps longer than this are breaks in the clock, not content:
+    // the source's length, at least 10 s.
+    std::int64_t maxGapUs() const { return maxGapUs_; }
+    // The container's start time (AV_NOPTS_VALUE when unknown): slot 0 of the
+    // output, for video and audio alike.
+    std::int64_t startTime() const { return format_->start_time; }
+
+    // Reads the next packet into packet(): 0, or the AVERROR code that ends
+    // the input (AVERROR_EOF at its end; anything else is kept as the read
+    // error: a cut-off file).
+    int Read();
+    AVPacket& packet() { return *packet_; }
+
+    // Moves a packet of a converted stream by the continuity offset, so
+    // restarted or damaged clocks give one continuous timeline (decoding
+    // times decide, as they only ever grow within a stream); then notes how
+    // far its stream reaches.
+    void Continue(AVPacket& packet);
+
+    // How far the converted video and audio reached, in seconds from the
+    // source's start: the finished output is held to it.
+    double videoReachSeconds() const { return reachSeconds_[0]; }
+    double audioReachSeconds() const { return reachSeconds_[1]; }
+    // The read that ended the input early; 0 when it ended at its end.
+    int readError() const { return readError_; }
+
+private:
+    int StreamSlot(const AVPacket& packet) const { return packet.stream_index == videoIndex_ ? 0 : 1; }
+
+    InputFormatPtr format_;
+    std::int32_t videoIndex_ = -1;
+    std::int32_t audioIndex_ = -1;
+    TimestampContinuity continuity_{0, 0};
+    std::int64_t maxGapUs_ = 0;
+    std::array<double, 2> reachSeconds_{};  // video, audio
+    int readError_ = 0;
+    PacketPtr packet_;
+};

@@ -1,0 +1,43 @@
+#include "engine/transcode/TimestampContinuity.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int64_t kSecondUs = 1'000'000;
+
+}  // namespace
+
+TimestampContinuity::TimestampContinuity(std::int64_t forwardLimitUs, std::int64_t backwardLimitUs)
+    : forwardLimitUs_(forwardLimitUs), backwardLimitUs_(backwardLimitUs)
+{
+}
+
+TimestampContinuity TimestampContinuity::ForInput(bool discontinuousFormat, std::int64_t inputLengthUs)
+{
+    if (discontinuousFormat) {
+        return TimestampContinuity(10 * kSecondUs, kSecondUs / 10);
+    }
+    // Here only damage jumps: a frame may legitimately stand for a long
+    // time, but never for longer than the whole input.
+    const std::int64_t limit = std::max<std::int64_t>(10 * kSecondUs, inputLengthUs + kSecondUs);
+    return TimestampContinuity(limit, limit);
+}
+
+std::int64_t TimestampContinuity::Place(int stream, std::int64_t dtsUs, std::int64_t durationUs)
+{
+    if (stream < 0 || stream >= kStreams) {
+        return offset_;
+    }
+    const auto slot = static_cast<std::size_t>(stream);
+    const std::int64_t placed = dtsUs + offset_;
+    if (known_[slot]) {
+        const std::int64_t delta = placed - expected_[slot];
+        if (delta > forwardLimitUs_ || delta < -backwardLimitUs_) {
+            offset_ -= delta;
+        }
+    }
+    expected_[slot] = dtsUs + offset_ + std::max<std::int64_t>(durationUs, 0);
+    known_[slot] = true;
+    return offset_;
+}

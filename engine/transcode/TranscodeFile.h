@@ -1,0 +1,29 @@
+#pragma once
+
+// The file in work, as the worker holds it: the input side, the muxer, and
+// a path for each stream the job converts (video always; audio when the
+// source has it). Each part owns its FFmpeg objects and their invariants;
+// the packet loop hands each packet to its path, and finishing works on the
+// muxer. Made fresh for each file on the worker thread and released when
+// the file ends.
+
+#include <optional>
+#include <stop_token>
+
+#include "engine/audio/AudioPath.h"
+#include "engine/job/FileFailure.h"
+#include "engine/output/Muxer.h"
+#include "engine/transcode/SourceInput.h"
+#include "engine/video/VideoPath.h"
+
+struct TranscodeFile {
+    std::stop_token stop;  // the job's stop request
+    FileFailure failure;   // the first failure of this file
+    SourceInput input;
+    Muxer muxer;
+    std::optional<VideoPath> video;
+    std::optional<AudioPath> audio;
+
+    // What a path's steps work with beside their own state.
+    PathSink Sink() { return PathSink{muxer, failure, stop}; }
+};

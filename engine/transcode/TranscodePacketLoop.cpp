@@ -1,0 +1,99 @@
+#include "engine/transcode/TranscodePacketLoop.h"
+
+#include "engine/decode/DamagedData.h"
+#include "engine/probe/SourceChecks.h"
+#include "engine/transcode/TranscodeProgress.h"
+
+namespace {
+
+// The end of the input: the decoders' last frames, the paths' held
+// pictures and samples, then every encoder flushed (x264's look-ahead alone
+// holds many frames), in the order of the output's streams.
+DecodeResult DrainEverything(TranscodeFile& file, PathSink& sink)
+{
+    DecodeResult result = file.video->DrainDecoder(sink);
+    if (file.audio && file.audio->DrainDecoder(sink) == DecodeResult::Failed) {
+        result = DecodeResult::Failed;
+    }
+    file.video->Finish(sink);
+    if (file.audio && !file.audio->Finish(sink)) {
+        return DecodeResult::Failed;
+    }
+    const bool audioFirst = file.audio && file.audio->outIndex() < file.video->outIndex();
+    if (audioFirst) {
+        file.audio->FlushEncoder(sink);
+    }
+    file.video->FlushEncoder(sink);
+    if (file.audio && !audioFirst) {
+        file.audio->FlushEncoder(sink);
+    }
+    return result;
+}
+
+// What the file's end says beyond the failures already noted: a failed
+// write, a decoder that gave up, a video that gave no picture or is mostly
+// damaged.
+void JudgeEnd(TranscodeFile& file, DecodeResult result)
+{
+    if (file.failure.kind != FailureKind::None) {
+        return;
+    }
+    const VideoPath& video = *file.video;
+    const int writeError = file.muxer.writeError();
+    if (writeError != 0) {
+        NoteFailure(file.failure, WriteFailureKind(writeError), writeError);
+    } else if (result != DecodeResult::Ok) {
+        NoteFailure(file.failure, FailureKind::DecodeFailed);
+    } else if (video.framesOut() == 0 && !file.stop.stop_requested()) {
+        // A file whose video gave no picture is no conversion, whatever else it held.
+        NoteFailure(file.failure, video.damagedPackets() > 0 ? FailureKind::DamagedData : FailureKind::NoPicture);
+    } else if (IsMostlyDamaged(video.damagedPackets(), video.packets())) {
+        NoteFailure(file.failure, FailureKind::DamagedData);
+    }
+}
+
+}  // namespace
+
+void RunPacketLoop(TranscodeFile& file, double lengthSeconds, JobProgress& progress)
+{
+    SourceInput& input = file.input;
+    PathSink sink = file.Sink();
+    int reported = 0;
+    DecodeResult result = DecodeResult::Ok;
+    // A failed write (a full disk) makes going on pointless.
+    while (!file.stop.stop_requested() && file.muxer.writeError() == 0) {
+        if (input.Read() < 0) {
+            break;
+        }
+        AVPacket& packet = input.packet();
+        const int percent = ComputeProgressPercent(file.muxer.videoSeconds(), file.muxer.audioSeconds(), lengthSeconds);
+        if (percent != reported) {
+            progress.SetPercent(percent);
+            reported = percent;
+        }
+        const bool video = packet.stream_index == input.videoIndex();
+        const bool audio = !video && packet.stream_index == input.audioIndex();
+        if (!video && !audio) {
+            av_packet_unref(&packet);
+            continue;
+        }
+        if (IsEncryptedPacket(packet)) {
+            av_packet_unref(&packet);
+            file.failure.kind = FailureKind::CopyProtected;
+            break;
+        }
+        input.Continue(packet);
+        result = video ? file.video->TakePacket(packet, sink) : file.audio->TakePacket(packet, sink);
+        av_packet_unref(&packet);
+        if (result != DecodeResult::Ok) {
+            break;
+        }
+    }
+    if (file.muxer.writeError() == 0 && file.failure.kind != FailureKind::CopyProtected) {
+        const DecodeResult drained = DrainEverything(file, sink);
+        if (result == DecodeResult::Ok) {
+            result = drained;
+        }
+    }
+    JudgeEnd(file, result);
+}

@@ -1,0 +1,118 @@
+#include "engine/transcode/TranscodeSetup.h"
+
+#include "engine/ffmpeg/FfmpegLog.h"
+#include "engine/probe/SourceChecks.h"
+
+namespace {
+
+SetupOutcome Fail(TranscodeFile& file, FileResult& result, FailureKind kind, int error)
+{
+    result.status = FileStatus::Failed;
+    result.failure.kind = kind;
+    result.failure.error = error;
+    result.failure.detail = LastFfmpegError();
+    file.muxer.RemoveFile();
+    return SetupOutcome::Failed;
+}
+
+// A path for each stream the input converts, its decoder open, in the
+// input's order. 0, or the AVERROR code of the decoder that did not open.
+int OpenPaths(TranscodeFile& file)
+{
+    SourceInput& input = file.input;
+    for (const std::int32_t index : input.ConvertedStreams()) {
+        AVStream& stream = *input.format().streams[index];
+        StreamDecoder decoder;
+        const int opened = decoder.Open(input.format(), stream);
+        if (opened < 0) {
+            return opened;
+        }
+        if (index == input.videoIndex()) {
+            file.video.emplace(std::move(decoder), stream, input.startTime(), input.maxGapUs());
+        } else {
+            file.audio.emplace(std::move(decoder), stream, input.startTime(), input.maxGapUs());
+        }
+    }
+    return 0;
+}
+
+// The output streams and their encoders, in the input's order.
+bool OpenEncoders(TranscodeFile& file, const JobSettings& settings)
+{
+    for (const std::int32_t index : file.input.ConvertedStreams()) {
+        const bool opened = index == file.input.videoIndex() ? file.video->OpenEncoder(file.muxer, settings)
+                                                             : file.audio->OpenEncoder(file.muxer, settings);
+        if (!opened) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AllocateBuffers(TranscodeFile& file)
+{
+    return file.video->AllocateFrames() && (!file.audio || file.audio->AllocateFrames()) &&
+           file.input.AllocatePacket() && file.muxer.AllocatePacket();
+}
+
+}  // namespace
+
+SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_token stop, TranscodeFile& file,
+                                FileResult& result)
+{
+    const JobFile& jobFile = job.files[static_cast<std::size_t>(index)];
+    file.stop = std::move(stop);
+    ClearLastFfmpegError();
+    result = FileResult{};
+    result.outPath = jobFile.outPath;
+
+    // A pipe or device would block the worker, maybe for ever.
+    if (CheckSourcePath(jobFile.inPath) == SourcePathKind::NotAFile) {
+        return Fail(file, result, FailureKind::NotAFile, 0);
+    }
+    int code = file.input.Open(jobFile.inPath);
+    if (code < 0) {
+        return Fail(file, result, FailureKind::CannotOpen, code);
+    }
+    code = OpenPaths(file);
+    if (code < 0) {
+        return Fail(file, result, FailureKind::CodecSetup, code);
+    }
+    av_dump_format(&file.input.format(), 0, jobFile.inPath.c_str(), 0);
+    // Without a picture to convert the output would hold no video.
+    if (!file.video) {
+        return Fail(file, result, FailureKind::NoVideo, 0);
+    }
+    // Encrypted pictures and sound decode to noise.
+    if (file.input.IsCopyProtected()) {
+        return Fail(file, result, FailureKind::CopyProtected, 0);
+    }
+
+    code = file.muxer.Create();
+    if (code < 0) {
+        return Fail(file, result, FailureKind::OutputCreate, code);
+    }
+    if (!OpenEncoders(file, job.settings)) {
+        return Fail(file, result, FailureKind::CodecSetup, 0);
+    }
+    // Made by us, exclusively: a name taken since the job was named moves on
+    // to the next free one, which the job then reports.
+    code = file.muxer.CreateFile(jobFile.outPath, job.outputWrite);
+    if (code < 0) {
+        return Fail(file, result, FailureKind::OutputCreate, code);
+    }
+    result.outPath = file.muxer.path();
+    code = file.muxer.WriteHeader();
+    if (code < 0) {
+        const int writeError = file.muxer.headerWriteError();
+        return Fail(file, result, WriteFailureKind(writeError < 0 ? writeError : code), code);
+    }
+
+    if (file.audio) {
+        file.audio->UseDecoderFormat();
+    }
+    if (!AllocateBuffers(file)) {
+        return Fail(file, result, FailureKind::CodecSetup, AVERROR(ENOMEM));
+    }
+    return SetupOutcome::Ready;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <stop_token>
+
+#include "engine/job/TranscodeJob.h"
+#include "engine/transcode/TranscodeFile.h"
+
+// How the set-up of a job file ended.
+enum class SetupOutcome {
+    Ready,   // header written; the packet loop may start
+    Failed,  // the result says Failed and why, and no output is left behind
+};
+
+// Sets up job file `index` in `file` (made fresh for it): opens the input
+// and the decoders of the streams it converts, creates the output with an
+// encoder for each, writes the header and readies the audio conversion.
+// `result` starts afresh: the output's path, and the failure when there is
+// one.
+SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_token stop, TranscodeFile& file,
+                                FileResult& result);

@@ -1,0 +1,167 @@
+#include "engine/video/VideoEncoder.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/picture/PicturePlan.h"
+#include "engine/video/EncoderTimeBase.h"
+
+extern "C" {
+#include <libavutil/dict.h>
+#include <libavutil/display.h>
+#include <libavutil/opt.h>
+}
+
+namespace {
+
+// The first pixel format an encoder lists, or NONE.
+AVPixelFormat FirstPixelFormat(const AVCodec& codec)
+{
+#if LIBAVCODEC_VERSION_INT >= AV_VERSION_INT(61, 13, 100)
+    const void* formats = nullptr;
+    int count = 0;
+    if (avcodec_get_supported_config(nullptr, &codec, AV_CODEC_CONFIG_PIX_FORMAT, 0, &formats, &count) >= 0 &&
+        formats != nullptr && count > 0) {
+        return static_cast<const AVPixelFormat*>(formats)[0];
+    }
+    return AV_PIX_FMT_NONE;
+#else
+    return codec.pix_fmts != nullptr ? codec.pix_fmts[0] : AV_PIX_FMT_NONE;
+#endif
+}
+
+std::int32_t RoundUpEven(std::int32_t value)
+{
+    return (value + 1) & ~1;
+}
+
+// A value printed with two decimals and read back, as the rate arithmetic
+// below has always done it for long fractions.
+double TwoDecimals(float value)
+{
+    char text[64] = {};
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    return std::atof(text);
+}
+
+void SetSameAsSourceTimeBase(AVCodecContext& encoder, AVCodecContext& decoder, const AVStream& inStream)
+{
+    if (decoder.framerate.num > 65535 && decoder.framerate.den != 0) {
+        const double rate =
+            TwoDecimals(static_cast<float>(decoder.framerate.num) / static_cast<float>(decoder.framerate.den));
+        decoder.framerate = AVRational{static_cast<int>(rate * 100.0), 100};
+    }
+    const AVRational average = inStream.avg_frame_rate;
+    if (average.den != 0) {
+        encoder.time_base = av_inv_q(average);
+        if (encoder.time_base.den > 65535 && encoder.time_base.num != 0) {
+            const double rate =
+                TwoDecimals(static_cast<float>(encoder.time_base.den) / static_cast<float>(encoder.time_base.num));
+            encoder.time_base = AVRational{100, static_cast<int>(rate * 100.0)};
+        }
+    } else {
+        encoder.time_base = av_inv_q(decoder.framerate);
+    }
+}
+
+// "Same as source" quality: enough bits for the output's pixels; at
+// constant quality when the source's rate is unknown.
+constexpr double kFloorBitsPerPixel = 0.02;
+constexpr int kConstantQuality = 20;  // x264's CRF scale; the encoder's default guess is far worse at no rate
+
+void SetSameAsSourceRate(AVCodecContext& encoder, const AVCodecContext& decoder, double outFrameRate)
+{
+    const double sourceRate = decoder.framerate.num > 0 && decoder.framerate.den > 0 ? av_q2d(decoder.framerate) : 0.0;
+    const double outRate = outFrameRate > 0.0 ? outFrameRate : sourceRate;
+    encoder.bit_rate = ScaleSourceBitRate(decoder.bit_rate, decoder.width, decoder.height, sourceRate, encoder.width,
+                                          encoder.height, outRate, kFloorBitsPerPixel);
+    if (encoder.bit_rate > 0) {
+        return;
+    }
+    if (encoder.priv_data != nullptr && av_opt_set_int(encoder.priv_data, "crf", kConstantQuality, 0) >= 0) {
+        return;
+    }
+    // Encoders without a CRF take a fixed quantiser.
+    encoder.flags |= AV_CODEC_FLAG_QSCALE;
+    encoder.global_quality = FF_QP2LAMBDA * 3;
+}
+
+// The colour the output's pictures are in, as the video path makes them.
+void SetColourTags(AVCodecContext& encoder, const AVCodecParameters& source)
+{
+    const PicturePlan plan = ChoosePicturePlan(DescribeStream(source));
+    encoder.color_primaries = plan.primaries;
+    encoder.color_trc = plan.transfer;
+    encoder.colorspace = plan.matrix;
+    encoder.color_range = plan.range;
+    encoder.field_order = AV_FIELD_PROGRESSIVE;
+}
+
+}  // namespace
+
+void ConfigureVideoEncoder(const JobSettings& settings, PictureTurn turn, AVCodecContext& encoder,
+                           AVCodecContext& decoder, const AVCodec& codec, const AVStream& inStream, AVStream& outStream)
+{
+    // Scaled into a chosen frame the pixels are square; the source's own
+    // pixel grid keeps its sample aspect. A picture turned upright has its
+    // sides, and so its pixels' shape, swapped.
+    const bool swapped = SwapsSides(turn);
+    AVRational sourceAspect = decoder.sample_aspect_ratio;
+    if (swapped && sourceAspect.num > 0 && sourceAspect.den > 0) {
+        sourceAspect = av_inv_q(sourceAspect);
+    }
+    encoder.sample_aspect_ratio = settings.keepSourceSize ? sourceAspect : AVRational{1, 1};
+    encoder.time_base = av_inv_q(decoder.framerate);
+
+    if (settings.keepSourceSize) {
+        encoder.width = RoundUpEven(swapped ? decoder.height : decoder.width);
+        encoder.height = RoundUpEven(swapped ? decoder.width : decoder.height);
+    } else {
+        encoder.width = RoundUpEven(settings.outWidth);
+        encoder.height = RoundUpEven(settings.outHeight);
+    }
+
+    if (settings.videoBitRate != 0) {
+        encoder.bit_rate = settings.videoBitRate;
+    } else {
+        SetSameAsSourceRate(encoder, decoder, settings.outFrameRate);
+    }
+    SetColourTags(encoder, *inStream.codecpar);
+    const AVPixelFormat first = FirstPixelFormat(codec);
+    encoder.pix_fmt = first != AV_PIX_FMT_NONE ? first : decoder.pix_fmt;
+    encoder.max_b_frames = 0;
+
+    if (settings.outFrameRate == 0.0) {
+        SetSameAsSourceTimeBase(encoder, decoder, inStream);
+    }
+    if (const auto timeBase = EncoderTimeBaseForRate(settings.outFrameRate)) {
+        encoder.time_base = *timeBase;
+    }
+
+    // Above 100 fps the source's own average rate is the grid; a chosen
+    // rate always stands.
+    const AVRational average = inStream.avg_frame_rate;
+    if (settings.outFrameRate == 0.0 && decoder.time_base.den != 0 && decoder.framerate.den != 0 &&
+        decoder.framerate.num / decoder.framerate.den > 100 && average.num != 0 && average.den != 0) {
+        outStream.time_base = av_inv_q(average);
+        encoder.time_base = av_inv_q(average);
+    }
+}
+
+bool PassOnDisplay(const VideoDisplay& display, AVStream& outStream)
+{
+    if (!display.matrix || display.turn) {
+        return true;
+    }
+    const double counterClockwise = av_display_rotation_get(display.matrix->data());
+    if (!std::isnan(counterClockwise)) {
+        // The tag's clockwise degrees, for players that read only the tag.
+        const auto clockwise = static_cast<std::int32_t>(std::lround(360.0 - counterClockwise)) % 360;
+        if (av_dict_set(&outStream.metadata, "rotate", std::to_string(clockwise).c_str(), 0) < 0) {
+            return false;
+        }
+    }
+    return WriteDisplayMatrix(outStream, *display.matrix);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The video encoder's settings for a job file: what the job asks for and
+// what the stream's decoder tells.
+
+#include "engine/job/JobSettings.h"
+#include "engine/picture/DisplayMatrix.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+// Video encoder settings, in their fixed order. The output size is the
+// job's, rounded up to even values, or the upright picture's (the decoder's
+// size, turned) when the job keeps the source size. May change the
+// decoder's frame rate when the source's rate is not a short fraction.
+void ConfigureVideoEncoder(const JobSettings& settings, PictureTurn turn, AVCodecContext& encoder,
+                           AVCodecContext& decoder, const AVCodec& codec, const AVStream& inStream,
+                           AVStream& outStream);
+
+// A display matrix the pixels are not turned by (not made of quarter turns)
+// is passed on to the output stream as it is, with the "rotate" tag for
+// players that read only the tag. Call after the stream's codec parameters
+// are set. False when the side data or tag cannot be written.
+bool PassOnDisplay(const VideoDisplay& display, AVStream& outStream);

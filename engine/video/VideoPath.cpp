@@ -1,0 +1,214 @@
+#include "engine/video/VideoPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ffmpeg/PacketTime.h"
+#include "engine/video/VideoEncoder.h"
+
+VideoPath::VideoPath(StreamDecoder decoder, AVStream& stream, std::int64_t containerStart, std::int64_t maxGapUs)
+    : decoder_(std::move(decoder)),
+      stream_(&stream),
+      containerStart_(containerStart),
+      maxGapUs_(maxGapUs),
+      display_(ReadVideoDisplay(stream))
+{
+}
+
+bool VideoPath::OpenEncoder(Muxer& muxer, const JobSettings& settings)
+{
+    keepSourceSize_ = settings.keepSourceSize;
+    AVStream* outStream = muxer.AddStream();
+    if (outStream == nullptr) {
+        return false;
+    }
+    outIndex_ = outStream->index;
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_H264);
+    if (codec == nullptr) {
+        return false;
+    }
+    CodecContextPtr encoder(avcodec_alloc_context3(codec));
+    if (!encoder) {
+        return false;
+    }
+    ConfigureVideoEncoder(settings, display_.applied(), *encoder, decoder_.context(), *codec, *stream_, *outStream);
+    if (muxer.OpenEncoder(*encoder, *codec, *outStream) < 0) {
+        return false;
+    }
+    // The video is turned upright in its pixels when its matrix is made of
+    // quarter turns, so the output carries no matrix then.
+    if (!PassOnDisplay(display_, *outStream)) {
+        return false;
+    }
+    encoder_ = std::move(encoder);
+    return true;
+}
+
+DecodeResult VideoPath::Decode(const AVPacket* packet, PathSink& sink)
+{
+    return decoder_.Decode(packet, sink.failure, [this, &sink](AVFrame& frame) {
+        TakeFrame(frame, sink);
+        return true;
+    });
+}
+
+DecodeResult VideoPath::TakePacket(const AVPacket& packet, PathSink& sink)
+{
+    const std::int64_t end = PacketEnd(packet);
+    if (end != AV_NOPTS_VALUE && (!grid_.packetsEnd || end > *grid_.packetsEnd)) {
+        grid_.packetsEnd = end;
+    }
+    // An empty packet (an unchanged picture in some captures) carries only
+    // its time: given to a decoder it would end its stream.
+    if (packet.size == 0) {
+        return DecodeResult::Ok;
+    }
+    ++packets_;
+    return Decode(&packet, sink);
+}
+
+DecodeResult VideoPath::DrainDecoder(PathSink& sink)
+{
+    return Decode(nullptr, sink);
+}
+
+// Length of one source frame in slots, for a frame without a timestamp and
+// for the last frame. (The decoder may learn the source's rate on the way.)
+double VideoPath::SourceFrameSlots() const
+{
+    const AVRational rate = decoder_.context().framerate;
+    const double slotSeconds = SlotSeconds();
+    if (rate.num <= 0 || rate.den <= 0 || !(slotSeconds > 0.0)) {
+        return 1.0;
+    }
+    return av_q2d(av_inv_q(rate)) / slotSeconds;
+}
+
+// The held frame fills the slots from the next free one up to (not
+// including) untilSlot; none when it was overtaken.
+void VideoPath::EmitHeldFrame(std::int64_t untilSlot, PathSink& sink)
+{
+    if (!grid_.heldPosition || untilSlot <= grid_.nextSlot) {
+        return;
+    }
+    AVFrame* picture = picture_.OutputPicture(*grid_.held, *encoder_);
+    if (picture == nullptr) {
+        NoteFailure(sink.failure, FailureKind::EncodeFailed);
+        return;
+    }
+    // A long still picture takes many slots: after a stop it gets one, so
+    // the stop never waits for the rest while every frame still arrives.
+    const std::int64_t firstSlot = grid_.nextSlot;
+    while (grid_.nextSlot < untilSlot && (grid_.nextSlot == firstSlot || !sink.stop.stop_requested())) {
+        picture->pts = grid_.nextSlot;
+        ++grid_.nextSlot;
+        sink.Encode(*encoder_, picture, outIndex_);
+    }
+}
+
+// Places one picture on the grid by its best-effort timestamp (in the
+// stream's time base); its reference moves into the held frame.
+void VideoPath::Place(AVFrame& decoded, PathSink& sink)
+{
+    const AVRational timeBase = stream_->time_base;
+    const std::int64_t timestamp = decoded.best_effort_timestamp;
+    if (!grid_.start) {
+        grid_.start = containerStart_ != AV_NOPTS_VALUE ? av_rescale_q(containerStart_, AV_TIME_BASE_Q, timeBase)
+                                                        : (timestamp != AV_NOPTS_VALUE ? timestamp : 0);
+    }
+    double position = 0.0;
+    if (timestamp != AV_NOPTS_VALUE) {
+        position = static_cast<double>(timestamp - *grid_.start) * av_q2d(timeBase) / SlotSeconds() + grid_.shiftSlots;
+    } else if (grid_.heldPosition) {
+        position = *grid_.heldPosition + SourceFrameSlots();
+    }
+    if (grid_.heldPosition) {
+        // A jump longer than the whole input is a broken timestamp the
+        // packets did not show (no decoding times): the picture goes on
+        // where the last one ends instead of filling or dropping the jump.
+        const double expected = *grid_.heldPosition + SourceFrameSlots();
+        const double limit = static_cast<double>(maxGapUs_) / AV_TIME_BASE / SlotSeconds();
+        if (position - expected > limit || expected - position > limit) {
+            grid_.shiftSlots += expected - position;
+            position = expected;
+        }
+        EmitHeldFrame(std::llround(position), sink);
+    }
+    if (!grid_.held) {
+        grid_.held.reset(av_frame_alloc());
+    } else {
+        av_frame_unref(grid_.held.get());
+    }
+    if (!grid_.held) {
+        av_frame_unref(&decoded);
+        return;
+    }
+    av_frame_move_ref(grid_.held.get(), &decoded);
+    grid_.heldPosition = position;
+}
+
+// Everything the filters have ready goes onto the grid.
+void VideoPath::PlaceFiltered(PathSink& sink)
+{
+    for (AVFrame* filtered = picture_.Pull(); filtered != nullptr; filtered = picture_.Pull()) {
+        Place(*filtered, sink);
+        av_frame_unref(filtered);
+    }
+}
+
+// The filters' last pictures, then no filters.
+void VideoPath::DrainFilters(PathSink& sink)
+{
+    if (!picture_.filtering()) {
+        return;
+    }
+    if (picture_.EndInput()) {
+        PlaceFiltered(sink);
+    }
+    picture_.DropFilters();
+}
+
+// A new kind of decoded picture (the first, or one of another size or
+// format) starts the picture stage afresh, after the filters gave the last
+// pictures of the kind before.
+void VideoPath::TakeFrame(AVFrame& decoded, PathSink& sink)
+{
+    if (picture_.IsNewKind(decoded)) {
+        DrainFilters(sink);
+        picture_.Start(decoded, *stream_, *encoder_, keepSourceSize_, display_.applied());
+    }
+    if (!picture_.filtering()) {
+        Place(decoded, sink);
+        return;
+    }
+    if (!picture_.Push(decoded)) {
+        av_frame_unref(&decoded);
+        return;
+    }
+    PlaceFiltered(sink);
+}
+
+void VideoPath::Finish(PathSink& sink)
+{
+    DrainFilters(sink);
+    if (!grid_.heldPosition) {
+        return;
+    }
+    std::int64_t untilSlot = std::llround(*grid_.heldPosition + SourceFrameSlots());
+    if (!sink.stop.stop_requested()) {
+        // Packets that gave no picture (unchanged screen-capture frames)
+        // still count: the last picture lasts to the end of the last packet.
+        if (grid_.start && grid_.packetsEnd) {
+            const double lastPacketEnd =
+                static_cast<double>(*grid_.packetsEnd - *grid_.start) * av_q2d(stream_->time_base) / SlotSeconds() +
+                grid_.shiftSlots;
+            untilSlot = std::max<std::int64_t>(untilSlot, std::llround(lastPacketEnd));
+        }
+    }
+    if (untilSlot <= grid_.nextSlot && grid_.nextSlot == 0) {
+        untilSlot = 1;  // a video of one short frame still shows it
+    }
+    EmitHeldFrame(untilSlot, sink);
+    grid_.held.reset();
+    grid_.heldPosition.reset();
+}
