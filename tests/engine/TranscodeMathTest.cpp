@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -265,6 +266,10 @@ TEST(DisplayMatrix, QuarterTurnsAndMirrorsAreRecognised)
         {"45 degrees", matrix(46341, 46341, -46341, 46341), std::nullopt},
         {"scaled", matrix(2 * kOne, 0, 0, 2 * kOne), std::nullopt},
         {"singular", matrix(0, 0, 0, 0), std::nullopt},
+        // Entries are the file's own 32-bit numbers.
+        {"the lowest entries", matrix(INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN), std::nullopt},
+        {"the highest entries", matrix(INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX), std::nullopt},
+        {"a lowest entry off the diagonal", matrix(kOne, INT32_MIN, 0, kOne), std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TurnOfMatrix(c.matrix), c.turn) << c.what;
