@@ -34,6 +34,9 @@ TEST(LetterboxFit, FitsTheDisplayedShapeAndCentresWithEvenValues)
         {1440, 1080, 4, 3, 1280, 720, {1280, 720, 0, 0}},   // HDV
         {1440, 1080, 4, 3, 640, 480, {640, 360, 0, 60}},    // HDV into 4:3: letterboxed as 16:9
         {720, 576, 64, 45, 320, 240, {320, 180, 0, 30}},
+        // The widest sample aspect a file holds on a picture as wide as FFmpeg decodes.
+        {2000000, 1, INT32_MAX, 1, 3840, 2160, {3840, 2, 0, 1078}},
+        {1, 2000000, 1, INT32_MAX, 3840, 2160, {2, 2160, 1918, 0}},
     };
     for (const Case& c : cases) {
         const LetterboxFit fit =
