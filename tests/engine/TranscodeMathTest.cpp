@@ -72,6 +72,9 @@ TEST(SameAsSourceBitRate, FollowsThePixelRateAboveAFloor)
         {11000, 320, 240, 25, 1280, 720, 25, 460800},       // starved source: the floor
         {0, 640, 480, 25, 1280, 720, 25, 0},                // unknown: constant quality instead
         {1000000, 0, 0, 25, 1280, 720, 25, 0},
+        // A file's frame rate of one frame in 68 years: the most a bit rate holds.
+        {4000000, 64, 48, 1.0 / 2147483647, 1280, 720, 25, 2147483647},
+        {INT64_MAX, 64, 48, 25, 1280, 720, 25, 2147483647},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScaleSourceBitRate(c.sourceRate, c.sourceWidth, c.sourceHeight, c.sourceFps, c.outWidth, c.outHeight,
