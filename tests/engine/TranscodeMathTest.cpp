@@ -226,6 +226,19 @@ TEST(TimestampContinuity, JumpsBeyondTheLimitsMoveTheTimeline)
     }
 }
 
+TEST(TimestampContinuity, DamagedTimesAtTheEndsOfTheRangeSaturate)
+{
+    TimestampContinuity restarting = TimestampContinuity::ForInput(true, 9'000'000);
+    EXPECT_EQ(restarting.Place(0, INT64_MAX, 40'000), 0);
+    EXPECT_EQ(restarting.Place(0, INT64_MIN, 40'000), INT64_MAX);
+    // The next sane time goes on where the stream was expected.
+    EXPECT_EQ(restarting.Place(0, 0, 40'000), 39'999);
+    // A stated length at the end of the range allows every jump.
+    TimestampContinuity longest = TimestampContinuity::ForInput(false, INT64_MAX);
+    EXPECT_EQ(longest.Place(0, 0, 40'000), 0);
+    EXPECT_EQ(longest.Place(0, INT64_MAX, 40'000), 0);
+}
+
 TEST(AudioPlacement, FillsHolesCutsOverlapsAndLeavesJitter)
 {
     struct Case {
@@ -241,6 +254,9 @@ TEST(AudioPlacement, FillsHolesCutsOverlapsAndLeavesJitter)
         {88'200, 44'100, {0, 44'100, 0}},    // an overlap
         {0, 441'000, {0, 0, -441'000}},      // a jump: a broken clock
         {441'000, 0, {0, 0, 441'000}},
+        // Damaged timestamps anywhere in the range: still a jump, never an overflow.
+        {1, INT64_MIN, {0, 0, INT64_MAX}},
+        {INT64_MIN, INT64_MAX, {0, 0, -INT64_MAX}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.expected) + " -> " + std::to_string(c.actual));
