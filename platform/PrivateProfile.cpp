@@ -175,6 +175,17 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
         return false;
     }
     profile->document.Set(section, key, value);
-    const std::optional<std::string> bytes = EncodeText(profile->document.Text(), profile->encoding);
+    const std::string text = profile->document.Text();
+    std::optional<std::string> bytes = EncodeText(text, profile->encoding);
+    // A GB18030 file is told from UTF-8 only by not being valid UTF-8. When
+    // the new value leaves it valid UTF-8 (short Chinese texts often are), it
+    // would read back as other characters: it is written as UTF-8 instead,
+    // which holds the same texts.
+    if (bytes && profile->encoding == TextEncoding::Gb18030) {
+        const std::optional<DecodedText> reread = DecodeText(*bytes);
+        if (!reread || reread->utf8 != text) {
+            bytes = EncodeText(text, TextEncoding::Utf8);
+        }
+    }
     return bytes && ReplaceFile(path, *bytes);
 }

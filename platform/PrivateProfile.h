@@ -16,6 +16,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue, const std::string& path);
 
 // Changes the key in place, keeping every other line; creates what is missing.
-// The file is replaced atomically. Returns false when it could not be written.
+// The file keeps its encoding, except a GB18030 file that would then read as
+// UTF-8: it becomes UTF-8 with the same texts. The file is replaced
+// atomically. Returns false when it could not be written.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::string& path);

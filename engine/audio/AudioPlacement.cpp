@@ -1,12 +1,15 @@
 #include "engine/audio/AudioPlacement.h"
 
+#include "engine/SaturatingMath.h"
+
 AudioPlacement PlaceAudioFrame(std::int64_t expected, std::int64_t actual, std::int64_t toleranceSamples,
                                std::int64_t limitSamples)
 {
     AudioPlacement placement;
-    const std::int64_t delta = actual - expected;
-    if (delta >= limitSamples || -delta >= limitSamples) {
-        placement.shift = -delta;
+    // Either position may be a damaged timestamp anywhere in the range.
+    const std::int64_t delta = SaturatingSub(actual, expected);
+    if (delta >= limitSamples || SaturatingNegate(delta) >= limitSamples) {
+        placement.shift = SaturatingNegate(delta);
     } else if (delta > toleranceSamples) {
         placement.silenceSamples = delta;
     } else if (delta < -toleranceSamples) {

@@ -63,11 +63,13 @@ bool WriteDisplayMatrix(AVStream& stream, const DisplayMatrix& matrix)
 
 namespace {
 
-// A 16.16 matrix entry as -1, 0 or 1; nothing for any other value.
-std::optional<int> UnitEntry(std::int32_t value)
+// A 16.16 matrix entry as -1, 0 or 1; nothing for any other value. The
+// entries come straight from the file: wide enough for the extremes.
+std::optional<int> UnitEntry(std::int32_t entry)
 {
-    constexpr std::int32_t kOne = 1 << 16;
-    constexpr std::int32_t kSlack = kOne / 256;  // rounding in the writers' fixed point
+    constexpr std::int64_t kOne = 1 << 16;
+    constexpr std::int64_t kSlack = kOne / 256;  // rounding in the writers' fixed point
+    const std::int64_t value = entry;
     if (std::abs(value) <= kSlack) {
         return 0;
     }

@@ -26,16 +26,18 @@ LetterboxFit ComputeLetterboxFit(std::int32_t sourceWidth, std::int32_t sourceHe
     // Displayed width over height is (sourceWidth * aspectNum) : (sourceHeight * aspectDen).
     const std::int64_t displayWidth = std::int64_t{sourceWidth} * aspectNum;
     const std::int64_t displayHeight = std::int64_t{sourceHeight} * aspectDen;
-    const std::int64_t a = displayWidth * outHeight;
-    const std::int64_t b = displayHeight * outWidth;
+    // A file's sample aspect may be up to 2^31:1 on a picture up to 2^21
+    // wide: the cross products need more than 64 bits.
+    const __int128 a = static_cast<__int128>(displayWidth) * outHeight;
+    const __int128 b = static_cast<__int128>(displayHeight) * outWidth;
     std::int64_t width = 0;
     std::int64_t height = 0;
     if (b < a) {
         width = outWidth;
-        height = b / displayWidth;
+        height = static_cast<std::int64_t>(std::min<__int128>(b / displayWidth, outHeight));
     } else {
         height = outHeight;
-        width = a / displayHeight;
+        width = static_cast<std::int64_t>(std::min<__int128>(a / displayHeight, outWidth));
     }
     // A thin strip still gets a visible 2x2 picture rather than none.
     fit.width = std::max(2, ClearLowBit(std::min<std::int64_t>(outWidth, width)));

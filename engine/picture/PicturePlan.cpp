@@ -148,5 +148,8 @@ std::int64_t ScaleSourceBitRate(std::int64_t sourceBitRate, std::int32_t sourceW
     const double outPixels = static_cast<double>(outWidth) * outHeight * outRate;
     const double scaled = static_cast<double>(sourceBitRate) * outPixels / sourcePixels;
     const double floor = floorBitsPerPixel * static_cast<double>(outWidth) * outHeight * (ratesKnown ? outRate : 25.0);
-    return std::llround(std::max(scaled, floor));
+    // A file's rate of one frame in years would ask for more bits than any
+    // number holds.
+    constexpr double kMostBitRate = 2147483647.0;
+    return std::llround(std::min(std::max(scaled, floor), kMostBitRate));
 }

@@ -63,8 +63,8 @@ bool NeedsFilterGraph(const PicturePlan& plan);
 
 // Bit rate for "same as source" quality: the source's rate scaled by the
 // output's pixel rate over the source's, never below floorBitsPerPixel bits
-// for each output pixel. 0 when the source's rate or either size is
-// unknown (the encoder then runs at constant quality).
+// for each output pixel, nor above 2^31 - 1 bit/s. 0 when the source's rate
+// or either size is unknown (the encoder then runs at constant quality).
 std::int64_t ScaleSourceBitRate(std::int64_t sourceBitRate, std::int32_t sourceWidth, std::int32_t sourceHeight,
                                 double sourceFrameRate, std::int32_t outWidth, std::int32_t outHeight,
                                 double outFrameRate, double floorBitsPerPixel);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/SaturatingMath.h"
+
 namespace {
 
 constexpr std::int64_t kSecondUs = 1'000'000;
@@ -20,7 +22,7 @@ TimestampContinuity TimestampContinuity::ForInput(bool discontinuousFormat, std:
     }
     // Here only damage jumps: a frame may legitimately stand for a long
     // time, but never for longer than the whole input.
-    const std::int64_t limit = std::max<std::int64_t>(10 * kSecondUs, inputLengthUs + kSecondUs);
+    const std::int64_t limit = std::max<std::int64_t>(10 * kSecondUs, SaturatingAdd(inputLengthUs, kSecondUs));
     return TimestampContinuity(limit, limit);
 }
 
@@ -30,14 +32,15 @@ std::int64_t TimestampContinuity::Place(int stream, std::int64_t dtsUs, std::int
         return offset_;
     }
     const auto slot = static_cast<std::size_t>(stream);
-    const std::int64_t placed = dtsUs + offset_;
+    // A damaged time may lie anywhere in the range: the sums saturate.
+    const std::int64_t placed = SaturatingAdd(dtsUs, offset_);
     if (known_[slot]) {
-        const std::int64_t delta = placed - expected_[slot];
+        const std::int64_t delta = SaturatingSub(placed, expected_[slot]);
         if (delta > forwardLimitUs_ || delta < -backwardLimitUs_) {
-            offset_ -= delta;
+            offset_ = SaturatingSub(offset_, delta);
         }
     }
-    expected_[slot] = dtsUs + offset_ + std::max<std::int64_t>(durationUs, 0);
+    expected_[slot] = SaturatingAdd(SaturatingAdd(dtsUs, offset_), std::max<std::int64_t>(durationUs, 0));
     known_[slot] = true;
     return offset_;
 }

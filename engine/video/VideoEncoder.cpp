@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "engine/picture/PicturePlan.h"
@@ -46,12 +47,28 @@ double TwoDecimals(float value)
     return std::atof(text);
 }
 
+constexpr int kMostFramesPerSecond = 1000;
+
+// A rate in hundredths, within what an AVRational's int holds: a file may
+// state billions of frames per second (or a negative rate).
+int Hundredths(double rate)
+{
+    const double hundredths = rate * 100.0;
+    if (!(hundredths >= 1.0)) {
+        return 1;
+    }
+    if (hundredths >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(hundredths);
+}
+
 void SetSameAsSourceTimeBase(AVCodecContext& encoder, AVCodecContext& decoder, const AVStream& inStream)
 {
     if (decoder.framerate.num > 65535 && decoder.framerate.den != 0) {
         const double rate =
             TwoDecimals(static_cast<float>(decoder.framerate.num) / static_cast<float>(decoder.framerate.den));
-        decoder.framerate = AVRational{static_cast<int>(rate * 100.0), 100};
+        decoder.framerate = AVRational{Hundredths(rate), 100};
     }
     const AVRational average = inStream.avg_frame_rate;
     if (average.den != 0) {
@@ -59,7 +76,7 @@ void SetSameAsSourceTimeBase(AVCodecContext& encoder, AVCodecContext& decoder, c
         if (encoder.time_base.den > 65535 && encoder.time_base.num != 0) {
             const double rate =
                 TwoDecimals(static_cast<float>(encoder.time_base.den) / static_cast<float>(encoder.time_base.num));
-            encoder.time_base = AVRational{100, static_cast<int>(rate * 100.0)};
+            encoder.time_base = AVRational{100, Hundredths(rate)};
         }
     } else {
         encoder.time_base = av_inv_q(decoder.framerate);
@@ -147,6 +164,14 @@ void ConfigureVideoEncoder(const JobSettings& settings, PictureTurn turn, AVCode
         decoder.framerate.num / decoder.framerate.den > 100 && average.num != 0 && average.den != 0) {
         outStream.time_base = av_inv_q(average);
         encoder.time_base = av_inv_q(average);
+    }
+    // A file may state up to 2^31 frames per second: as the grid, a picture
+    // of a tenth of a second would become hundreds of millions of frames.
+    // The finest grid is that of the fastest cameras.
+    if (encoder.time_base.num > 0 && encoder.time_base.den > 0 &&
+        av_cmp_q(encoder.time_base, AVRational{1, kMostFramesPerSecond}) < 0) {
+        encoder.time_base = AVRational{1, kMostFramesPerSecond};
+        outStream.time_base = encoder.time_base;
     }
 }
 

@@ -15,6 +15,8 @@ extern "C" {
 // job's, rounded up to even values, or the upright picture's (the decoder's
 // size, turned) when the job keeps the source size. May change the
 // decoder's frame rate when the source's rate is not a short fraction.
+// The output's frame grid is never finer than 1/1000 s, whatever rate the
+// source states.
 void ConfigureVideoEncoder(const JobSettings& settings, PictureTurn turn, AVCodecContext& encoder,
                            AVCodecContext& decoder, const AVCodec& codec, const AVStream& inStream,
                            AVStream& outStream);

@@ -100,6 +100,28 @@ struct OddInput {
     bool fromItsFolder = false;                       // the job names the source relative to its folder
 };
 
+// Rewrites a one-track MP4's clock to 2^31 - 1 ticks a second with every
+// sample one tick long: the file then states 2 147 483 647 frames per second.
+void ClaimBillionsOfFramesPerSecond(const std::string& path)
+{
+    std::string data = ReadFileBytes(path);
+    const auto put32 = [&data](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            data[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (24 - 8 * i));
+        }
+    };
+    const std::size_t mdhd = data.find("mdhd");
+    ASSERT_NE(mdhd, std::string::npos);
+    put32(mdhd + 8 + (data[mdhd + 4] == 1 ? 16 : 8), 0x7FFFFFFF);  // after version, flags and the two dates
+    const std::size_t stts = data.find("stts");
+    ASSERT_NE(stts, std::string::npos);
+    const auto entries = static_cast<std::size_t>(static_cast<unsigned char>(data[stts + 11]));
+    for (std::size_t entry = 0; entry < entries; ++entry) {
+        put32(stts + 16 + 8 * entry, 1);  // each entry's sample duration
+    }
+    WriteFileBytes(path, data);
+}
+
 // The process's working folder for a while (a job given relative names).
 class WorkingFolder {
 public:
@@ -338,4 +360,27 @@ TEST(OddStreams, StopIsHonouredInsideALongStillPicture)
     ASSERT_EQ(video.size(), 1u);
     EXPECT_GT(StreamSeconds(video[0]), 0.0);
     EXPECT_LT(StreamSeconds(video[0]), 1200.0);
+}
+
+// A source that states billions of frames per second, converted at its own
+// rate: the rate's arithmetic stays within an int and the output's frames
+// stay on a 1/1000 s grid, so its one picture of a tenth of a second becomes
+// 100 frames rather than 200 million.
+TEST(OddStreams, BillionsOfFramesPerSecondStayOnAThousandFramesGrid)
+{
+    TempDir dir;
+    RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=10", "-frames:v", "1", "-c:v", "libx264",
+               dir.file("fast.mp4")});
+    ClaimBillionsOfFramesPerSecond(dir.file("fast.mp4"));
+    const auto source = StreamsOfType(ProbeJson(dir.file("fast.mp4")), "video");
+    ASSERT_EQ(source.size(), 1u);
+    ASSERT_EQ(source[0].value("avg_frame_rate", ""), "2147483647/1");
+    JobSettings settings = SmallJobSettings();
+    settings.outFrameRate = 0.0;  // the source's own rate
+    const JobSnapshot done = RunJob({{dir.file("fast.mp4"), dir.file("out.mp4"), 0.1}}, settings);
+    ASSERT_EQ(done.files[0].status, FileStatus::Converted);
+    const auto video = StreamsOfType(ProbeJson(dir.file("out.mp4"), true), "video");
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_EQ(video[0].value("avg_frame_rate", ""), "1000/1");
+    EXPECT_NEAR(std::stoi(video[0].value("nb_read_frames", "0")), 100, 2);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,9 @@ TEST(LetterboxFit, FitsTheDisplayedShapeAndCentresWithEvenValues)
         {1440, 1080, 4, 3, 1280, 720, {1280, 720, 0, 0}},   // HDV
         {1440, 1080, 4, 3, 640, 480, {640, 360, 0, 60}},    // HDV into 4:3: letterboxed as 16:9
         {720, 576, 64, 45, 320, 240, {320, 180, 0, 30}},
+        // The widest sample aspect a file holds on a picture as wide as FFmpeg decodes.
+        {2000000, 1, INT32_MAX, 1, 3840, 2160, {3840, 2, 0, 1078}},
+        {1, 2000000, 1, INT32_MAX, 3840, 2160, {2, 2160, 1918, 0}},
     };
     for (const Case& c : cases) {
         const LetterboxFit fit =
@@ -68,6 +72,9 @@ TEST(SameAsSourceBitRate, FollowsThePixelRateAboveAFloor)
         {11000, 320, 240, 25, 1280, 720, 25, 460800},       // starved source: the floor
         {0, 640, 480, 25, 1280, 720, 25, 0},                // unknown: constant quality instead
         {1000000, 0, 0, 25, 1280, 720, 25, 0},
+        // A file's frame rate of one frame in 68 years: the most a bit rate holds.
+        {4000000, 64, 48, 1.0 / 2147483647, 1280, 720, 25, 2147483647},
+        {INT64_MAX, 64, 48, 25, 1280, 720, 25, 2147483647},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScaleSourceBitRate(c.sourceRate, c.sourceWidth, c.sourceHeight, c.sourceFps, c.outWidth, c.outHeight,
@@ -219,6 +226,19 @@ TEST(TimestampContinuity, JumpsBeyondTheLimitsMoveTheTimeline)
     }
 }
 
+TEST(TimestampContinuity, DamagedTimesAtTheEndsOfTheRangeSaturate)
+{
+    TimestampContinuity restarting = TimestampContinuity::ForInput(true, 9'000'000);
+    EXPECT_EQ(restarting.Place(0, INT64_MAX, 40'000), 0);
+    EXPECT_EQ(restarting.Place(0, INT64_MIN, 40'000), INT64_MAX);
+    // The next sane time goes on where the stream was expected.
+    EXPECT_EQ(restarting.Place(0, 0, 40'000), 39'999);
+    // A stated length at the end of the range allows every jump.
+    TimestampContinuity longest = TimestampContinuity::ForInput(false, INT64_MAX);
+    EXPECT_EQ(longest.Place(0, 0, 40'000), 0);
+    EXPECT_EQ(longest.Place(0, INT64_MAX, 40'000), 0);
+}
+
 TEST(AudioPlacement, FillsHolesCutsOverlapsAndLeavesJitter)
 {
     struct Case {
@@ -234,6 +254,9 @@ TEST(AudioPlacement, FillsHolesCutsOverlapsAndLeavesJitter)
         {88'200, 44'100, {0, 44'100, 0}},    // an overlap
         {0, 441'000, {0, 0, -441'000}},      // a jump: a broken clock
         {441'000, 0, {0, 0, 441'000}},
+        // Damaged timestamps anywhere in the range: still a jump, never an overflow.
+        {1, INT64_MIN, {0, 0, INT64_MAX}},
+        {INT64_MIN, INT64_MAX, {0, 0, -INT64_MAX}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.expected) + " -> " + std::to_string(c.actual));
@@ -265,6 +288,10 @@ TEST(DisplayMatrix, QuarterTurnsAndMirrorsAreRecognised)
         {"45 degrees", matrix(46341, 46341, -46341, 46341), std::nullopt},
         {"scaled", matrix(2 * kOne, 0, 0, 2 * kOne), std::nullopt},
         {"singular", matrix(0, 0, 0, 0), std::nullopt},
+        // Entries are the file's own 32-bit numbers.
+        {"the lowest entries", matrix(INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN), std::nullopt},
+        {"the highest entries", matrix(INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX), std::nullopt},
+        {"a lowest entry off the diagonal", matrix(kOne, INT32_MIN, 0, kOne), std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TurnOfMatrix(c.matrix), c.turn) << c.what;

@@ -175,3 +175,20 @@ TEST(PrivateProfile, ReadsAndKeepsEachEncoding)
         EXPECT_EQ(GetPrivateProfileString("T", "n", "", path), video + "2") << c.name;
     }
 }
+
+TEST(PrivateProfile, Gb18030FileThatAValueWouldMakeValidUtf8BecomesUtf8)
+{
+    // 视 (CA D3) is no UTF-8; 值 in GB18030 (D6 B5) is, as U+05B5.
+    TempDir dir;
+    const std::string path = dir.file("t.ini");
+    WriteBytes(path, "[T]\nk=\xCA\xD3\nm=\xD6\xB5\n");
+    const std::string value = "\xE5\x80\xBC";  // 值
+    EXPECT_EQ(GetPrivateProfileString("T", "m", "", path), value);
+    ASSERT_TRUE(WritePrivateProfileString("T", "k", value, path));
+    EXPECT_EQ(GetPrivateProfileString("T", "k", "", path), value);
+    EXPECT_EQ(GetPrivateProfileString("T", "m", "", path), value);
+    EXPECT_EQ(ReadBytes(path), "[T]\nk=" + value + "\nm=" + value + "\n");
+    // From then on it is a UTF-8 file.
+    ASSERT_TRUE(WritePrivateProfileString("T", "k", "\xE8\xA7\x86", path));
+    EXPECT_EQ(ReadBytes(path), "[T]\nk=\xE8\xA7\x86\nm=" + value + "\n");
+}
