@@ -39,8 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::array<TextEncoding, 4> kEncodings{TextEncoding::Utf8Bom, TextEncoding::Utf16Le,
                                                      TextEncoding::Utf16Be, TextEncoding::Gb18030};
     for (const TextEncoding encoding : kEncodings) {
-        // Every encoding holds all of Unicode.
+        // Every encoding holds all of Unicode, but glibc's GB18030 has no
+        // bytes for some private-use characters (the settings writer then
+        // writes UTF-8).
         const std::optional<std::string> encoded = EncodeText(bytes, encoding);
+        if (!encoded && encoding == TextEncoding::Gb18030) {
+            continue;
+        }
         Require(encoded.has_value());
         const std::optional<DecodedText> back = DecodeText(*encoded);
         Require(back.has_value());

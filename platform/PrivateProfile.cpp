@@ -179,10 +179,11 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
     std::optional<std::string> bytes = EncodeText(text, profile->encoding);
     // A GB18030 file is told from UTF-8 only by not being valid UTF-8. When
     // the new value leaves it valid UTF-8 (short Chinese texts often are), it
-    // would read back as other characters: it is written as UTF-8 instead,
-    // which holds the same texts.
-    if (bytes && profile->encoding == TextEncoding::Gb18030) {
-        const std::optional<DecodedText> reread = DecodeText(*bytes);
+    // would read back as other characters; and glibc's GB18030 cannot write
+    // some private-use characters at all. Either way it is written as UTF-8
+    // instead, which holds the same texts.
+    if (profile->encoding == TextEncoding::Gb18030) {
+        const std::optional<DecodedText> reread = bytes ? DecodeText(*bytes) : std::nullopt;
         if (!reread || reread->utf8 != text) {
             bytes = EncodeText(text, TextEncoding::Utf8);
         }

@@ -176,6 +176,19 @@ TEST(PrivateProfile, ReadsAndKeepsEachEncoding)
     }
 }
 
+TEST(PrivateProfile, Gb18030FileThatCannotHoldAValueBecomesUtf8)
+{
+    // U+E83B, a private-use character that glibc's GB18030 has no bytes for.
+    TempDir dir;
+    const std::string path = dir.file("t.ini");
+    WriteBytes(path, "[T]\nk=\xCA\xD3\n");
+    const std::string value = "\xEE\xA0\xBB";
+    ASSERT_TRUE(WritePrivateProfileString("T", "n", value, path));
+    EXPECT_EQ(ReadBytes(path), "[T]\nk=\xE8\xA7\x86\nn=" + value + "\n");
+    EXPECT_EQ(GetPrivateProfileString("T", "k", "", path), "\xE8\xA7\x86");
+    EXPECT_EQ(GetPrivateProfileString("T", "n", "", path), value);
+}
+
 TEST(PrivateProfile, Gb18030FileThatAValueWouldMakeValidUtf8BecomesUtf8)
 {
     // 视 (CA D3) is no UTF-8; 值 in GB18030 (D6 B5) is, as U+05B5.
