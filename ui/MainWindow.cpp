@@ -25,7 +25,6 @@
 #include "FileListColumns.h"
 #include "JobStarter.h"
 #include "KeyboardAccess.h"
-#include "LanguageKeys.h"
 #include "MainWindowAnchors.h"
 #include "MainWindowIds.h"
 #include "MainWindowTemplate.h"
@@ -122,7 +121,6 @@ void MainWindow::OnInitDialog()
     openFolderWhenDone_ =
         IsFlagOn(ReadSettingText(settingskeys::kDir, settingskeys::kDirOpen, settingskeys::kDirOpenDefault));
     languagePath_ = LanguageFilePath(languageFile_);
-    const QString sameAsSource = Text(ReadLanguageText(languagePath_, languagekeys::kJiemian, languagekeys::kYwjyy));
     SetUpFileList();
     LoadMainWindowTexts();
     columns_->SetTextsToFit(kStatusColumn, {Text(texts_.statusReady), Text(texts_.statusConverted),
@@ -131,7 +129,7 @@ void MainWindow::OnInitDialog()
     QPalette listColours = FileList().palette();
     listColours.setColor(QPalette::Base, QColor(kListColour));
     FileList().setPalette(listColours);
-    panel_.FillAndRestore(sameAsSource);
+    panel_.FillAndRestore(Text(texts_.sameAsSource));
     FitPanelToTexts(*this);
 }
 
