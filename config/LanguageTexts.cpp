@@ -1,15 +1,138 @@
 #include "LanguageTexts.h"
 
+#include "AppLocations.h"
 #include "LanguageKeys.h"
 #include "PrivateProfile.h"
-#include "AppLocations.h"
 #include "ReasonWords.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 
-namespace lk = languagekeys;
+using namespace languagekeys;
 
 namespace {
+
+using Window = MainWindowTexts;
+using Dialog = ProgressDialogTexts;
+
+// Every text the windows read from the language file, and the field of the
+// main window's store, of the progress dialog's or of both that keeps it. A
+// new text is one row here (and its line in each languages/ file). The
+// reasons' words are not rows: the main window keeps them by key, and their
+// keys come from the tables in ReasonWords.h.
+struct LanguageText {
+    std::string_view section;
+    std::string_view key;
+    std::string MainWindowTexts::*window = nullptr;
+    std::string ProgressDialogTexts::*dialog = nullptr;
+};
+
+constexpr std::array kLanguageTexts = std::to_array<LanguageText>({
+    {kApplication, "name", &Window::name, &Dialog::name},
+    {kApplication, "version", &Window::version},
+    {kApplication, "url", &Window::url},
+    {kApplication, kLocale, &Window::locale},  // Qt's own texts (dialog buttons) in this language
+
+    {kJiemian, "zysybrj", &Window::helpLinkText},              // help link text
+    {kJiemian, "ywj", &Window::columnSource},                  // column title: source file
+    {kJiemian, "spgs", &Window::columnFormat},                 // column title: video format
+    {kJiemian, "spcd", &Window::columnDuration},               // column title: duration
+    {kJiemian, "spdx", &Window::columnFrameSize},              // column title: frame size
+    {kJiemian, "zl", &Window::columnFrameRate},                // column title: frame rate
+    {kJiemian, "zt", &Window::columnStatus},                   // column title: status
+    {kJiemian, "zb", &Window::statusReady},                    // status of a newly added file
+    {kJiemian, "ywjyy", &Window::sameAsSource},                // "same as source" list entry
+    {kJiemian, "symtwj", &Window::mediaFilesFilter},           // media-file filter name
+    {kJiemian, "sywj", &Window::allFilesFilter},               // all-files filter name
+    {kJiemian, "dqwj", nullptr, &Dialog::currentFileLabel},    // progress dialog: current file label
+    {kJiemian, "zgwj", nullptr, &Dialog::allFilesLabel},       // progress dialog: whole job label
+    {kJiemian, "tz", nullptr, &Dialog::stop},                  // progress dialog: Stop button and tooltip
+    {kJiemian, "wcdk", nullptr, &Dialog::openFolderWhenDone},  // progress dialog: open the folder when finished
+    {kJiemian, "spzl", &Window::columnQuality},                // column title: video quality
+    {kJiemian, "szcs", &Window::panelTitle},                   // parameter panel's frame title
+    {kJiemian, "bqgs", &Window::labelFormat},                  // panel label: video format
+    {kJiemian, "bqzl", &Window::labelQuality},                 // panel label: video quality
+    {kJiemian, "bqcc", &Window::labelSize},                    // panel label: frame size
+    {kJiemian, "bqzhl", &Window::labelFrameRate},              // panel label: frame rate
+    {kJiemian, "bqyp", &Window::labelAudioQuality},            // panel label: audio quality
+    {kJiemian, "bqcyl", &Window::labelSampleRate},             // panel label: sample rate
+    {kJiemian, "bqsc", &Window::labelOutput},                  // label of the output folder field
+    {kJiemian, "antj", &Window::buttonAdd},                    // button: add files
+    {kJiemian, "ansc", &Window::buttonRemove},                 // button: remove the selected file
+    {kJiemian, "anqbsc", &Window::buttonRemoveAll},            // button: remove all files
+    {kJiemian, "anks", &Window::buttonStart},                  // button: start the job
+    {kJiemian, "anll", &Window::buttonBrowse},                 // button: choose the output folder
+    {kJiemian, "anmb", &Window::buttonFindTarget},             // button: open the output folder
+    {kJiemian, "tjjd", &Window::addingCount},                  // adding line: %1 of %2 decided
+    {kJiemian, "tjz", &Window::addingStarted},                 // adding line: before the count is known
+    {kJiemian, "qx", &Window::cancelAdding},                   // adding line: Cancel button
+    {kJiemian, "antz", nullptr, &Dialog::stopCaption},         // progress dialog: Stop button, with its mnemonic
+    {kJiemian, "zhbt", nullptr, &Dialog::title},               // progress dialog: title, the program's name as %1
+
+    {kTishi, "qxtjsp", &Window::addFilesFirst},         // job started with an empty list
+    {kTishi, "mlbcz", &Window::folderMissing},          // output folder does not exist
+    {kTishi, "wjwc", &Window::fileDone},                // progress line of the current file
+    {kTishi, "wjwczg", &Window::jobCountJoin},          // progress line of the job, between the counts
+    {kTishi, "wj1", &Window::jobCountEnd},              // progress line of the job, at the end
+    {kTishi, "wc", &Window::statusConverted},           // status: converted
+    {kTishi, "sb", &Window::statusFailed},              // status: failed
+    {kTishi, "hbsb", &Window::lastFileFailed},          // the job's last file failed
+    {kTishi, "tzl", &Window::statusStopped},            // status: stopped, partial output kept
+    {kTishi, "sbgs", &Window::filesFailed},             // end of job: how many failed (%1 of %2)
+    {kTishi, "qgxwj", &Window::checkFilesFirst},        // job started with nothing checked
+    {kTishi, "zdwjs", &Window::tooManyFiles},           // too many files checked (%1 at most, %2 checked)
+    {kTishi, "mlbkx", &Window::folderUnwritable},       // output folder cannot be written to
+    {kTishi, "kjbz", &Window::notEnoughSpace},          // not enough free space for the output
+    {kTishi, "zhsb", &Window::noFrameSize},             // no frame size chosen
+    {kTishi, "xzml", &Window::chooseFolderTitle},       // folder picker's title
+    {kTishi, "mlwx", &Window::chosenFolderMissing},     // chosen folder does not exist
+    {kTishi, "wxqx", &Window::chosenFolderUnwritable},  // chosen folder cannot be written to
+    {kTishi, "yzlb1", &Window::oneAlreadyInList},       // one file was already in the list
+    {kTishi, "yzlb", &Window::manyAlreadyInList},       // %1 files were already in the list
+    {kTishi, "ljwdz", &Window::linkHasNoAddress},       // help link has no address
+    {kTishi, "ljbndk", &Window::linkDoesNotOpen},       // no program opens the help address (%1)
+    {kTishi, "mlwxz", &Window::noFolderToOpen},         // no output folder to open
+    {kTishi, "mlbndk", &Window::folderDoesNotOpen},     // no file manager opens the folder (%1)
+    {kTishi, "ffxx", &Window::ffmpegDetail},            // FFmpeg's own line (%1), below a reason
+    {kTishi, "bntj1", &Window::refusedOne},             // heading: one file cannot be added
+    {kTishi, "bntj", &Window::refusedMany},             // heading: %1 files cannot be added
+    {kTishi, "hygd", &Window::moreInDetails},           // after a long list: %1 more in the details
+    {kTishi, "tzts", &Window::stoppedAt},               // stopped row: at %1 %, partial output at %2
+    {kTishi, "qxzml", &Window::chooseOutputFolder},     // job started with an empty output field
+    {kTishi, "jgwj1", &Window::warnedOne},              // end of job: one file converted with warnings
+    {kTishi, "jgwj", &Window::warnedMany},              // end of job: %1 files converted with warnings
+
+    {kHint, "tjspwj", &Window::tipAddFiles},      // tooltip: add files
+    {kHint, "hbcygwj", &Window::tipConvert},      // tooltip: start the job
+    {kHint, "sc", &Window::tipRemoveSelected},    // tooltip: remove the selected files
+    {kHint, "qbsc", &Window::tipRemoveAll},       // tooltip: remove all files
+    {kHint, "tfwj", &Window::tipDropFiles},       // tooltip of the list: drop files here
+    {kHint, "llml", &Window::tipBrowse},          // tooltip: Browse
+    {kHint, "dkml", &Window::tipFindTarget},      // tooltip: Find Target
+    {kHint, "tztj", &Window::tipCancelAdding},    // tooltip: the adding line's Cancel
+    {kHint, "kjts", &Window::tipWithKey},         // a tooltip (%1) with its shortcut (%2)
+    {kHint, "kjtj", &Window::keyAddFiles},        // shortcut: add files
+    {kHint, "kjsc", &Window::keyRemoveSelected},  // shortcut: remove the selected files
+    {kHint, "kjqx", &Window::keySelectAll},       // shortcut: select every row
+    {kHint, "kjks", &Window::keyStart},           // shortcut: start the job
+    {kHint, "kjbzy", &Window::keyHelp},           // shortcut: help
+    {kHint, "kjqt", &Window::keyCancelAdding},    // shortcut: cancel the adding
+    {kHint, "kjgx", &Window::keyCheck},           // the key that checks the selected rows (Space)
+
+    {kFuzhu, "wjlb", &Window::nameFileList},                // the file list's name
+    {kFuzhu, "lbsm", &Window::describeFileList},            // the file list's description (keys %1 %2 %3)
+    {kFuzhu, "qbgx", &Window::nameCheckAll},                // the header check box's name
+    {kFuzhu, "qbgxsm", &Window::describeCheckAll},          // the header check box's description (keys %1 %2)
+    {kFuzhu, "ckbz", &Window::describeHelpLink},            // the help link's description (key %1)
+    {kFuzhu, "tjwj", &Window::nameAddingLine},              // the adding line's name
+    {kFuzhu, "tjsm", &Window::describeAddingLine},          // the adding line's description (key %1)
+    {kFuzhu, "wjjd", nullptr, &Dialog::nameFileBar},        // progress dialog: the current file's bar
+    {kFuzhu, "wjjdsm", nullptr, &Dialog::describeFileBar},  // its description
+    {kFuzhu, "zgjd", nullptr, &Dialog::nameJobBar},         // progress dialog: the whole job's bar
+    {kFuzhu, "zgjdsm", nullptr, &Dialog::describeJobBar},   // its description
+    {kFuzhu, "tzsm", nullptr, &Dialog::describeStop},       // progress dialog: the Stop button's description
+});
 
 std::string DataFolder()
 {
@@ -54,107 +177,19 @@ std::string ResolveHelpAddress(std::string_view url)
 
 MainWindowTexts ReadMainWindowTexts(const std::string& languagePath)
 {
-    const auto read = [&languagePath](std::string_view section, std::string_view key) {
-        return ReadLanguageText(languagePath, section, key);
-    };
     MainWindowTexts texts;
-    texts.name = read(lk::kApplication, lk::kName);
-    texts.version = read(lk::kApplication, lk::kVersion);
-    texts.url = ResolveHelpAddress(read(lk::kApplication, lk::kUrl));
-    texts.locale = read(lk::kApplication, lk::kLocale);
-
-    texts.addFilesFirst = read(lk::kTishi, lk::kQxtjsp);
-    texts.folderMissing = read(lk::kTishi, lk::kMlbcz);
-    texts.fileDone = read(lk::kTishi, lk::kWjwc);
-    texts.jobCountJoin = read(lk::kTishi, lk::kWjwczg);
-    texts.jobCountEnd = read(lk::kTishi, lk::kWj1);
-    texts.statusConverted = read(lk::kTishi, lk::kWc);
-    texts.statusFailed = read(lk::kTishi, lk::kSb);
-    texts.lastFileFailed = read(lk::kTishi, lk::kHbsb);
-    texts.statusStopped = read(lk::kTishi, lk::kTzl);
-    texts.filesFailed = read(lk::kTishi, lk::kSbgs);
-    texts.stoppedAt = read(lk::kTishi, lk::kTzts);
-    texts.warnedOne = read(lk::kTishi, lk::kJgwj1);
-    texts.warnedMany = read(lk::kTishi, lk::kJgwj);
+    for (const LanguageText& text : kLanguageTexts) {
+        if (text.window != nullptr) {
+            texts.*text.window = ReadLanguageText(languagePath, text.section, text.key);
+        }
+    }
+    texts.url = ResolveHelpAddress(texts.url);
     for (const std::string_view key : ReasonKeys()) {
-        std::string text = read(lk::kTishi, key);
+        std::string text = ReadLanguageText(languagePath, kTishi, key);
         if (!text.empty()) {
             texts.reasons.emplace(key, std::move(text));
         }
     }
-    texts.ffmpegDetail = read(lk::kTishi, lk::kFfxx);
-    texts.refusedOne = read(lk::kTishi, lk::kBntj1);
-    texts.refusedMany = read(lk::kTishi, lk::kBntj);
-    texts.moreInDetails = read(lk::kTishi, lk::kHygd);
-    texts.checkFilesFirst = read(lk::kTishi, lk::kQgxwj);
-    texts.tooManyFiles = read(lk::kTishi, lk::kZdwjs);
-    texts.folderUnwritable = read(lk::kTishi, lk::kMlbkx);
-    texts.notEnoughSpace = read(lk::kTishi, lk::kKjbz);
-    texts.noFrameSize = read(lk::kTishi, lk::kZhsb);
-    texts.chooseFolderTitle = read(lk::kTishi, lk::kXzml);
-    texts.chosenFolderMissing = read(lk::kTishi, lk::kMlwx);
-    texts.chosenFolderUnwritable = read(lk::kTishi, lk::kWxqx);
-    texts.oneAlreadyInList = read(lk::kTishi, lk::kYzlb1);
-    texts.manyAlreadyInList = read(lk::kTishi, lk::kYzlb);
-    texts.linkHasNoAddress = read(lk::kTishi, lk::kLjwdz);
-    texts.linkDoesNotOpen = read(lk::kTishi, lk::kLjbndk);
-    texts.noFolderToOpen = read(lk::kTishi, lk::kMlwxz);
-    texts.folderDoesNotOpen = read(lk::kTishi, lk::kMlbndk);
-    texts.chooseOutputFolder = read(lk::kTishi, lk::kQxzml);
-
-    texts.helpLinkText = read(lk::kJiemian, lk::kZysybrj);
-    texts.columnSource = read(lk::kJiemian, lk::kYwj);
-    texts.columnFormat = read(lk::kJiemian, lk::kSpgs);
-    texts.columnDuration = read(lk::kJiemian, lk::kSpcd);
-    texts.columnFrameSize = read(lk::kJiemian, lk::kSpdx);
-    texts.columnFrameRate = read(lk::kJiemian, lk::kZl);
-    texts.columnStatus = read(lk::kJiemian, lk::kZt);
-    texts.statusReady = read(lk::kJiemian, lk::kZb);
-    texts.mediaFilesFilter = read(lk::kJiemian, lk::kSymtwj);
-    texts.allFilesFilter = read(lk::kJiemian, lk::kSywj);
-    texts.columnQuality = read(lk::kJiemian, lk::kSpzl);
-    texts.panelTitle = read(lk::kJiemian, lk::kSzcs);
-    texts.labelFormat = read(lk::kJiemian, lk::kBqgs);
-    texts.labelQuality = read(lk::kJiemian, lk::kBqzl);
-    texts.labelSize = read(lk::kJiemian, lk::kBqcc);
-    texts.labelFrameRate = read(lk::kJiemian, lk::kBqzhl);
-    texts.labelAudioQuality = read(lk::kJiemian, lk::kBqyp);
-    texts.labelSampleRate = read(lk::kJiemian, lk::kBqcyl);
-    texts.labelOutput = read(lk::kJiemian, lk::kBqsc);
-    texts.buttonAdd = read(lk::kJiemian, lk::kAntj);
-    texts.buttonRemove = read(lk::kJiemian, lk::kAnsc);
-    texts.buttonRemoveAll = read(lk::kJiemian, lk::kAnqbsc);
-    texts.buttonStart = read(lk::kJiemian, lk::kAnks);
-    texts.buttonBrowse = read(lk::kJiemian, lk::kAnll);
-    texts.buttonFindTarget = read(lk::kJiemian, lk::kAnmb);
-    texts.addingCount = read(lk::kJiemian, lk::kTjjd);
-    texts.addingStarted = read(lk::kJiemian, lk::kTjz);
-    texts.cancelAdding = read(lk::kJiemian, lk::kQx);
-
-    texts.tipAddFiles = read(lk::kHint, lk::kTjspwj);
-    texts.tipConvert = read(lk::kHint, lk::kHbcygwj);
-    texts.tipRemoveSelected = read(lk::kHint, lk::kSc);
-    texts.tipRemoveAll = read(lk::kHint, lk::kQbsc);
-    texts.tipDropFiles = read(lk::kHint, lk::kTfwj);
-    texts.tipBrowse = read(lk::kHint, lk::kLlml);
-    texts.tipFindTarget = read(lk::kHint, lk::kDkml);
-    texts.tipCancelAdding = read(lk::kHint, lk::kTztj);
-    texts.keyAddFiles = read(lk::kHint, lk::kKjtj);
-    texts.keyRemoveSelected = read(lk::kHint, lk::kKjsc);
-    texts.keySelectAll = read(lk::kHint, lk::kKjqx);
-    texts.keyStart = read(lk::kHint, lk::kKjks);
-    texts.keyHelp = read(lk::kHint, lk::kKjbzy);
-    texts.keyCancelAdding = read(lk::kHint, lk::kKjqt);
-    texts.keyCheck = read(lk::kHint, lk::kKjgx);
-    texts.tipWithKey = read(lk::kHint, lk::kKjts);
-
-    texts.nameFileList = read(lk::kFuzhu, lk::kWjlb);
-    texts.describeFileList = read(lk::kFuzhu, lk::kLbsm);
-    texts.nameCheckAll = read(lk::kFuzhu, lk::kQbgx);
-    texts.describeCheckAll = read(lk::kFuzhu, lk::kQbgxsm);
-    texts.describeHelpLink = read(lk::kFuzhu, lk::kCkbz);
-    texts.nameAddingLine = read(lk::kFuzhu, lk::kTjwj);
-    texts.describeAddingLine = read(lk::kFuzhu, lk::kTjsm);
     return texts;
 }
 
@@ -167,17 +202,25 @@ std::string ReasonText(const MainWindowTexts& texts, std::string_view key, std::
 ProgressDialogTexts ReadProgressDialogTexts(const std::string& languagePath)
 {
     ProgressDialogTexts texts;
-    texts.name = ReadLanguageText(languagePath, lk::kApplication, lk::kName);
-    texts.currentFileLabel = ReadLanguageText(languagePath, lk::kJiemian, lk::kDqwj);
-    texts.stop = ReadLanguageText(languagePath, lk::kJiemian, lk::kTz);
-    texts.allFilesLabel = ReadLanguageText(languagePath, lk::kJiemian, lk::kZgwj);
-    texts.openFolderWhenDone = ReadLanguageText(languagePath, lk::kJiemian, lk::kWcdk);
-    texts.title = ReadLanguageText(languagePath, lk::kJiemian, lk::kZhbt);
-    texts.stopCaption = ReadLanguageText(languagePath, lk::kJiemian, lk::kAntz);
-    texts.describeStop = ReadLanguageText(languagePath, lk::kFuzhu, lk::kTzsm);
-    texts.nameFileBar = ReadLanguageText(languagePath, lk::kFuzhu, lk::kWjjd);
-    texts.describeFileBar = ReadLanguageText(languagePath, lk::kFuzhu, lk::kWjjdsm);
-    texts.nameJobBar = ReadLanguageText(languagePath, lk::kFuzhu, lk::kZgjd);
-    texts.describeJobBar = ReadLanguageText(languagePath, lk::kFuzhu, lk::kZgjdsm);
+    for (const LanguageText& text : kLanguageTexts) {
+        if (text.dialog != nullptr) {
+            texts.*text.dialog = ReadLanguageText(languagePath, text.section, text.key);
+        }
+    }
     return texts;
+}
+
+std::vector<LanguageKey> AllLanguageKeys()
+{
+    std::vector<LanguageKey> keys;
+    for (const LanguageText& text : kLanguageTexts) {
+        keys.push_back({text.section, text.key});
+    }
+    for (const std::string_view key : ReasonKeys()) {
+        keys.push_back({kTishi, key});
+    }
+    // Each section's keys together, as a file holds them.
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const LanguageKey& a, const LanguageKey& b) { return a.section < b.section; });
+    return keys;
 }

@@ -7,6 +7,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "LanguageKeys.h"
 
 // <data folder>/languages/<fileName>; with an empty name, the languages
 // folder itself (which reads as a missing file). The data folder is
@@ -28,7 +31,7 @@ struct MainWindowTexts {
     std::string name, version, url, locale;
     // JIEMIAN: help link, column titles, the new row's status, list entries
     std::string helpLinkText, columnSource, columnFormat, columnDuration, columnFrameSize, columnFrameRate,
-        columnStatus, statusReady, mediaFilesFilter, allFilesFilter, columnQuality;
+        columnStatus, statusReady, sameAsSource, mediaFilesFilter, allFilesFilter, columnQuality;
     // JIEMIAN: the parameter panel, the buttons' captions and the adding line
     std::string panelTitle, labelFormat, labelQuality, labelSize, labelFrameRate, labelAudioQuality, labelSampleRate,
         labelOutput, buttonAdd, buttonRemove, buttonRemoveAll, buttonStart, buttonBrowse, buttonFindTarget, addingCount,
@@ -74,3 +77,7 @@ struct ProgressDialogTexts {
     bool operator==(const ProgressDialogTexts&) const = default;
 };
 ProgressDialogTexts ReadProgressDialogTexts(const std::string& languagePath);
+
+// Every key the program reads from a language file, each section's keys
+// together: the texts above and the reasons' words.
+std::vector<languagekeys::LanguageKey> AllLanguageKeys();

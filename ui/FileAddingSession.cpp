@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <utility>
 
 #include "DisplayText.h"
 #include "CheckListView.h"
@@ -13,6 +14,7 @@
 #include "FileRows.h"
 #include "TemplateDialog.h"
 #include "LanguageTexts.h"
+#include "ListColumn.h"
 #include "ListMessage.h"
 #include "MessageBoxes.h"
 
@@ -34,7 +36,7 @@ std::vector<std::string> KeysInList(const CheckListView& list)
     std::vector<std::string> keys;
     keys.reserve(static_cast<std::size_t>(list.rowCount()));
     for (int row = 0; row < list.rowCount(); ++row) {
-        const QTableWidgetItem* cell = list.item(row, 0);
+        const QTableWidgetItem* cell = list.item(row, ColumnIndex(ListColumn::Source));
         const QString key = cell != nullptr ? cell->data(kKeyRole).toString() : QString();
         if (!key.isEmpty()) {
             keys.push_back(key.toStdString());
@@ -164,14 +166,17 @@ void FileAddingSession::Decide(const ProbedFile& file)
     const int row = list.rowCount();
     const QString path = QString::fromStdString(file.path);
     list.InsertItem(row, FileNameOf(path));
-    list.item(row, 0)->setData(kKeyRole, QString::fromStdString(file.key));
+    list.item(row, ColumnIndex(ListColumn::Source))->setData(kKeyRole, QString::fromStdString(file.key));
     const std::int64_t durationUs = file.probe.facts.durationUs;
     SetRowSource(list, row, path, durationUs == AV_NOPTS_VALUE || durationUs < 0 ? 0 : durationUs / 1000);
     const MediaRowTexts& cells = file.texts;
-    const std::string* texts[] = {&cells.format,    &cells.duration,           &cells.size,   &cells.videoBitRate,
-                                  &cells.frameRate, &parts_.texts.statusReady, &cells.profile};
-    for (int column = 1; column <= 7; ++column) {
-        list.SetItemText(row, column, Text(*texts[column - 1]));
+    const std::pair<ListColumn, const std::string*> texts[] = {
+        {ListColumn::Format, &cells.format},       {ListColumn::Duration, &cells.duration},
+        {ListColumn::FrameSize, &cells.size},      {ListColumn::Quality, &cells.videoBitRate},
+        {ListColumn::FrameRate, &cells.frameRate}, {ListColumn::Status, &parts_.texts.statusReady},
+        {ListColumn::Profile, &cells.profile}};
+    for (const auto& [column, text] : texts) {
+        list.SetItemText(row, ColumnIndex(column), Text(*text));
     }
     {
         // Each check would rescan the whole list for the header box; the

@@ -1,6 +1,7 @@
 #include "FileRows.h"
 
 #include "CheckListView.h"
+#include "ListColumn.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ constexpr int kDurationRole = Qt::UserRole + 11;
 
 void SetRowSource(CheckListView& list, int row, const QString& path, std::int64_t durationMs)
 {
-    QTableWidgetItem* cell = list.item(row, 0);
+    QTableWidgetItem* cell = list.item(row, ColumnIndex(ListColumn::Source));
     if (cell == nullptr) {
         return;
     }
@@ -24,13 +25,13 @@ void SetRowSource(CheckListView& list, int row, const QString& path, std::int64_
 
 QString RowSourcePath(const CheckListView& list, int row)
 {
-    const QTableWidgetItem* cell = list.item(row, 0);
+    const QTableWidgetItem* cell = list.item(row, ColumnIndex(ListColumn::Source));
     return cell != nullptr ? cell->data(kPathRole).toString() : QString();
 }
 
 std::int64_t RowDurationMs(const CheckListView& list, int row)
 {
-    const QTableWidgetItem* cell = list.item(row, 0);
+    const QTableWidgetItem* cell = list.item(row, ColumnIndex(ListColumn::Source));
     return cell != nullptr ? cell->data(kDurationRole).toLongLong() : 0;
 }
 

@@ -23,9 +23,9 @@
 #include "LinkLabel.h"
 #include "FileAdder.h"
 #include "FileListColumns.h"
+#include "ListColumn.h"
 #include "JobStarter.h"
 #include "KeyboardAccess.h"
-#include "LanguageKeys.h"
 #include "MainWindowAnchors.h"
 #include "MainWindowIds.h"
 #include "MainWindowTemplate.h"
@@ -39,12 +39,6 @@ using namespace mainwindowids;
 
 constexpr QRgb kDialogColour = qRgb(187, 222, 251);
 constexpr QRgb kListColour = qRgb(241, 250, 233);
-
-constexpr int kColumnCount = 8;
-constexpr int kSourceColumn = 0;
-constexpr int kStatusColumn = 6;
-// The profile column keeps a value for the job's own use; it is never shown.
-constexpr int kProfileColumn = 7;
 
 }  // namespace
 
@@ -122,16 +116,15 @@ void MainWindow::OnInitDialog()
     openFolderWhenDone_ =
         IsFlagOn(ReadSettingText(settingskeys::kDir, settingskeys::kDirOpen, settingskeys::kDirOpenDefault));
     languagePath_ = LanguageFilePath(languageFile_);
-    const QString sameAsSource = Text(ReadLanguageText(languagePath_, languagekeys::kJiemian, languagekeys::kYwjyy));
     SetUpFileList();
     LoadMainWindowTexts();
-    columns_->SetTextsToFit(kStatusColumn, {Text(texts_.statusReady), Text(texts_.statusConverted),
-                                            Text(texts_.statusFailed), Text(texts_.statusStopped)});
+    columns_->SetTextsToFit(ColumnIndex(ListColumn::Status), {Text(texts_.statusReady), Text(texts_.statusConverted),
+                                                              Text(texts_.statusFailed), Text(texts_.statusStopped)});
     LoadButtonPictures();
     QPalette listColours = FileList().palette();
     listColours.setColor(QPalette::Base, QColor(kListColour));
     FileList().setPalette(listColours);
-    panel_.FillAndRestore(sameAsSource);
+    panel_.FillAndRestore(Text(texts_.sameAsSource));
     FitPanelToTexts(*this);
 }
 
@@ -143,19 +136,19 @@ void MainWindow::SetUpFileList()
     list.setShowGrid(true);
     // A name too long for its column keeps its start and its extension.
     list.setTextElideMode(Qt::ElideMiddle);
-    list.setColumnCount(kColumnCount);
+    list.setColumnCount(kListColumnCount);
     list.horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list.horizontalHeader()->setMinimumSectionSize(0);
     list.horizontalHeader()->setStretchLastSection(false);
-    for (int column = 0; column < kColumnCount; ++column) {
+    for (int column = 0; column < kListColumnCount; ++column) {
         list.setHorizontalHeaderItem(column, new QTableWidgetItem());
     }
-    list.setColumnHidden(kProfileColumn, true);
+    list.setColumnHidden(ColumnIndex(ListColumn::Profile), true);
     list.verticalHeader()->setDefaultSectionSize(list.fontMetrics().height() + 4);
     list.InitHeaderCheck();
     // A screen reader on a row's name hears its status with it.
-    list.SetDescribingColumn(kStatusColumn);
-    columns_ = std::make_unique<FileListColumns>(list, kSourceColumn);
+    list.SetDescribingColumn(ColumnIndex(ListColumn::Status));
+    columns_ = std::make_unique<FileListColumns>(list, ColumnIndex(ListColumn::Source));
 }
 
 void MainWindow::LoadMainWindowTexts()
@@ -172,11 +165,13 @@ void MainWindow::LoadMainWindowTexts()
     link->setWordWrap(true);
     link->resize(link->width(), std::max(link->height(), link->heightForWidth(link->width())));
 
-    const QString titles[] = {Text(texts_.columnSource),    Text(texts_.columnFormat),  Text(texts_.columnDuration),
-                              Text(texts_.columnFrameSize), Text(texts_.columnQuality), Text(texts_.columnFrameRate),
-                              Text(texts_.columnStatus),    QStringLiteral("profile")};
-    for (int column = 0; column < static_cast<int>(std::size(titles)); ++column) {
-        FileList().horizontalHeaderItem(column)->setText(titles[column]);
+    const std::pair<ListColumn, QString> titles[] = {
+        {ListColumn::Source, Text(texts_.columnSource)},     {ListColumn::Format, Text(texts_.columnFormat)},
+        {ListColumn::Duration, Text(texts_.columnDuration)}, {ListColumn::FrameSize, Text(texts_.columnFrameSize)},
+        {ListColumn::Quality, Text(texts_.columnQuality)},   {ListColumn::FrameRate, Text(texts_.columnFrameRate)},
+        {ListColumn::Status, Text(texts_.columnStatus)},     {ListColumn::Profile, QStringLiteral("profile")}};
+    for (const auto& [column, title] : titles) {
+        FileList().horizontalHeaderItem(ColumnIndex(column))->setText(title);
     }
     setWindowTitle(Text(texts_.name) + QLatin1Char(' ') + Text(texts_.version));
     link->SetFailureTexts(Text(texts_.linkHasNoAddress), Text(texts_.linkDoesNotOpen));

@@ -15,16 +15,11 @@
 #include "OutputPanel.h"
 #include "FailureText.h"
 #include "FileRows.h"
+#include "ListColumn.h"
 #include "ListMessage.h"
 #include "MessageBoxes.h"
 #include "ReasonWords.h"
 #include "ShellCalls.h"
-
-namespace {
-
-constexpr int kStatusColumn = 6;
-
-}  // namespace
 
 ProgressTick::ProgressTick(const JobWindowParts& parts, ProgressDialog& dialog) : parts_(parts), dialog_(dialog) {}
 
@@ -38,7 +33,7 @@ void ProgressTick::Start(std::vector<int> jobRows)
 
 void ProgressTick::SetStatus(int jobIndex, const std::string& text)
 {
-    parts_.list.SetItemText(jobRows_[static_cast<std::size_t>(jobIndex)], kStatusColumn, Text(text));
+    parts_.list.SetItemText(jobRows_[static_cast<std::size_t>(jobIndex)], ColumnIndex(ListColumn::Status), Text(text));
 }
 
 void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
@@ -113,7 +108,7 @@ void ProgressTick::ShowResult(int jobIndex, const FileResult& result)
     case FileStatus::Pending:
         return;
     }
-    if (QTableWidgetItem* cell = list.item(row, kStatusColumn)) {
+    if (QTableWidgetItem* cell = list.item(row, ColumnIndex(ListColumn::Status))) {
         cell->setToolTip(tip);
         cell->setIcon(warned ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
     }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // The build's program folder, where the shipped files are copied.
 const std::string kBinFolder = REELSMITH_BIN_DIR;
@@ -22,7 +23,7 @@ TEST(LanguageFiles, ShippedFilesCarryEveryKey)
     for (const char* file : {"english.ini", "chinese.ini"}) {
         const std::string path = kBinFolder + "/languages/" + file;
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
-        for (const languagekeys::LanguageKey& k : languagekeys::kAllLanguageKeys) {
+        for (const languagekeys::LanguageKey& k : AllLanguageKeys()) {
             EXPECT_NE(GetPrivateProfileString(k.section, k.key, "", path), "")
                 << file << " " << k.section << "/" << k.key;
         }
@@ -34,11 +35,11 @@ TEST(LanguageFiles, ShippedFilesCarryEveryKey)
 TEST(LanguageFiles, ReasonTablesUseListedKeysWithTheirEnglishWords)
 {
     const std::string english = kBinFolder + "/languages/english.ini";
+    const std::vector<languagekeys::LanguageKey> listed = AllLanguageKeys();
     for (const std::string_view key : ReasonKeys()) {
-        EXPECT_TRUE(std::any_of(
-            languagekeys::kAllLanguageKeys.begin(), languagekeys::kAllLanguageKeys.end(),
-            [key](const languagekeys::LanguageKey& k) { return k.section == languagekeys::kTishi && k.key == key; }))
-            << key;
+        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [key](const languagekeys::LanguageKey& k) {
+            return k.section == languagekeys::kTishi && k.key == key;
+        })) << key;
     }
     const auto same = [&english](std::string_view key, std::string_view words) {
         EXPECT_EQ(GetPrivateProfileString(languagekeys::kTishi, key, "", english), words) << key;
@@ -70,7 +71,7 @@ TEST(LanguageFiles, TranslationsKeepThePlaceholders)
     };
     const std::string english = kBinFolder + "/languages/english.ini";
     const std::string chinese = kBinFolder + "/languages/chinese.ini";
-    for (const languagekeys::LanguageKey& k : languagekeys::kAllLanguageKeys) {
+    for (const languagekeys::LanguageKey& k : AllLanguageKeys()) {
         EXPECT_EQ(placeholders(GetPrivateProfileString(k.section, k.key, "", chinese)),
                   placeholders(GetPrivateProfileString(k.section, k.key, "", english)))
             << k.section << "/" << k.key;

@@ -14,6 +14,7 @@
 #include "ColumnFit.h"
 #include "FileAdder.h"
 #include "FileRows.h"
+#include "ListColumn.h"
 #include "MainWindowFixture.h"
 #include "MainWindowIds.h"
 #include "SharedWidths.h"
@@ -22,7 +23,7 @@ using namespace mainwindowids;
 
 namespace {
 
-constexpr int kStatusColumn = 6;
+constexpr int kStatusColumn = ColumnIndex(ListColumn::Status);
 
 // Whether the column paints its title and cells as it does alone in the
 // list and as wide as the list, where they end well before its edge:

@@ -35,7 +35,7 @@ void WriteMarkedLanguageFile(const std::string& folder)
     const std::string english = folder + "/languages/english.ini";
     std::ofstream marked(folder + "/languages/marked.ini");
     std::string_view section;
-    for (const languagekeys::LanguageKey& k : languagekeys::kAllLanguageKeys) {
+    for (const languagekeys::LanguageKey& k : AllLanguageKeys()) {
         if (k.section != section) {
             section = k.section;
             marked << "[" << section << "]\n";
