@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Adding many real media files through the main window, offscreen: makes N
 // copies of a short 1080p H.264 + AAC clip in a temporary folder, drops the
 // folder on the window, and prints the time until the last row is there,

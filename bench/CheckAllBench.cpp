@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Check-all and uncheck-all by a click on the header box of a file list with
 // 10 000 rows, as the main window builds it. Prints the time of each click
 // and fails when one takes 100 ms or more.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # picture.sh - times `reelsmith-cli convert` against the ffmpeg command line
 # doing the same job on the sources that need picture work beyond scaling:
 # an interlaced 1080i H.264 (deinterlaced with bwdif, one frame per frame), a

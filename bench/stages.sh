@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # stages.sh - where our converter's CPU time goes: samples `reelsmith-cli
 # convert` of one input with perf (the cpu-clock event, so it works without
 # hardware counters) and sorts the samples by what they run: decoding,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # transcode.sh - times `reelsmith-cli convert` against the ffmpeg command line
 # doing the same job (1280x720 letterboxed with fast_bilinear, 25 fps, libx264
 # veryfast without B-frames at 2000 kbps, AAC 128 kbps 44100 Hz stereo) on the

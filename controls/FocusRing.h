@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The keyboard focus mark the custom controls draw: a ring in the style's

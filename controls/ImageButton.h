@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // A push button drawn from pictures: normal, hover (pointer resting on it)

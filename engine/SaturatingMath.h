@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // 64-bit sums and differences that stop at the ends of the range instead of

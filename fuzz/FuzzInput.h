@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Numbers taken one after the other from a fuzzer's bytes, little-endian;

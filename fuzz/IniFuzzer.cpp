@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bytes as a settings or language file, read and rewritten through the
 // private-profile layer as the program does: every key of the settings and
 // the progress dialog's texts, then one value written and the file read back.

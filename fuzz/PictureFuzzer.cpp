@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture decisions a source's description drives: the colour plan and
 // the encoder's tags, the turn a display matrix stands for, the letterbox
 // fit and the same-as-source bit rate, fed with every value a stream's

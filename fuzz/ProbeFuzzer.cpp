@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bytes as a media file handed to the probe, and the probe's facts made
 // into the list row's texts, as the window and `reelsmith-cli probe` do.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a harness over kept inputs without libFuzzer, so the suite replays
 // every input a fuzzer once found a fault with (under the sanitizers with
 // scripts/test --sanitize). Arguments: files or folders of inputs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text decoding of profile files (UTF-8 with or without a mark, UTF-16 with
 // a mark, GB18030) and its way back. A file is written back in the encoding
 // it was read in, so reading and writing must give back every byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Timestamp continuity and audio placement with the values a damaged file
 // can bring: any decoding time, length and input length. Each result is
 // held to what the headers promise, worked out here in 128 bits.

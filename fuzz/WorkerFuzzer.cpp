@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bytes converted as a one-file job through the whole worker: set-up,
 // packet loop, video and audio paths, encoders, muxer and the check of the
 // finished output. Bounded so each run stays short whatever the file

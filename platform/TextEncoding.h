@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The encodings a profile file may be stored in. Texts are UTF-8 in memory;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // "Adding 312 of 2,000…" with a Cancel button, beside the file list in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Runs the window's jobs: owns the job runner and polls it every 500 ms on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Qt's own words (message box buttons, the file and folder dialogs) in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/audio/AudioEncoder.h"
 
 void ConfigureAudioEncoder(const JobSettings& settings, AVCodecContext& encoder)

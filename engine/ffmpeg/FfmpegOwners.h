@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // RAII owners for the FFmpeg objects the engine creates: each deleter calls

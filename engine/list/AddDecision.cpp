@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/list/AddDecision.h"
 
 AddDecider::AddDecider(const std::vector<std::string>& keysInList) : keys_(keysInList.begin(), keysInList.end()) {}

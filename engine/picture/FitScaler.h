@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Puts decoded pictures into their fit inside the output frame: a scaler

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // A probe allocates and frees a few megabytes of frame buffers. By default

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/probe/SourceChecks.h"
 
 #include <sys/stat.h>

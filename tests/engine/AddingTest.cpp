@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pieces of adding files: in-order release, folder expansion, duplicate
 // detection, and the probe pool with a fake probe that finishes out of order.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sources as people have them: damaged recordings, cut-off downloads,
 // phone videos stored on their side, odd tags, things that are no files.
 // Each converts as far as it goes and says what it lost, or is refused at

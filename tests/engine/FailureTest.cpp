@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Failures through the worker: each file ends with a status and a reason,
 // the job goes on, and nothing that is not ours is written or removed.
 

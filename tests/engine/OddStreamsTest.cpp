@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Real-world streams the worker must survive: clocks that restart or break,
 // audio that changes format, starts late or has holes, odd stream layouts.
 // Each input is made with the ffmpeg tool and each output checked with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures from common sources through the worker: anamorphic, portrait,
 // interlaced, HDR, SD colour and low bit rates. Each input is made with the
 // ffmpeg tool and each output judged with it, as a player would see it.

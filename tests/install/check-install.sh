@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the build into a throw-away DESTDIR with prefix /usr and checks it.
 #   check-install.sh tree|desktop|metainfo BUILD_DIR APP_ID VERSION
 #   tree      the standard layout, nothing stray in bin/, icon sizes, man pages

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Checks the Debian package scripts/package wrote into the build folder.
 #   check-package.sh lintian|hardening|install BUILD_DIR VERSION
 #   lintian    lintian on the .deb and its -dbgsym package: no error, no warning

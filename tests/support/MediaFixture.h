@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Test media made by the ffmpeg tool from lavfi sources, and ffprobe's JSON

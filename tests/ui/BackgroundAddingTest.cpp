@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Adding through the window with probes on background threads: a fake probe
 // (random times, chosen refusals, or a gate the test opens) stands in for
 // FFmpeg so that many files and any finishing order are cheap.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file list's columns and the window around it: what a row shows, how
 // wide the columns are, and where the controls go when the window grows.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window from the keyboard and for a screen reader, in English and
 // in Chinese: the shortcuts, Tab's way through the controls, and the names,
 // descriptions and titles assistive technology tells.

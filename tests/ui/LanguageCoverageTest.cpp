@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every text the windows show or a screen reader tells comes from the
 // language file: with a language file whose values are all marked, no
 // visible text, tooltip, accessible name or description of the main window,

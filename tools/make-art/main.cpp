@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws the main window's pictures (icons and plates, no words) and writes
 // them as PNG files:
 //   make-art <output folder>

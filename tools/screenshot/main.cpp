@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures for the documentation: the main window with a few rows, every
 // button in its normal, hover and pressed look and with the keyboard focus,
 // the window after a Tab (the focus on Add), a real conversion: the
