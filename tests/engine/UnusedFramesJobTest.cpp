@@ -27,6 +27,8 @@ struct RateCase {
     double outRate = 25.0;
     bool bt2020 = false;  // tagged BT.2020: converted to BT.709 by the filters
     Spares spares = Spares::None;
+    std::string container = "mp4";
+    bool hevc = false;  // x265 instead of x264
 };
 
 void PrintTo(const RateCase& c, std::ostream* out)
@@ -47,12 +49,17 @@ TEST_P(UnusedFrames, OutputIsTheSameAsWithEveryFrameDecoded)
     const RateCase& c = GetParam();
     TempDir dir;
     FixtureSpec spec;
-    spec.name = "in.mp4";
+    spec.name = "in." + c.container;
     spec.rate = c.sourceRate;
     spec.seconds = 1.5;
     // B-frames in a fixed pattern with a reference B in the middle: each
     // group holds reference and non-reference B-frames.
-    spec.outputArgs = {"-bf", "3", "-x264-params", "b-adapt=0:b-pyramid=normal"};
+    if (c.hevc) {
+        spec.videoCodec = "libx265";
+        spec.outputArgs = {"-x265-params", "log-level=error:bframes=3:b-adapt=0:b-pyramid=1"};
+    } else {
+        spec.outputArgs = {"-bf", "3", "-x264-params", "b-adapt=0:b-pyramid=normal"};
+    }
     if (c.bt2020) {
         spec.outputArgs.insert(spec.outputArgs.end(),
                                {"-color_primaries", "bt2020", "-color_trc", "bt709", "-colorspace", "bt2020nc"});
@@ -89,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Rates, UnusedFrames,
                                          RateCase{"From60To30", "60", 30.0, false, Spares::Some},
                                          RateCase{"From50To30", "50", 30.0, false, Spares::Some},
                                          RateCase{"From30To30", "30", 30.0, false, Spares::None},
-                                         RateCase{"From60To25ColourConverted", "60", 25.0, true, Spares::Some}),
+                                         RateCase{"From60To25ColourConverted", "60", 25.0, true, Spares::Some},
+                                         RateCase{"From60To25MpegTs", "60", 25.0, false, Spares::Some, "ts"},
+                                         RateCase{"From60To25Hevc", "60", 25.0, false, Spares::Some, "mp4", true}),
                          [](const testing::TestParamInfo<RateCase>& info) { return info.param.name; });
 
 }  // namespace
