@@ -20,6 +20,15 @@
 #   CLI=build/bin/reelsmith-cli   the converter to time
 #   RUNS=3 WARMUP=1 REUSE=1       timed runs, untimed runs first, keep inputs
 #   PICTURE_INPUTS="ref1080i.mkv refhdr.mkv refportrait.mp4 phone60.mp4 phone30.mp4"
+#                                 (any other input placed in WORKDIR is timed
+#                                 without a filter, e.g. transcode.sh's)
+#   REELSMITH_DECODE_EVERY_FRAME=1  ours decodes and filters every frame, also
+#                                 those the rate change drops (the work before
+#                                 they were left out)
+#   SAME=1                        also convert each input once with every frame
+#                                 decoded and compare: the SSIM of the timed
+#                                 output against it, and whether each decoded
+#                                 picture and its time are the same
 set -u -o pipefail
 
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -38,18 +47,22 @@ mkdir -p "$W/out" "$W/times" || die "cannot create $W"
 W=$(cd "$W" && pwd)
 rm -f "$W"/times/*
 
+INPUTS=${PICTURE_INPUTS:-"ref1080i.mkv refhdr.mkv refportrait.mp4 phone60.mp4 phone30.mp4"}
+# wanted NAME: NAME is to be timed and is not there yet (or not to be reused)
+wanted() { [[ " $INPUTS " == *" $1 "* ]] && ! { [ "$REUSE" = 1 ] && [ -s "$W/$1" ]; }; }
+
 FF=(ffmpeg -hide_banner -nostdin -loglevel error -y)
 AUDIO="aevalsrc=0.25*sin(2*PI*440*t)|0.25*sin(2*PI*660*t):s=48000:c=stereo"
 FIT="scale=1280:720:force_original_aspect_ratio=decrease:flags=fast_bilinear,pad=1280:720:(ow-iw)/2:(oh-ih)/2:black"
 TONEMAP="zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,tonemap=tonemap=hable:desat=0,zscale=t=bt709:m=bt709:r=tv,format=yuv420p"
 
-if ! { [ "$REUSE" = 1 ] && [ -s "$W/ref1080i.mkv" ]; }; then
+if wanted ref1080i.mkv; then
     echo "# generating ref1080i.mkv (1920x1080 25i, 10 s) ..."
     "${FF[@]}" -f lavfi -i "testsrc2=s=1920x1080:r=50:d=10,noise=alls=4:allf=t,format=yuv420p,interlace=scan=tff" \
         -f lavfi -i "$AUDIO:d=10" -c:v libx264 -preset fast -crf 19 -flags +ildct+ilme -x264opts tff=1 \
         -c:a aac -b:a 192k "$W/ref1080i.mkv" || die "generating ref1080i.mkv failed"
 fi
-if ! { [ "$REUSE" = 1 ] && [ -s "$W/refhdr.mkv" ]; }; then
+if wanted refhdr.mkv; then
     echo "# generating refhdr.mkv (1920x1080 25 fps 10-bit HEVC BT.2020 PQ, 6 s) ..."
     "${FF[@]}" -f lavfi -i "testsrc2=s=1920x1080:r=25:d=6,noise=alls=4:allf=t,zscale=tin=709:min=709:pin=709:t=smpte2084:m=2020_ncl:p=2020:npl=100,format=yuv420p10le" \
         -f lavfi -i "$AUDIO:d=6" -c:v libx265 -preset ultrafast -x265-params log-level=error:hdr10=1 \
@@ -57,7 +70,7 @@ if ! { [ "$REUSE" = 1 ] && [ -s "$W/refhdr.mkv" ]; }; then
         || die "generating refhdr.mkv failed"
 fi
 
-if ! { [ "$REUSE" = 1 ] && [ -s "$W/refportrait.mp4" ]; }; then
+if wanted refportrait.mp4; then
     echo "# generating refportrait.mp4 (1920x1080 30 fps H.264 with a -90 degree display matrix, 10 s) ..."
     # The ffmpeg tool of Debian 12 writes a "rotate" tag of 270 as the -90
     # degree matrix phones store.
@@ -69,7 +82,7 @@ if ! { [ "$REUSE" = 1 ] && [ -s "$W/refportrait.mp4" ]; }; then
 fi
 
 for rate in 60 30; do
-    if ! { [ "$REUSE" = 1 ] && [ -s "$W/phone$rate.mp4" ]; }; then
+    if wanted "phone$rate.mp4"; then
         echo "# generating phone$rate.mp4 (1920x1080 $rate fps H.264 High with B-frames + AAC, 10 s) ..."
         "${FF[@]}" -f lavfi -i "testsrc2=s=1920x1080:r=$rate:d=10,noise=alls=4:allf=t,format=yuv420p" \
             -f lavfi -i "$AUDIO:d=10" -c:v libx264 -preset fast -crf 21 -bf 3 -c:a aac -b:a 160k \
@@ -105,16 +118,14 @@ export FIT
 
 declare -A FILTER=([ref1080i.mkv]="bwdif=mode=send_frame:parity=auto:deint=all" [refhdr.mkv]="$TONEMAP"
     [refportrait.mp4]="null" [phone60.mp4]="null" [phone30.mp4]="null")
-INPUTS=${PICTURE_INPUTS:-"ref1080i.mkv refhdr.mkv refportrait.mp4 phone60.mp4 phone30.mp4"}
-
 for name in $INPUTS; do
-    in="$W/$name"; tag=${name%.*}
+    in="$W/$name"; tag=${name//./_}
     for ((i = 0; i < WARMUP; i++)); do
-        reference "$in" "$W/out/ffmpeg_$tag.mp4" "${FILTER[$name]}"
+        reference "$in" "$W/out/ffmpeg_$tag.mp4" "${FILTER[$name]:-null}"
         bash -c 'ours "$1" "$2"' _ "$in" "$W/out/conv_$tag.mp4"
     done
     for ((i = 0; i < RUNS; i++)); do
-        timed "ffmpeg_$tag" bash -c 'reference "$1" "$2" "$3"' _ "$in" "$W/out/ffmpeg_$tag.mp4" "${FILTER[$name]}"
+        timed "ffmpeg_$tag" bash -c 'reference "$1" "$2" "$3"' _ "$in" "$W/out/ffmpeg_$tag.mp4" "${FILTER[$name]:-null}"
         timed "conv_$tag" bash -c 'ours "$1" "$2"' _ "$in" "$W/out/conv_$tag.mp4"
     done
 done
@@ -127,7 +138,7 @@ echo "# reelsmith-cli convert vs ffmpeg CLI, medians of $RUNS runs (load now: $(
 printf '  %-15s %9s %9s %9s %9s %11s %8s %10s %10s\n' input "ffmpeg s" "ours s" "ff cpu s" "our cpu s" throughput \
     "cpu" "ours MiB" "peak mem"
 for name in $INPUTS; do
-    tag=${name%.*}
+    tag=${name//./_}
     ff="$W/times/ffmpeg_$tag"; cv="$W/times/conv_$tag"
     if [ ! -s "$ff" ] || [ ! -s "$cv" ]; then printf '  %-15s (no runs)\n' "$name"; continue; fi
     ffw=$(awk '{print $1}' "$ff" | median); cvw=$(awk '{print $1}' "$cv" | median)
@@ -142,3 +153,22 @@ for name in $INPUTS; do
     echo "PICTURE $name throughput_ratio=$ratio cpu_ratio=$cpu peak_memory_ratio=$mem"
 done
 echo "# throughput = ffmpeg wall / ours, cpu = ffmpeg cpu / ours (medians of paired runs); peak mem = ours / ffmpeg"
+echo "# ours decoded every frame: ${REELSMITH_DECODE_EVERY_FRAME:-0}"
+
+if [ "${SAME:-0}" = 1 ] && [ "${REELSMITH_DECODE_EVERY_FRAME:-0}" != 1 ]; then
+    echo
+    echo "# ours against ours decoding every frame"
+    for name in $INPUTS; do
+        tag=${name//./_}
+        [ -s "$W/out/conv_$tag.mp4" ] || continue
+        REELSMITH_DECODE_EVERY_FRAME=1 bash -c 'ours "$1" "$2"' _ "$W/$name" "$W/out/every_$tag.mp4" || continue
+        ssim=$(ffmpeg -hide_banner -nostdin -i "$W/out/conv_$tag.mp4" -i "$W/out/every_$tag.mp4" \
+            -lavfi "[0:v][1:v]ssim" -f null - 2>&1 | sed -n 's/.*SSIM.* All:\([0-9.]*\).*/\1/p' | tail -n 1)
+        same=different
+        if cmp -s <(ffmpeg -v error -i "$W/out/conv_$tag.mp4" -map 0:v -f framemd5 -) \
+            <(ffmpeg -v error -i "$W/out/every_$tag.mp4" -map 0:v -f framemd5 -); then
+            same=identical
+        fi
+        printf '  %-15s SSIM %s, frame times and pictures %s\n' "$name" "${ssim:-NA}" "$same"
+    done
+fi

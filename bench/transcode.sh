@@ -17,6 +17,8 @@
 #   ANCHORS=../shared/bench/anchors.sh
 #   RUNS=5 WARMUP=1 INPUTS="ref1080.mp4 ref1080.avi ref480.mkv" REUSE=1 CHECK=1
 #                                 passed on to the anchors script
+#   REELSMITH_DECODE_EVERY_FRAME=1  ours decodes and filters every frame (see
+#                                 bench/picture.sh)
 #   PICTURE=1                     0: skip bench/picture.sh (the 1080i and HDR
 #                                 inputs, timed the same way in WORKDIR/picture)
 set -u -o pipefail

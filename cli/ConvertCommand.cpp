@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -103,7 +104,14 @@ std::optional<JobSettings> SettingsFor(const ConvertOptions& options)
     texts.frameRate = options.frameRate;
     texts.audioQuality = options.audioQuality;
     texts.sampleRate = options.sampleRate;
-    return ParsePanelTexts(texts);
+    std::optional<JobSettings> settings = ParsePanelTexts(texts);
+    // For comparing against doing every frame's work (the bench): frames the
+    // output rate has no slot for are then decoded and filtered too.
+    const char* everyFrame = std::getenv("REELSMITH_DECODE_EVERY_FRAME");
+    if (settings && everyFrame != nullptr && std::string(everyFrame) == "1") {
+        settings->skipUnusedFrames = false;
+    }
+    return settings;
 }
 
 // The usable files of the command line, each with its output's name; a file

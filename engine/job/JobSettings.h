@@ -24,6 +24,10 @@ struct JobSettings {
     int audioBitRate = 0;
     int sampleRate = 0;
     int channels = 2;
+    // Frames the output's rate has no slot for are neither decoded (when no
+    // other frame depends on them) nor filtered. Off only to compare against
+    // doing every frame's work (tests, the bench).
+    bool skipUnusedFrames = true;
 };
 
 // Nothing when the frame size text cannot be read (a size list without a

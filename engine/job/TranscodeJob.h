@@ -11,6 +11,7 @@
 #include "engine/job/FileStatus.h"
 #include "engine/job/FileWarnings.h"
 #include "engine/job/JobSettings.h"
+#include "engine/job/SparedWork.h"
 #include "engine/output/OutputFile.h"
 
 // The most files one job takes; checked where a job is started.
@@ -36,6 +37,7 @@ struct FileResult {
     FileWarnings warnings;  // what a converted (or stopped) file lost on the way
     std::string outPath;
     int stoppedPercent = 0;  // Stopped: how far the file had got
+    SparedWork spared;
 };
 
 struct JobSnapshot {

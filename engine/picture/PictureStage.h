@@ -34,6 +34,10 @@ public:
     // time base (nullptr: none ready); EndInput tells them no more comes
     // (false: they would give nothing more); DropFilters ends them.
     bool filtering() const { return filter_.graph != nullptr; }
+    // The stage is started, and each picture comes out of it from that
+    // picture alone: leaving one out changes none of the others (the
+    // deinterlacer reads the pictures around each one).
+    bool PicturesStandAlone() const { return kind_.has_value() && !plan_.deinterlace; }
     bool Push(AVFrame& decoded);
     AVFrame* Pull();
     bool EndInput();

@@ -57,6 +57,7 @@ FinishedOutput FinishOutput(TranscodeFile& file, FileResult& result)
     finished.expected.audioSeconds = input.audioReachSeconds();
     finished.expected.stopped = stopped;
     result.warnings = CollectWarnings(file, stopped);
+    result.spared = file.video->spared();
     finished.file = file.muxer.TakeFile();
     return finished;
 }

@@ -12,13 +12,17 @@ VideoPath::VideoPath(StreamDecoder decoder, AVStream& stream, std::int64_t conta
       stream_(&stream),
       containerStart_(containerStart),
       maxGapUs_(maxGapUs),
-      display_(ReadVideoDisplay(stream))
+      display_(ReadVideoDisplay(stream)),
+      nalLayout_(ReadNalLayout(*stream.codecpar)),
+      fieldPairsPossible_(stream.codecpar->codec_id == AV_CODEC_ID_H264 &&
+                          stream.codecpar->field_order != AV_FIELD_PROGRESSIVE)
 {
 }
 
 bool VideoPath::OpenEncoder(Muxer& muxer, const JobSettings& settings)
 {
     keepSourceSize_ = settings.keepSourceSize;
+    skipUnused_ = settings.skipUnusedFrames;
     AVStream* outStream = muxer.AddStream();
     if (outStream == nullptr) {
         return false;
@@ -65,7 +69,99 @@ DecodeResult VideoPath::TakePacket(const AVPacket& packet, PathSink& sink)
         return DecodeResult::Ok;
     }
     ++packets_;
+    if (SkipsPacket(packet)) {
+        ++spared_.undecodedFrames;
+        return DecodeResult::Ok;
+    }
     return Decode(&packet, sink);
+}
+
+double VideoPath::Position(std::int64_t timestamp, std::int64_t start) const
+{
+    return static_cast<double>(timestamp - start) * av_q2d(stream_->time_base) / SlotSeconds() + grid_.shiftSlots;
+}
+
+// Slot 0's input time, as the first placed frame will set it; unknown
+// before that when the container tells no start.
+std::optional<std::int64_t> VideoPath::GridStart() const
+{
+    if (grid_.start) {
+        return grid_.start;
+    }
+    if (containerStart_ != AV_NOPTS_VALUE) {
+        return av_rescale_q(containerStart_, AV_TIME_BASE_Q, stream_->time_base);
+    }
+    return std::nullopt;
+}
+
+SlotQuery VideoPath::QuerySlots(std::int64_t timestamp, const PresentationWindow::Neighbours& around) const
+{
+    SlotQuery query;
+    const std::optional<std::int64_t> start = GridStart();
+    if (!start) {
+        return query;
+    }
+    query.slot = std::llround(Position(timestamp, *start));
+    if (around.later) {
+        query.laterSlot = std::llround(Position(*around.later, *start));
+    }
+    query.nextFreeSlot = grid_.nextSlot;
+    return query;
+}
+
+bool VideoPath::SkipsPacket(const AVPacket& packet)
+{
+    if (!skipUnused_ || !timesTrusted_) {
+        return false;
+    }
+    if (packet.pts == AV_NOPTS_VALUE) {
+        timesTrusted_ = false;
+        return false;
+    }
+    // A jump of a quarter of what counts as a broken clock already stops it,
+    // so no frame left out could have moved the grid (see Place).
+    const std::optional<std::int64_t> last = window_.last();
+    const double maxGapSeconds = static_cast<double>(maxGapUs_) / AV_TIME_BASE;
+    if (last && std::abs(static_cast<double>(packet.pts - *last) * av_q2d(stream_->time_base)) > maxGapSeconds / 4) {
+        timesTrusted_ = false;
+        return false;
+    }
+    const PresentationWindow::Neighbours around = window_.Around(packet.pts);
+    window_.Add(packet.pts);
+    // The decoder must already wait for as many frames as this one is
+    // reordered by; otherwise it learns its delay from the frames it sees.
+    if (around.repeated || fieldPairsPossible_ || grid_.shiftSlots != 0.0 || !picture_.PicturesStandAlone() ||
+        decoder_.context().has_b_frames < around.laterCount) {
+        return false;
+    }
+    SlotQuery query = QuerySlots(packet.pts, around);
+    // A frame before it must have come out of the decoder: a packet read
+    // before it may be one the decoder gives no picture for (the leading
+    // pictures of a stream that starts with an open group), and the first
+    // picture placed fills the grid from slot 0.
+    query.earlierKnown = lastFrameTime_ && *lastFrameTime_ < packet.pts;
+    if (!::FillsNoSlot(query)) {
+        return false;
+    }
+    query.disposable = IsDisposablePacket(packet, nalLayout_);
+    return MaySkipPacket(query);
+}
+
+bool VideoPath::FillsNoSlot(const AVFrame& decoded)
+{
+    const std::int64_t timestamp = decoded.best_effort_timestamp;
+    if (timestamp == AV_NOPTS_VALUE || timestamp != decoded.pts || (lastFrameTime_ && timestamp <= *lastFrameTime_)) {
+        timesTrusted_ = false;
+    }
+    const bool first = !lastFrameTime_;
+    lastFrameTime_ = timestamp;
+    if (!skipUnused_ || !timesTrusted_ || grid_.shiftSlots != 0.0) {
+        return false;
+    }
+    // The first frame is always kept, so each frame has a kept one before it.
+    SlotQuery query = QuerySlots(timestamp, window_.Around(timestamp));
+    query.earlierKnown = !first;
+    return ::FillsNoSlot(query);
 }
 
 DecodeResult VideoPath::DrainDecoder(PathSink& sink)
@@ -178,8 +274,14 @@ void VideoPath::TakeFrame(AVFrame& decoded, PathSink& sink)
         DrainFilters(sink);
         picture_.Start(decoded, *stream_, *encoder_, keepSourceSize_, display_.applied());
     }
+    const bool fillsNoSlot = FillsNoSlot(decoded);
     if (!picture_.filtering()) {
         Place(decoded, sink);
+        return;
+    }
+    if (fillsNoSlot && picture_.PicturesStandAlone()) {
+        ++spared_.unfilteredFrames;
+        av_frame_unref(&decoded);
         return;
     }
     if (!picture_.Push(decoded)) {

@@ -12,12 +12,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/decode/DisposablePacket.h"
 #include "engine/decode/StreamDecoder.h"
 #include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/job/JobSettings.h"
+#include "engine/job/SparedWork.h"
 #include "engine/output/Muxer.h"
 #include "engine/picture/DisplayMatrix.h"
 #include "engine/picture/PictureStage.h"
+#include "engine/video/UnusedFrames.h"
 
 // The output rate's grid: slot n lasts one tick of the encoder's time base.
 // Each decoded frame is held until the next one shows where it ends, then
@@ -59,6 +62,7 @@ public:
     // Packets given to the decoder, and those it rejected as damaged.
     std::int64_t packets() const { return packets_; }
     std::int64_t damagedPackets() const { return decoder_.damaged(); }
+    const SparedWork& spared() const { return spared_; }
 
 private:
     DecodeResult Decode(const AVPacket* packet, PathSink& sink);
@@ -69,6 +73,16 @@ private:
     void EmitHeldFrame(std::int64_t untilSlot, PathSink& sink);
     double SlotSeconds() const { return av_q2d(encoder_->time_base); }
     double SourceFrameSlots() const;
+    // A time (in the stream's time base) on the grid, in slots from slot 0.
+    double Position(std::int64_t timestamp, std::int64_t start) const;
+    std::optional<std::int64_t> GridStart() const;
+    // The packet's time noted among its neighbours; true when it is
+    // disposable and its frame would fill no slot.
+    bool SkipsPacket(const AVPacket& packet);
+    // True when the decoded frame would fill no slot (and may stay out of
+    // the filters).
+    bool FillsNoSlot(const AVFrame& decoded);
+    SlotQuery QuerySlots(std::int64_t timestamp, const PresentationWindow::Neighbours& around) const;
 
     StreamDecoder decoder_;
     AVStream* stream_;
@@ -81,4 +95,16 @@ private:
     std::int64_t packets_ = 0;
     FrameGrid grid_;
     PictureStage picture_;
+
+    // Leaving out the frames the grid has no slot for. It stops for good at
+    // the first sign that frames may not land where their packets say: a
+    // packet without a time, a jump in time, a frame whose time is not its
+    // packet's or goes backwards.
+    bool skipUnused_ = false;
+    bool timesTrusted_ = true;
+    const NalLayout nalLayout_;
+    const bool fieldPairsPossible_;  // H.264 not known to be progressive: a packet may be half a frame
+    PresentationWindow window_;
+    std::optional<std::int64_t> lastFrameTime_;  // of the last frame taken from the decoder
+    SparedWork spared_;
 };
