@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Frames the output's rate has no slot for are left undecoded or
 // unfiltered; the output must be exactly the one doing every frame's work
 // gives: the same frame times and the same pictures.
