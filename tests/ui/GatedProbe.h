@@ -9,23 +9,32 @@
 #include <QStringList>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "FileAdder.h"  // ProbeFunction, as FileAdder::SetProbe takes it
 
 class GatedProbe {
 public:
-    explicit GatedProbe(const QStringList& paths, int first) : gated_(paths.begin() + first, paths.end()) {}
+    explicit GatedProbe(const QStringList& paths, int first)
+        : state_(std::make_shared<State>(std::set<QString>(paths.begin() + first, paths.end())))
+    {
+    }
     ~GatedProbe() { Open(); }
+    GatedProbe(const GatedProbe&) = delete;
+    GatedProbe& operator=(const GatedProbe&) = delete;
 
+    // The function shares the gate: a cancelled adding's probe thread may
+    // still call it after the test has let go of this object.
     ProbeFunction Function()
     {
-        return [this](const std::string& path) {
-            if (gated_.count(QString::fromStdString(path)) > 0) {
-                std::unique_lock lock(mutex_);
-                opened_.wait(lock, [this] { return open_; });
+        return [state = state_](const std::string& path) {
+            if (state->gated.count(QString::fromStdString(path)) > 0) {
+                std::unique_lock lock(state->mutex);
+                state->opened.wait(lock, [&state] { return state->open; });
             }
             ProbeResult result;
             result.outcome = ProbeOutcome::Usable;
@@ -38,15 +47,19 @@ public:
     void Open()
     {
         {
-            const std::scoped_lock lock(mutex_);
-            open_ = true;
+            const std::scoped_lock lock(state_->mutex);
+            state_->open = true;
         }
-        opened_.notify_all();
+        state_->opened.notify_all();
     }
 
 private:
-    const std::set<QString> gated_;
-    std::mutex mutex_;
-    std::condition_variable opened_;
-    bool open_ = false;
+    struct State {
+        explicit State(std::set<QString> paths) : gated(std::move(paths)) {}
+        const std::set<QString> gated;
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    std::shared_ptr<State> state_;
 };
