@@ -21,6 +21,22 @@ protected:
         return result.outcome;
     }
 
+    // The two files the probe refuses: a song (no video) and a text file
+    // named as an MP4 (no media at all).
+    std::string MakeAudioOnly()
+    {
+        FixtureSpec audioOnly;
+        audioOnly.name = "song.m4a";
+        audioOnly.videoCodec = "";
+        return MakeFixture(dir.path(), audioOnly);
+    }
+    std::string MakeTextFile()
+    {
+        const std::string text = dir.file("notes.mp4");
+        std::ofstream(text) << "this is not a video\n";
+        return text;
+    }
+
     TempDir dir;
     MediaFacts facts;
 };
@@ -88,12 +104,8 @@ TEST_F(MediaProbeTest, StreamWithoutBitRateTakesTheContainers)
 
 TEST_F(MediaProbeTest, RefusesFilesWithoutVideoAndShowsNoOldFacts)
 {
-    FixtureSpec audioOnly;
-    audioOnly.name = "song.m4a";
-    audioOnly.videoCodec = "";
-    const std::string song = MakeFixture(dir.path(), audioOnly);
-    const std::string text = dir.file("notes.mp4");
-    std::ofstream(text) << "this is not a video\n";
+    const std::string song = MakeAudioOnly();
+    const std::string text = MakeTextFile();
 
     // Facts of an earlier file never stay behind in a file that lacks them.
     EXPECT_EQ(Probe(song), ProbeOutcome::NoVideo);
@@ -114,12 +126,8 @@ TEST_F(MediaProbeTest, RefusesFilesWithoutVideoAndShowsNoOldFacts)
 // open (a missing file, a file that is no media).
 TEST_F(MediaProbeTest, RefusalsKeepTheirReason)
 {
-    FixtureSpec audioOnly;
-    audioOnly.name = "song.m4a";
-    audioOnly.videoCodec = "";
-    const std::string song = MakeFixture(dir.path(), audioOnly);
-    const std::string text = dir.file("notes.mp4");
-    std::ofstream(text) << "this is not a video\n";
+    const std::string song = MakeAudioOnly();
+    const std::string text = MakeTextFile();
     FixtureSpec spec;
     spec.name = "clip.mp4";
     const std::string clip = MakeFixture(dir.path(), spec);
