@@ -14,12 +14,19 @@ void JobProgress::StartFile(int index)
     const std::lock_guard lock(mutex_);
     state_.currentIndex = index;
     state_.percent = 0;
+    state_.workPieces.clear();
 }
 
 void JobProgress::SetPercent(int percent)
 {
     const std::lock_guard lock(mutex_);
     state_.percent = percent;
+}
+
+void JobProgress::SetWorkPieces(std::vector<std::string> pieces)
+{
+    const std::lock_guard lock(mutex_);
+    state_.workPieces = std::move(pieces);
 }
 
 void JobProgress::FinishFile(int index, FileResult result)

@@ -21,6 +21,9 @@ struct JobFile {
     std::string inPath;       // UTF-8
     std::string outPath;      // UTF-8, unique when the job was named
     double endSeconds = 0.0;  // the 100 % mark of the file's progress
+    // The pieces of output an earlier, interrupted run of this file left
+    // behind, oldest first; empty: the file starts from the beginning.
+    std::vector<std::string> resumePieces;
 };
 
 struct TranscodeJob {
@@ -36,14 +39,18 @@ struct FileResult {
     FileFailure failure;
     FileWarnings warnings;  // what a converted (or stopped) file lost on the way
     std::string outPath;
-    int stoppedPercent = 0;  // Stopped: how far the file had got
+    int stoppedPercent = 0;         // Stopped: how far the file had got
+    double resumedAtSeconds = 0.0;  // > 0: an interrupted run was continued from here
     SparedWork spared;
 };
 
 struct JobSnapshot {
     int currentIndex = -1;  // the file in work; files.size() once all are done
     int percent = 0;        // of the file in work
-    bool ended = false;     // the worker has returned: nothing changes any more
+    // The output files the file in work is writing or has left so far,
+    // oldest first: what a later run continues from after a crash.
+    std::vector<std::string> workPieces;
+    bool ended = false;  // the worker has returned: nothing changes any more
     std::vector<FileResult> files;
 };
 
@@ -54,10 +61,11 @@ class JobProgress {
 public:
     explicit JobProgress(const std::vector<JobFile>& files);
 
-    void StartFile(int index);                      // worker: file `index` is in work at 0 %
-    void SetPercent(int percent);                   // worker
-    void FinishFile(int index, FileResult result);  // worker
-    void End(int currentIndex);                     // worker: it returns now
+    void StartFile(int index);                            // worker: file `index` is in work at 0 %
+    void SetPercent(int percent);                         // worker
+    void SetWorkPieces(std::vector<std::string> pieces);  // worker
+    void FinishFile(int index, FileResult result);        // worker
+    void End(int currentIndex);                           // worker: it returns now
 
     JobSnapshot Snapshot() const;
 
