@@ -23,7 +23,7 @@ struct JobFile {
     double endSeconds = 0.0;  // the 100 % mark of the file's progress
     // The pieces of output an earlier, interrupted run of this file left
     // behind, oldest first; empty: the file starts from the beginning.
-    std::vector<std::string> resumePieces;
+    std::vector<std::string> resumePieces{};
 };
 
 struct TranscodeJob {
@@ -49,7 +49,7 @@ struct JobSnapshot {
     int percent = 0;        // of the file in work
     // The output files the file in work is writing or has left so far,
     // oldest first: what a later run continues from after a crash.
-    std::vector<std::string> workPieces;
+    std::vector<std::string> workPieces{};
     bool ended = false;  // the worker has returned: nothing changes any more
     std::vector<FileResult> files;
 };
