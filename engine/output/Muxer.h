@@ -14,6 +14,7 @@
 #include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/job/FileFailure.h"
 #include "engine/output/OutputFile.h"
+#include "engine/output/OutputMetadata.h"
 
 class Muxer {
 public:
@@ -32,6 +33,10 @@ public:
     // Opens a configured encoder with the "veryfast" preset and gives its
     // parameters and time base to its output stream. 0, or the AVERROR code.
     int OpenEncoder(AVCodecContext& encoder, const AVCodec& codec, AVStream& stream);
+    // What the output keeps of the source's description, once its streams
+    // are made and before its header: held by the muxer's format context
+    // (metadata, streams' metadata, chapters). 0, or the AVERROR code.
+    int KeepSourceMetadata(const OutputMetadata& metadata);
 
     // Creates the output file: `wanted`, or the next free of its numbered
     // names when that is taken. 0, or the AVERROR code.
