@@ -74,6 +74,7 @@ int Muxer::OpenEncoder(AVCodecContext& encoder, const AVCodec& codec, AVStream& 
 
 int Muxer::KeepSourceMetadata(const OutputMetadata& metadata)
 {
+    keptMetadata_ = metadata;
     return WriteOutputMetadata(metadata, *format_);
 }
 

@@ -37,6 +37,8 @@ public:
     // are made and before its header: held by the muxer's format context
     // (metadata, streams' metadata, chapters). 0, or the AVERROR code.
     int KeepSourceMetadata(const OutputMetadata& metadata);
+    // The same, for another muxer that writes this output again.
+    const OutputMetadata& keptMetadata() const { return keptMetadata_; }
 
     // Creates the output file: `wanted`, or the next free of its numbered
     // names when that is taken. 0, or the AVERROR code.
@@ -74,6 +76,7 @@ private:
 
     std::unique_ptr<OutputFile> file_;
     OutputFormatPtr format_;
+    OutputMetadata keptMetadata_;
     PacketPtr packet_;  // received from an encoder
     int writeError_ = 0;
     std::array<double, 2> reachedSeconds_{};  // video, audio
