@@ -40,6 +40,8 @@ const char* const kConvertSection =
     "  --rate FPS             frame rate: \"25.0 fps\" or 25, 29.97 ... (default same)\n"
     "  --audio-quality RATE   audio bit rate: \"128 kbps\" or 128k ... (default 64k)\n"
     "  --sample-rate HZ       \"44100 Hz\" or 44100, 48000, 22050, 32000 (default 44100)\n"
+    "  --keep-date            each output takes its source's file date (default)\n"
+    "  --no-keep-date         each output is dated when it was written\n"
     "  -v, --verbose          also print FFmpeg's log\n"
     "  -h, --help             print this part of the help and exit\n";
 

@@ -104,6 +104,7 @@ std::optional<JobSettings> SettingsFor(const ConvertOptions& options)
     texts.frameRate = options.frameRate;
     texts.audioQuality = options.audioQuality;
     texts.sampleRate = options.sampleRate;
+    texts.keepSourceDate = options.keepDate;
     std::optional<JobSettings> settings = ParsePanelTexts(texts);
     // For comparing against doing every frame's work (the bench): frames the
     // output rate has no slot for are then decoded and filtered too.
@@ -236,6 +237,9 @@ std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::strin
             target = &options.sampleRate;
         } else if (arg == "-v" || arg == "--verbose") {
             options.verbose = true;
+            continue;
+        } else if (arg == "--keep-date" || arg == "--no-keep-date") {
+            options.keepDate = arg == "--keep-date";
             continue;
         } else if (arg == "--") {
             options.files.insert(options.files.end(), args.begin() + static_cast<long>(i) + 1, args.end());

@@ -20,6 +20,7 @@ struct ConvertOptions {
     std::string sampleRate;
     std::vector<std::string> files;
     bool verbose = false;
+    bool keepDate = true;  // the outputs take their sources' modification times
 };
 
 // Reads the words after "convert"; the options come back in the panel's own

@@ -51,6 +51,7 @@ inline constexpr std::string_view kSjtg1 = "sjtg1";  // warning: one damaged pac
 inline constexpr std::string_view kSjtg = "sjtg";    // warning: %1 damaged packets skipped
 inline constexpr std::string_view kYtjs = "ytjs";    // warning: the source ends at %1 of %2
 inline constexpr std::string_view kYtjs1 = "ytjs1";  // warning: the source ends at %1 (no stated length)
+inline constexpr std::string_view kRqwbl = "rqwbl";  // warning: the source's file date was not kept
 
 // A text's place in a language file.
 struct LanguageKey {

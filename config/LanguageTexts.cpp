@@ -68,6 +68,7 @@ constexpr std::array kLanguageTexts = std::to_array<LanguageText>({
     {kJiemian, "tjjd", &Window::addingCount},                  // adding line: %1 of %2 decided
     {kJiemian, "tjz", &Window::addingStarted},                 // adding line: before the count is known
     {kJiemian, "qx", &Window::cancelAdding},                   // adding line: Cancel button
+    {kJiemian, "blrq", &Window::keepDateBox},                  // panel check box: keep the source's file date
     {kJiemian, "antz", nullptr, &Dialog::stopCaption},         // progress dialog: Stop button, with its mnemonic
     {kJiemian, "zhbt", nullptr, &Dialog::title},               // progress dialog: title, the program's name as %1
 

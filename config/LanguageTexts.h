@@ -36,7 +36,7 @@ struct MainWindowTexts {
     // JIEMIAN: the parameter panel, the buttons' captions and the adding line
     std::string panelTitle, labelFormat, labelQuality, labelSize, labelFrameRate, labelAudioQuality, labelSampleRate,
         labelOutput, buttonAdd, buttonRemove, buttonRemoveAll, buttonStart, buttonBrowse, buttonFindTarget, addingCount,
-        addingStarted, cancelAdding;
+        addingStarted, cancelAdding, keepDateBox;
     // TISHI: messages and statuses
     std::string addFilesFirst, folderMissing, fileDone, jobCountJoin, jobCountEnd, statusConverted, statusFailed,
         lastFileFailed;

@@ -34,7 +34,7 @@ std::string EnglishWords(std::string_view /*key*/, std::string_view english)
 std::vector<std::string_view> ReasonKeys()
 {
     std::vector<std::string_view> keys = {languagekeys::kYyfj, languagekeys::kSjtg1, languagekeys::kSjtg,
-                                          languagekeys::kYtjs, languagekeys::kYtjs1};
+                                          languagekeys::kYtjs, languagekeys::kYtjs1, languagekeys::kRqwbl};
     const auto add = [&keys](std::string_view key) {
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
             keys.push_back(key);
@@ -112,6 +112,9 @@ std::vector<std::string> DescribeWarnings(const FileWarnings& warnings, const Wo
         } else {
             parts.push_back(FillPlaceholder(words(languagekeys::kYtjs1, kEndsEarlyUnstatedEnglish), read));
         }
+    }
+    if (warnings.dateNotKept) {
+        parts.push_back(words(languagekeys::kRqwbl, kDateNotKeptEnglish));
     }
     return parts;
 }

@@ -79,6 +79,8 @@ inline constexpr std::string_view kDamagedOneEnglish = "1 damaged packet was ski
 inline constexpr std::string_view kDamagedManyEnglish = "%1 damaged packets were skipped";
 inline constexpr std::string_view kEndsEarlyEnglish = "the source ends early, at %1 of %2";
 inline constexpr std::string_view kEndsEarlyUnstatedEnglish = "the source ends early, at %1";
+// The output could not be given the source's file date.
+inline constexpr std::string_view kDateNotKeptEnglish = "the original file date could not be kept";
 
 // What an FFmpeg error adds to the words above.
 struct CauseWords {

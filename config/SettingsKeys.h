@@ -23,6 +23,11 @@ inline constexpr std::string_view kWindow = "WINDOW";
 inline constexpr std::string_view kWindowWidth = "width";
 inline constexpr std::string_view kWindowHeight = "height";
 
+// Flag: a converted file takes its source's modification time.
+inline constexpr std::string_view kOutput = "OUTPUT";
+inline constexpr std::string_view kOutputKeepDate = "keepdate";
+inline constexpr std::string_view kOutputKeepDateDefault = "1";
+
 // List positions of the output panel; default 0, "-1" for no selection.
 inline constexpr std::string_view kJoin = "JOIN";
 inline constexpr std::string_view kJoinFormat = "format";  // read only, never written

@@ -26,7 +26,7 @@ struct Key {
     std::string_view key;
 };
 
-constexpr std::array<Key, 10> kSettingKeys{{
+constexpr std::array<Key, 11> kSettingKeys{{
     {sk::kLanguage, sk::kLanguageFile},
     {sk::kDir, sk::kDirOpen},
     {sk::kPath, sk::kPathName},
@@ -37,6 +37,7 @@ constexpr std::array<Key, 10> kSettingKeys{{
     {sk::kJoin, sk::kJoinQuality},
     {sk::kJoin, sk::kJoinSamplerate},
     {sk::kJoin, sk::kJoinAudioquality},
+    {sk::kOutput, sk::kOutputKeepDate},
 }};
 
 constexpr std::string_view kDefault = "-";

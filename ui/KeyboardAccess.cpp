@@ -39,6 +39,7 @@ constexpr TabStop kTabStops[] = {
     {kAudioQualityList, "audioQualityList"},
     {kSizeList, "sizeList"},
     {kSampleRateList, "sampleRateList"},
+    {kKeepDate, "keepDateBox"},
     {kOutputFolder, "outputFolder"},
     {kBrowse, "browseButton"},
     {kOpenFolder, "findTargetButton"},

@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -194,6 +195,7 @@ void MainWindow::ApplyPanelTexts()
     for (const auto& [id, text] : labels) {
         control<QLabel>(id)->setText(Text(*text));
     }
+    control<QCheckBox>(kKeepDate)->setText(Text(texts_.keepDateBox));
     const std::pair<int, const std::string*> captions[] = {
         {kAddFiles, &texts_.buttonAdd},        {kRemoveSelected, &texts_.buttonRemove},
         {kRemoveAll, &texts_.buttonRemoveAll}, {kConvert, &texts_.buttonStart},

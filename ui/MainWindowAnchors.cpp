@@ -41,6 +41,7 @@ constexpr ControlPlace kPlaces[] = {
     {kAudioQualityList, {kMove, kMove}},
     {kSampleRateLabel, {kMove, kMove}},
     {kSampleRateList, {kMove, kMove}},
+    {kKeepDate, {kStretch, kMove}},  // across the box, below the lists
     {kOutputLabel, {kStay, kMove}},
     {kOutputFolder, {kStretch, kMove}},
     {kBrowse, {kMove, kMove}},

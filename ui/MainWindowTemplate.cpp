@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "MainWindowTemplate.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -147,6 +148,8 @@ void BuildMainWindowTemplate(TemplateDialog& dialog)
     AddDropDownList(dialog, kAudioQualityList, at(rightList, 1));
     AddLabel(dialog, kSampleRateLabel, at(rightLabel, 2));
     AddDropDownList(dialog, kSampleRateList, at(rightList, 2));
+    // Below the lists, across the box: its text is as wide as the language's.
+    dialog.placeControl(kKeepDate, new QCheckBox(&dialog), QRect(12, 224, 302, 12));
 
     AddLabel(dialog, kOutputLabel, QRect(8, 249, 30, 8));
     auto* folder = new QComboBox(&dialog);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "OutputPanel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 
@@ -62,6 +63,11 @@ QComboBox& OutputPanel::List(int id) const
     return *dialog_.control<QComboBox>(id);
 }
 
+QCheckBox& OutputPanel::KeepDateBox() const
+{
+    return *dialog_.control<QCheckBox>(kKeepDate);
+}
+
 void OutputPanel::FillAndRestore(const QString& sameAsSource)
 {
     const std::string folder = ReadSettingText(keys::kPath, keys::kPathName, "");
@@ -87,6 +93,8 @@ void OutputPanel::FillAndRestore(const QString& sameAsSource)
     Restore(List(kSampleRateList), keys::kJoinSamplerate);
     Fill(List(kAudioQualityList), std::nullopt, kAudioQualityEntries);
     Restore(List(kAudioQualityList), keys::kJoinAudioquality);
+    KeepDateBox().setChecked(
+        IsFlagOn(ReadSettingText(keys::kOutput, keys::kOutputKeepDate, keys::kOutputKeepDateDefault)));
 }
 
 void OutputPanel::Save() const
@@ -96,6 +104,7 @@ void OutputPanel::Save() const
     WriteSettingInt(keys::kJoin, keys::kJoinFramerate, List(kFrameRateList).currentIndex());
     WriteSettingInt(keys::kJoin, keys::kJoinAudioquality, List(kAudioQualityList).currentIndex());
     WriteSettingInt(keys::kJoin, keys::kJoinSamplerate, List(kSampleRateList).currentIndex());
+    WriteSettingText(keys::kOutput, keys::kOutputKeepDate, KeepDateBox().isChecked() ? "1" : "0");
 }
 
 void OutputPanel::ChooseFolder()
@@ -169,5 +178,6 @@ PanelTexts OutputPanel::ChoiceTexts() const
     texts.frameRate = List(kFrameRateList).currentText().toStdString();
     texts.audioQuality = List(kAudioQualityList).currentText().toStdString();
     texts.sampleRate = List(kSampleRateList).currentText().toStdString();
+    texts.keepSourceDate = KeepDateBox().isChecked();
     return texts;
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-// The output parameter panel of the main window: the six lists, the output
-// folder field, Browse and Open folder. It holds texts only; a job reads
+// The output parameter panel of the main window: the six lists, the check
+// box that keeps the source's file date, the output folder field, Browse and
+// Open folder. It holds texts only; a job reads
 // them when it starts.
 
 #include <QString>
@@ -14,6 +15,7 @@
 #include "LanguageTexts.h"
 #include "engine/job/PanelChoices.h"
 
+class QCheckBox;
 class QComboBox;
 class TemplateDialog;
 
@@ -22,13 +24,15 @@ public:
     // `texts` are the window's, read when a message is shown.
     OutputPanel(TemplateDialog& dialog, const MainWindowTexts& texts);
 
-    // Start-up: fills the lists and restores their positions from JOIN and
-    // the folder from PATH/name, or offers the user's videos folder when no
-    // folder was kept yet. A stored position that addresses no entry leaves
-    // that list without a selection.
+    // Start-up: fills the lists and restores their positions from JOIN, the
+    // check box from OUTPUT/keepdate (on when missing) and the folder from
+    // PATH/name, or offers the user's videos folder when no folder was kept
+    // yet. A stored position that addresses no entry leaves that list
+    // without a selection.
     void FillAndRestore(const QString& sameAsSource);
 
-    // Window close: writes the list positions to JOIN (-1 for no selection).
+    // Window close: writes the list positions to JOIN (-1 for no selection)
+    // and the check box to OUTPUT/keepdate.
     void Save() const;
 
     // Browse: the folder picker; a chosen folder must exist and take a file.
@@ -56,6 +60,7 @@ public:
 
 private:
     QComboBox& List(int id) const;
+    QCheckBox& KeepDateBox() const;
 
     TemplateDialog& dialog_;
     const MainWindowTexts& texts_;

@@ -16,6 +16,7 @@ struct SourceCut {
 struct FileWarnings {
     std::int64_t damagedPackets = 0;  // rejected by the decoders as bad data, and skipped
     std::optional<SourceCut> cut;
+    bool dateNotKept = false;  // the output could not be given its source's date
 
-    bool any() const { return damagedPackets > 0 || cut.has_value(); }
+    bool any() const { return damagedPackets > 0 || cut.has_value() || dateNotKept; }
 };

@@ -18,5 +18,6 @@ std::optional<JobSettings> ParsePanelTexts(const PanelTexts& texts)
     settings.sampleRate = ParseRateText(texts.sampleRate);
     settings.channels = 2;
     settings.audioBitRate = ParseRateText(texts.audioQuality);
+    settings.keepSourceDate = texts.keepSourceDate;
     return settings;
 }

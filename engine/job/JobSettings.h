@@ -13,6 +13,7 @@ struct PanelTexts {
     std::string frameRate;
     std::string audioQuality;
     std::string sampleRate;
+    bool keepSourceDate = true;  // the check box "keep the original file date"
 };
 
 struct JobSettings {
@@ -28,6 +29,9 @@ struct JobSettings {
     // other frame depends on them) nor filtered. Off only to compare against
     // doing every frame's work (tests, the bench).
     bool skipUnusedFrames = true;
+    // A converted file takes its source's modification time, so it sorts
+    // with the videos it came from.
+    bool keepSourceDate = true;
 };
 
 // Nothing when the frame size text cannot be read (a size list without a

@@ -72,6 +72,12 @@ int Muxer::OpenEncoder(AVCodecContext& encoder, const AVCodec& codec, AVStream& 
     return 0;
 }
 
+int Muxer::KeepSourceMetadata(const OutputMetadata& metadata)
+{
+    keptMetadata_ = metadata;
+    return WriteOutputMetadata(metadata, *format_);
+}
+
 int Muxer::CreateFile(const std::string& wanted, OutputWriteFunction write)
 {
     auto file = std::make_unique<OutputFile>();

@@ -14,6 +14,7 @@
 #include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/job/FileFailure.h"
 #include "engine/output/OutputFile.h"
+#include "engine/output/OutputMetadata.h"
 
 class Muxer {
 public:
@@ -32,6 +33,12 @@ public:
     // Opens a configured encoder with the "veryfast" preset and gives its
     // parameters and time base to its output stream. 0, or the AVERROR code.
     int OpenEncoder(AVCodecContext& encoder, const AVCodec& codec, AVStream& stream);
+    // What the output keeps of the source's description, once its streams
+    // are made and before its header: held by the muxer's format context
+    // (metadata, streams' metadata, chapters). 0, or the AVERROR code.
+    int KeepSourceMetadata(const OutputMetadata& metadata);
+    // The same, for another muxer that writes this output again.
+    const OutputMetadata& keptMetadata() const { return keptMetadata_; }
 
     // Creates the output file: `wanted`, or the next free of its numbered
     // names when that is taken. 0, or the AVERROR code.
@@ -69,6 +76,7 @@ private:
 
     std::unique_ptr<OutputFile> file_;
     OutputFormatPtr format_;
+    OutputMetadata keptMetadata_;
     PacketPtr packet_;  // received from an encoder
     int writeError_ = 0;
     std::array<double, 2> reachedSeconds_{};  // video, audio

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/transcode/TranscodeSetup.h"
 
+#include <algorithm>
+
 #include "engine/ffmpeg/FfmpegLog.h"
 #include "engine/probe/SourceChecks.h"
 
@@ -50,6 +52,36 @@ bool OpenEncoders(TranscodeFile& file, const JobSettings& settings)
     return true;
 }
 
+// Where the output ends: the converted streams' stated ends, from the
+// source's start. Not the container's length, which a chapter track or an
+// unused stream may make longer.
+std::int64_t OutputEndUs(const SourceInput& input)
+{
+    const AVFormatContext& format = input.format();
+    const std::int64_t startUs = format.start_time != AV_NOPTS_VALUE ? format.start_time : 0;
+    std::int64_t endUs = 0;
+    for (const std::int32_t index : input.ConvertedStreams()) {
+        const AVStream& stream = *format.streams[index];
+        if (stream.duration == AV_NOPTS_VALUE || stream.duration <= 0) {
+            continue;
+        }
+        const std::int64_t streamStart = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
+        endUs =
+            std::max(endUs, av_rescale_q(streamStart + stream.duration, stream.time_base, AV_TIME_BASE_Q) - startUs);
+    }
+    if (endUs > 0) {
+        return endUs;
+    }
+    return format.duration > 0 ? format.duration : kUnknownEndUs;
+}
+
+// The source's description as the output keeps it, chapters cut where the
+// output ends.
+OutputMetadata SourceMetadataToKeep(const SourceInput& input)
+{
+    return ChooseOutputMetadata(ReadSourceDescription(input.format(), input.ConvertedStreams()), OutputEndUs(input));
+}
+
 bool AllocateBuffers(TranscodeFile& file)
 {
     return file.video->AllocateFrames() && (!file.audio || file.audio->AllocateFrames()) &&
@@ -95,6 +127,10 @@ SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_to
     }
     if (!OpenEncoders(file, job.settings)) {
         return Fail(file, result, FailureKind::CodecSetup, 0);
+    }
+    code = file.muxer.KeepSourceMetadata(SourceMetadataToKeep(file.input));
+    if (code < 0) {
+        return Fail(file, result, FailureKind::OutputCreate, code);
     }
     // Made by us, exclusively: a name taken since the job was named moves on
     // to the next free one, which the job then reports.

@@ -7,6 +7,7 @@
 
 #include "engine/decode/DamagedData.h"
 #include "engine/ffmpeg/FfmpegLog.h"
+#include "engine/output/FileDate.h"
 #include "engine/output/OutputCheck.h"
 #include "engine/transcode/TranscodePacketLoop.h"
 #include "engine/transcode/TranscodeSetup.h"
@@ -95,6 +96,11 @@ FileResult ConvertFile(const TranscodeJob& job, int index, std::stop_token stop,
     // own, so the two never add up in memory.
     file.reset();
     SettleResult(std::move(finished), result);
+    if (result.status == FileStatus::Converted && job.settings.keepSourceDate) {
+        // The output is whole either way: a date not kept is only a warning.
+        result.warnings.dateNotKept =
+            !KeepSourceDate(job.files[static_cast<std::size_t>(index)].inPath, result.outPath);
+    }
     return result;
 }
 

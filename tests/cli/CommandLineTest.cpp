@@ -104,6 +104,37 @@ TEST(CommandLine, ShortSpellingsBecomeThePanelsTexts)
     }
 }
 
+// The outputs keep their sources' dates unless told otherwise; the last
+// word counts, and the help names both.
+TEST(CommandLine, KeepDateIsOnUnlessTurnedOff)
+{
+    struct Case {
+        std::vector<std::string> options;
+        bool keepDate = true;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{"--no-keep-date"}, false},
+        {{"--keep-date"}, true},
+        {{"--no-keep-date", "--keep-date"}, true},
+        {{"--keep-date", "-v", "--no-keep-date"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"-o", "/tmp"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("a.mp4");
+        std::string error;
+        const std::optional<ConvertOptions> options = ParseConvertArguments(args, error);
+        ASSERT_TRUE(options.has_value()) << error;
+        EXPECT_EQ(options->keepDate, c.keepDate) << c.options.size();
+        EXPECT_EQ(options->files, std::vector<std::string>{"a.mp4"});
+    }
+    for (const std::string& help : {ProgramHelp(), ConvertHelp()}) {
+        EXPECT_NE(help.find("--keep-date"), std::string::npos);
+        EXPECT_NE(help.find("--no-keep-date"), std::string::npos);
+    }
+}
+
 TEST(CommandLine, SpellingsThatAreNoAliasStayAsTyped)
 {
     struct Case {

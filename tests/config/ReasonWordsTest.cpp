@@ -127,7 +127,8 @@ TEST(ReasonWords, FillPlaceholderReplacesEachOne)
 
 }  // namespace
 
-// A converted file that lost something says what, with its numbers and times.
+// A converted file that lost something says what, with its numbers and times;
+// one whose date could not be set says so.
 TEST(ReasonWords, WarningsSayWhatWasLost)
 {
     const auto parts = [](std::int64_t damaged, std::optional<SourceCut> cut) {
@@ -148,4 +149,10 @@ TEST(ReasonWords, WarningsSayWhatWasLost)
     both.damagedPackets = 2;
     both.cut = SourceCut{4.0, 14.0};
     EXPECT_EQ(DescribeWarnings(both, marked), (std::vector<std::string>{"<sjtg 2>", "0:14 > 0:04"}));
+    FileWarnings undated;
+    undated.dateNotKept = true;
+    EXPECT_TRUE(undated.any());
+    EXPECT_EQ(DescribeWarnings(undated, EnglishWords),
+              std::vector<std::string>{"the original file date could not be kept"});
+    EXPECT_EQ(DescribeWarnings(undated, marked), std::vector<std::string>{"<rqwbl %1>"});
 }

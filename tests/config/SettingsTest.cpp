@@ -53,6 +53,7 @@ TEST_F(SettingsTest, WithoutSettingFileEverythingIsDefaultAndTextsEmpty)
     EXPECT_EQ(ReadProgressDialogTexts(languagePath), ProgressDialogTexts{});
 
     EXPECT_TRUE(IsFlagOn(ReadSettingText(sk::kDir, sk::kDirOpen, sk::kDirOpenDefault)));
+    EXPECT_TRUE(IsFlagOn(ReadSettingText(sk::kOutput, sk::kOutputKeepDate, sk::kOutputKeepDateDefault)));
     EXPECT_EQ(ReadSettingText(sk::kPath, sk::kPathName, ""), "");
     EXPECT_EQ(ReadSettingInt(sk::kJoin, sk::kJoinFormat, sk::kJoinDefault), 0);
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));  // reading creates nothing
@@ -61,10 +62,12 @@ TEST_F(SettingsTest, WithoutSettingFileEverythingIsDefaultAndTextsEmpty)
 TEST_F(SettingsTest, WrittenValuesReadBack)
 {
     WriteSettingText(sk::kDir, sk::kDirOpen, "0");
+    WriteSettingText(sk::kOutput, sk::kOutputKeepDate, "0");
     WriteSettingText(sk::kPath, sk::kPathName, "/home/u/视频 out");
     WriteSettingInt(sk::kJoin, sk::kJoinSize, -1);
     WriteSettingInt(sk::kJoin, sk::kJoinQuality, 13);
     EXPECT_FALSE(IsFlagOn(ReadSettingText(sk::kDir, sk::kDirOpen, sk::kDirOpenDefault)));
+    EXPECT_FALSE(IsFlagOn(ReadSettingText(sk::kOutput, sk::kOutputKeepDate, sk::kOutputKeepDateDefault)));
     EXPECT_EQ(ReadSettingText(sk::kPath, sk::kPathName, ""), "/home/u/视频 out");
     EXPECT_EQ(ReadSettingInt(sk::kJoin, sk::kJoinSize, 0), -1);
     EXPECT_EQ(ReadSettingInt(sk::kJoin, sk::kJoinQuality, 0), 13);

@@ -2,6 +2,7 @@
 // The file list's columns and the window around it: what a row shows, how
 // wide the columns are, and where the controls go when the window grows.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -228,7 +229,8 @@ bool ShowsWhole(const QComboBox& list, const QString& text)
 }  // namespace
 
 // At the smallest size the window takes, in English and in Chinese: every
-// label of the panel and every entry of its lists shows whole.
+// label of the panel, every entry of its lists and its check box's text
+// show whole.
 TEST_F(MainWindowFixture, PanelTextsShowWholeAtTheSmallestSize)
 {
     for (const char* language : {"english.ini", "chinese.ini"}) {
@@ -262,6 +264,15 @@ TEST_F(MainWindowFixture, PanelTextsShowWholeAtTheSmallestSize)
             }
             EXPECT_LT(window.controlById(row[3])->geometry().right(), group.right()) << row[3];
         }
+        // The check box: below the lists, inside the box, its text whole.
+        const auto& box = *window.control<QCheckBox>(kKeepDate);
+        EXPECT_FALSE(box.text().isEmpty());
+        EXPECT_LE(box.sizeHint().width(), box.width()) << box.text().toStdString();
+        EXPECT_LE(box.sizeHint().height(), box.height()) << box.text().toStdString();
+        EXPECT_GT(box.y(), window.controlById(kSampleRateList)->geometry().bottom());
+        EXPECT_GT(box.y(), window.controlById(kSizeList)->geometry().bottom());
+        EXPECT_LT(box.geometry().bottom(), group.bottom());
+        EXPECT_LT(box.geometry().right(), group.right());
     }
 }
 

@@ -259,9 +259,10 @@ TEST(ShortcutTexts, TheFilesNameTheBoundKeysAndTheHelpPagesListThem)
 // Cancel joins after Remove All while it shows.
 TEST_F(MainWindowFixture, TabFollowsTheReadingOrder)
 {
-    const QStringList order = {"fileList",       "addButton",     "removeButton", "removeAllButton",  "helpLink",
-                               "formatList",     "frameRateList", "qualityList",  "audioQualityList", "sizeList",
-                               "sampleRateList", "outputFolder",  "browseButton", "findTargetButton", "startButton"};
+    const QStringList order = {"fileList",         "addButton",    "removeButton",     "removeAllButton",
+                               "helpLink",         "formatList",   "frameRateList",    "qualityList",
+                               "audioQualityList", "sizeList",     "sampleRateList",   "keepDateBox",
+                               "outputFolder",     "browseButton", "findTargetButton", "startButton"};
     for (const char* file : kLanguageFiles) {
         WriteSettings(Settings(file));
         MainWindow& window = OpenWindow();
@@ -306,9 +307,10 @@ TEST_F(MainWindowFixture, ScreenReadersFindANameForEveryControl)
         HeldAdding adding(window);
         ASSERT_TRUE(adding.Shows());
         // The list and its header, six buttons, the link, six lists, the
-        // folder field and its text box, the adding line's Cancel.
+        // check box, the folder field and its text box, the adding line's
+        // Cancel.
         const NameCheck names = CheckNames(window);
-        EXPECT_EQ(names.controls, 18) << file;
+        EXPECT_EQ(names.controls, 19) << file;
         EXPECT_EQ(names.unnamed, "") << file;
         EXPECT_FALSE(window.windowTitle().trimmed().isEmpty()) << file;
 

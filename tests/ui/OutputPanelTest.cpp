@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include <QCheckBox>
 #include <QComboBox>
 
 #include <cstdlib>
@@ -151,6 +152,36 @@ TEST_F(MainWindowFixture, RestoresPositionsAndFolderFromSettings)
         EXPECT_EQ(window.control<QComboBox>(p.id)->currentText(), p.text) << p.id;
     }
     EXPECT_EQ(window.Panel().OutputFolderText(), "/data/out");
+}
+
+// The check box that keeps the source's file date: on without a setting,
+// only "1" counts as on, it reaches the job's choices and the window's close
+// writes it.
+TEST_F(MainWindowFixture, KeepDateBoxFollowsItsSettingAndReachesTheJob)
+{
+    struct Case {
+        const char* settings;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"[OUTPUT]\nkeepdate=1\n", true},
+        {"[OUTPUT]\nkeepdate=0\n", false},
+        {"[OUTPUT]\nkeepdate=yes\n", false},
+    };
+    for (const Case& c : cases) {
+        WriteSettings(std::string("[LANGUAGE]\nfile=english.ini\n") + c.settings);
+        MainWindow& window = OpenWindow();
+        auto& box = *window.control<QCheckBox>(kKeepDate);
+        EXPECT_EQ(box.isChecked(), c.checked) << c.settings;
+        EXPECT_EQ(box.text(), "Keep the original file date");
+        EXPECT_EQ(window.Panel().ChoiceTexts().keepSourceDate, c.checked) << c.settings;
+        box.setChecked(!c.checked);
+        EXPECT_EQ(window.Panel().ChoiceTexts().keepSourceDate, !c.checked) << c.settings;
+        window.close();
+        const std::string written = c.checked ? "keepdate=0" : "keepdate=1";
+        EXPECT_NE(SettingsFileText().find(written), std::string::npos) << c.settings;
+    }
 }
 
 TEST_F(MainWindowFixture, SizeOutOfRangeLeavesNoSelectionAndIsSavedAsMinusOne)

@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// A converted file keeps what its source says about itself (when and where
+// it was filmed, the camera, title, comment, the audio's language, the
+// chapters) and its file date, as the ffmpeg tools read them back; a source
+// that says nothing gives an output that says nothing.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "JobFixture.h"
+#include "MediaFixture.h"
+#include "TempDir.h"
+
+namespace {
+
+constexpr const char* kWhen = "2024-05-01T10:20:30.000000Z";
+constexpr const char* kParis = "+48.8584+002.2945/";
+constexpr const char* kParisHigh = "+48.8584+002.2945+035.000/";
+constexpr double kSourceSeconds = 2.0;
+
+// Every tag of the format that describes the source: each must be the
+// case's, or missing when the case has none.
+constexpr std::array<const char*, 10> kDescriptionKeys = {
+    "creation_time",
+    "location",
+    "com.apple.quicktime.location.ISO6709",
+    "com.apple.quicktime.make",
+    "com.apple.quicktime.model",
+    "com.apple.quicktime.creationdate",
+    "com.android.manufacturer",
+    "com.android.model",
+    "title",
+    "comment",
+};
+
+struct ExpectedChapter {
+    double startSeconds = 0.0;
+    std::string title;
+};
+
+struct DescriptionCase {
+    std::string name;
+    std::string container;              // of the source
+    std::vector<std::string> describe;  // ffmpeg output options that describe the source
+    std::string chapters;               // the source's chapters as an FFmpeg metadata file; empty: none
+    std::map<std::string, std::string> format;
+    std::string audioLanguage;  // empty: none
+    std::vector<ExpectedChapter> outputChapters;
+};
+
+void PrintTo(const DescriptionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string ChapterFile(const std::vector<std::pair<std::pair<int, int>, std::string>>& chapters)
+{
+    std::string text = ";FFMETADATA1\n";
+    for (const auto& [span, title] : chapters) {
+        text += "[CHAPTER]\nTIMEBASE=1/1000\nSTART=" + std::to_string(span.first) +
+                "\nEND=" + std::to_string(span.second) + "\ntitle=" + title + "\n";
+    }
+    return text;
+}
+
+// The source: a plain recording, then described by a copy that adds the
+// case's tags and chapters.
+std::string MakeSource(const TempDir& dir, const DescriptionCase& c)
+{
+    FixtureSpec spec;
+    spec.name = "plain.mp4";
+    spec.seconds = kSourceSeconds;
+    const std::string plain = MakeFixture(dir.path(), spec);
+    const std::string source = dir.file("source." + c.container);
+    std::vector<std::string> args = {"-i", plain};
+    if (!c.chapters.empty()) {
+        const std::string chapters = dir.file("chapters.txt");
+        std::ofstream(chapters) << c.chapters;
+        args.insert(args.end(), {"-i", chapters, "-map_chapters", "1"});
+    }
+    args.insert(args.end(), {"-map", "0", "-c", "copy"});
+    args.insert(args.end(), c.describe.begin(), c.describe.end());
+    args.push_back(source);
+    RunFfmpeg(args);
+    return source;
+}
+
+nlohmann::json ProbeWithChapters(const std::string& path)
+{
+    const CommandResult probed = RunCommand(
+        {"ffprobe", "-v", "error", "-print_format", "json", "-show_format", "-show_streams", "-show_chapters", path});
+    EXPECT_EQ(probed.exitCode, 0) << "ffprobe could not read " << path;
+    return nlohmann::json::parse(probed.output, nullptr, false);
+}
+
+std::string Tag(const nlohmann::json& item, const std::string& key)
+{
+    const nlohmann::json tags = item.value("tags", nlohmann::json::object());
+    return tags.value(key, std::string());
+}
+
+// An ISO 6709 place as its numbers (latitude, longitude, height): the
+// 3GPP box spells them with other digits than the phone did.
+std::vector<double> PlaceNumbers(const std::string& place)
+{
+    std::vector<double> numbers;
+    for (std::size_t at = place.find_first_of("+-"); at != std::string::npos; at = place.find_first_of("+-", at + 1)) {
+        numbers.push_back(std::stod(place.substr(at)));
+    }
+    return numbers;
+}
+
+void ExpectSameTag(const std::string& key, const std::string& found, const std::string& expected)
+{
+    const bool place = key == "location" || key == "com.apple.quicktime.location.ISO6709";
+    if (!place || found.empty() || expected.empty()) {
+        EXPECT_EQ(found, expected) << key;
+        return;
+    }
+    const std::vector<double> got = PlaceNumbers(found);
+    const std::vector<double> wanted = PlaceNumbers(expected);
+    ASSERT_EQ(got.size(), wanted.size()) << key << ": " << found;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i], wanted[i], 1e-4) << key << ": " << found;
+    }
+}
+
+JobFile OneFile(const std::string& in, const std::string& out, double seconds)
+{
+    JobFile file;
+    file.inPath = in;
+    file.outPath = out;
+    file.endSeconds = seconds;
+    return file;
+}
+
+class SourceDescription : public testing::TestWithParam<DescriptionCase> {};
+
+TEST_P(SourceDescription, OutputSaysWhatTheSourceSaidAndNoMore)
+{
+    const DescriptionCase& c = GetParam();
+    TempDir dir;
+    const std::string source = MakeSource(dir, c);
+    const std::string out = dir.file("out.mp4");
+    const JobSnapshot snapshot = RunJob({OneFile(source, out, kSourceSeconds)});
+    ASSERT_EQ(snapshot.files.at(0).status, FileStatus::Converted);
+
+    const nlohmann::json probe = ProbeWithChapters(out);
+    const nlohmann::json& format = probe["format"];
+    for (const char* key : kDescriptionKeys) {
+        const auto expected = c.format.find(key);
+        ExpectSameTag(key, Tag(format, key), expected != c.format.end() ? expected->second : "");
+    }
+    // The date is in every track's header too.
+    const std::string when = c.format.contains("creation_time") ? c.format.at("creation_time") : "";
+    for (const nlohmann::json& stream : StreamsOfType(probe, "video")) {
+        EXPECT_EQ(Tag(stream, "creation_time"), when);
+    }
+    const std::vector<nlohmann::json> audio = StreamsOfType(probe, "audio");
+    ASSERT_EQ(audio.size(), 1U);
+    EXPECT_EQ(Tag(audio[0], "creation_time"), when);
+    const std::string language = Tag(audio[0], "language");
+    EXPECT_EQ(language == "und" ? "" : language, c.audioLanguage);
+
+    const nlohmann::json chapters = probe.value("chapters", nlohmann::json::array());
+    ASSERT_EQ(chapters.size(), c.outputChapters.size());
+    const double length = std::stod(format.value("duration", "0"));
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+        EXPECT_NEAR(std::stod(chapters[i].value("start_time", "-1")), c.outputChapters[i].startSeconds, 0.01) << i;
+        EXPECT_EQ(Tag(chapters[i], "title"), c.outputChapters[i].title) << i;
+        EXPECT_LE(std::stod(chapters[i].value("end_time", "1e9")), length + 0.05) << i;
+    }
+}
+
+const DescriptionCase kCases[] = {
+    {"an iPhone-like MP4 with QuickTime keys and two chapters",
+     "mp4",
+     {"-movflags", "use_metadata_tags", "-metadata", std::string("creation_time=") + kWhen, "-metadata",
+      std::string("com.apple.quicktime.location.ISO6709=") + kParisHigh, "-metadata", "com.apple.quicktime.make=Apple",
+      "-metadata", "com.apple.quicktime.model=iPhone 13", "-metadata",
+      "com.apple.quicktime.creationdate=2024-05-01T12:20:30+0200", "-metadata", "title=Eiffel", "-metadata:s:a",
+      "language=fra"},
+     ChapterFile({{{0, 1000}, "Arrival"}, {{1000, 2000}, "Top"}}),
+     {{"creation_time", kWhen},
+      {"com.apple.quicktime.location.ISO6709", kParisHigh},
+      {"location", kParisHigh},
+      {"com.apple.quicktime.make", "Apple"},
+      {"com.apple.quicktime.model", "iPhone 13"},
+      {"com.apple.quicktime.creationdate", "2024-05-01T12:20:30+0200"},
+      {"title", "Eiffel"}},
+     "fra",
+     {{0.0, "Arrival"}, {1.0, "Top"}}},
+    {"an Android-like recording with its location in the user data",
+     "mov",
+     {"-metadata", std::string("creation_time=") + kWhen, "-metadata", std::string("location=") + kParis, "-metadata",
+      "comment=At the tower", "-metadata:s:a", "language=fra"},
+     "",
+     {{"creation_time", kWhen},
+      {"location", kParis},
+      {"com.apple.quicktime.location.ISO6709", kParis},
+      {"comment", "At the tower"}},
+     "fra",
+     {}},
+    {"title and chapters, one across the end and one past it",
+     "mp4",
+     {"-metadata", "title=Walk"},
+     ChapterFile({{{0, 1000}, "Start"}, {{1000, 5000}, "Middle"}, {{6000, 8000}, "Later"}}),
+     {{"title", "Walk"}},
+     "",
+     {{0.0, "Start"}, {1.0, "Middle"}}},
+    {"a source that says nothing", "mp4", {}, "", {}, "", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sources, SourceDescription, testing::ValuesIn(kCases));
+
+// The output's modification and access times are the source's modification
+// time, to the nanosecond, unless the job says otherwise.
+class SourceDate : public testing::TestWithParam<bool> {};
+
+TEST_P(SourceDate, OutputTakesTheSourcesDateWhenAsked)
+{
+    const bool keep = GetParam();
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "in.mp4";
+    const std::string source = MakeFixture(dir.path(), spec);
+    const timespec filmed{1614834367, 123456789};
+    const std::array<timespec, 2> times = {filmed, filmed};
+    ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times.data(), 0), 0);
+
+    JobSettings settings = SmallJobSettings();
+    settings.keepSourceDate = keep;
+    const std::time_t started = std::time(nullptr);
+    const std::string out = dir.file("out.mp4");
+    const JobSnapshot snapshot = RunJob({OneFile(source, out, 1.0)}, settings);
+    ASSERT_EQ(snapshot.files.at(0).status, FileStatus::Converted);
+    EXPECT_FALSE(snapshot.files.at(0).warnings.any());
+
+    struct stat facts {};
+    ASSERT_EQ(stat(out.c_str(), &facts), 0);
+    if (keep) {
+        for (const timespec& time : {facts.st_mtim, facts.st_atim}) {
+            EXPECT_EQ(time.tv_sec, filmed.tv_sec);
+            EXPECT_EQ(time.tv_nsec, filmed.tv_nsec);
+        }
+    } else {
+        EXPECT_GE(facts.st_mtim.tv_sec, started);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptAndNot, SourceDate, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Kept" : "NotKept"; });
+
+}  // namespace
