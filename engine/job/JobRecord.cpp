@@ -151,9 +151,9 @@ bool ReadStatus(std::string_view token, FileStatus& status)
 std::string SettingsLine(const JobSettings& s)
 {
     std::ostringstream line;
-    line << "settings " << s.videoBitRate << ' ' << s.outWidth << ' ' << s.outHeight << ' ' << (s.keepSourceSize ? 1 : 0)
-         << ' ' << Number(s.outFrameRate) << ' ' << s.audioBitRate << ' ' << s.sampleRate << ' ' << s.channels << ' '
-         << (s.skipUnusedFrames ? 1 : 0);
+    line << "settings " << s.videoBitRate << ' ' << s.outWidth << ' ' << s.outHeight << ' '
+         << (s.keepSourceSize ? 1 : 0) << ' ' << Number(s.outFrameRate) << ' ' << s.audioBitRate << ' ' << s.sampleRate
+         << ' ' << s.channels << ' ' << (s.skipUnusedFrames ? 1 : 0);
     return line.str();
 }
 
@@ -186,8 +186,7 @@ bool ReadResult(const std::vector<std::string_view>& t, FileResult& r)
     const std::optional<std::string> detail = Unescape(t[6]);
     bool cut = false;
     SourceCut source;
-    const bool read = out && detail &&
-                      ReadEnum(t[3], r.failure.kind, static_cast<int>(FailureKind::OutputShort)) &&
+    const bool read = out && detail && ReadEnum(t[3], r.failure.kind, static_cast<int>(FailureKind::OutputShort)) &&
                       ReadInteger(t[4], r.failure.error) && ReadNumber(t[5], r.failure.shortSeconds) &&
                       ReadInteger(t[7], r.warnings.damagedPackets) && ReadFlag(t[8], cut) &&
                       ReadNumber(t[9], source.readSeconds) && ReadNumber(t[10], source.statedSeconds) &&
@@ -289,14 +288,15 @@ std::optional<JobRecord> ParseJobRecord(std::string_view text)
     return record;
 }
 
-ContinuedJob ContinueRecord(const JobRecord& record)
+ContinuedJob ContinueRecord(const JobRecord& record, const RecordFilter& available)
 {
     ContinuedJob continued;
     continued.job.settings = record.settings;
     for (std::size_t i = 0; i < record.files.size(); ++i) {
         const RecordedFile& entry = record.files[i];
         const FileStatus status = entry.result.status;
-        if (status == FileStatus::Converted || status == FileStatus::Failed) {
+        if (status == FileStatus::Converted || status == FileStatus::Failed ||
+            (available && !available(static_cast<int>(i)))) {
             continue;
         }
         continued.job.files.push_back(entry.file);

@@ -6,6 +6,7 @@
 // process did not finish (a crash, a kill, a power loss) is continued from
 // it. Formatting and reading are pure; the text is read as outside input.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,12 +30,14 @@ std::optional<JobRecord> ParseJobRecord(std::string_view text);
 
 // The job that finishes a record: its files that are neither converted nor
 // failed, in order, each with the pieces it had written. recordIndex[i] is
-// the record's index of the job's file i.
+// the record's index of the job's file i. Files `available` says no to
+// (by record index) are left out and stay in the record as they were.
 struct ContinuedJob {
     TranscodeJob job;
     std::vector<int> recordIndex;
 };
-ContinuedJob ContinueRecord(const JobRecord& record);
+using RecordFilter = std::function<bool(int recordIndex)>;
+ContinuedJob ContinueRecord(const JobRecord& record, const RecordFilter& available = {});
 
 // A record of a new job: every file pending.
 JobRecord RecordOf(const TranscodeJob& job);

@@ -15,7 +15,9 @@ class JobRecorder {
 public:
     JobRecorder(std::unique_ptr<JobStateFile> file, JobRecord record, std::vector<int> recordIndex,
                 std::shared_ptr<std::atomic<bool>> keepAtEnd)
-        : file_(std::move(file)), record_(std::move(record)), recordIndex_(std::move(recordIndex)),
+        : file_(std::move(file)),
+          record_(std::move(record)),
+          recordIndex_(std::move(recordIndex)),
           keepAtEnd_(std::move(keepAtEnd))
     {
     }
@@ -96,10 +98,10 @@ JobRecording RecordNewJob(const TranscodeJob& job, const std::string& stateFolde
     return RecordingOf(std::move(file), RecordOf(job), EveryIndex(job.files.size()));
 }
 
-ResumedJob ResumeJob(InterruptedJob interrupted)
+ResumedJob ResumeJob(InterruptedJob interrupted, const RecordFilter& available)
 {
     ResumedJob resumed;
-    ContinuedJob continued = ContinueRecord(interrupted.record);
+    ContinuedJob continued = ContinueRecord(interrupted.record, available);
     resumed.job = std::move(continued.job);
     resumed.recordIndex = continued.recordIndex;
     resumed.record = interrupted.record;

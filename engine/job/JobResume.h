@@ -35,7 +35,7 @@ struct ResumedJob {
     std::vector<int> recordIndex;  // record index of each of job's files
     JobRecord record;
 };
-ResumedJob ResumeJob(InterruptedJob interrupted);
+ResumedJob ResumeJob(InterruptedJob interrupted, const RecordFilter& available = {});
 
 // Nothing of the interrupted job is left to convert.
 bool NothingLeft(const InterruptedJob& interrupted);

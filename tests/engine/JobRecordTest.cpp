@@ -138,10 +138,10 @@ TEST(JobRecord, RefusesTextThatIsNotAWholeRecord)
         {"line after the end", good + "file /a /b 1\n"},
         {"escape of NUL", good.substr(0, good.find("/v/a.avi")) + "/v/%00" + good.substr(good.find("/v/a.avi") + 8)},
         {"half an escape", good.substr(0, good.find("/v/a.avi")) + "/v/%4" + good.substr(good.find("/v/a.avi") + 8)},
-        {"unknown status", good.substr(0, good.find("result 1 ")) + "result 7 " + good.substr(good.find("result 1 ") + 9)},
+        {"unknown status",
+         good.substr(0, good.find("result 1 ")) + "result 7 " + good.substr(good.find("result 1 ") + 9)},
         {"unknown line", good.substr(0, endLine) + "what 1\n" + good.substr(endLine)},
-        {"piece before any file",
-         good.substr(0, good.find("file ")) + "piece /x\n" + good.substr(good.find("file "))},
+        {"piece before any file", good.substr(0, good.find("file ")) + "piece /x\n" + good.substr(good.find("file "))},
         {"number with garbage", good.substr(0, good.find(" 12.5")) + " 12.5x" + good.substr(good.find(" 12.5") + 5)},
     };
     for (const Case& c : cases) {
