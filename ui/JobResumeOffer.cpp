@@ -26,8 +26,7 @@ void OfferInterruptedJob(QWidget& owner, const MainWindowTexts& texts, FileAdder
     const auto converted = std::count_if(files.begin(), files.end(), [](const RecordedFile& entry) {
         return entry.result.status == FileStatus::Converted;
     });
-    const QString question =
-        Text(texts.resumeQuestion).arg(QString::number(converted), QString::number(files.size()));
+    const QString question = Text(texts.resumeQuestion).arg(QString::number(converted), QString::number(files.size()));
     if (!AskQuestion(&owner, question, Text(texts.resumeButton))) {
         ForgetJob(std::move(*interrupted));
         return;
