@@ -11,6 +11,7 @@ constexpr const char* kProgram = "reelsmith-cli";
 
 const char* const kUsageLines = "Usage: reelsmith-cli probe [--json] [-v] FILE...\n"
                                 "  or:  reelsmith-cli convert -o DIR [OPTION]... FILE...\n"
+                                "  or:  reelsmith-cli convert --resume [-v]\n"
                                 "  or:  reelsmith-cli --help | --version\n";
 
 const char* const kAbout = "Convert video files to H.264/AAC MP4, letterboxed into the chosen frame,\n"
@@ -42,6 +43,11 @@ const char* const kConvertSection =
     "  --sample-rate HZ       \"44100 Hz\" or 44100, 48000, 22050, 32000 (default 44100)\n"
     "  --keep-date            each output takes its source's file date (default)\n"
     "  --no-keep-date         each output is dated when it was written\n"
+    "  --resume               continue the last job that did not end (the program\n"
+    "                         was killed or the computer went down): files it\n"
+    "                         converted are kept, the file it was converting goes\n"
+    "                         on from where its output got; takes no -o, files or\n"
+    "                         output options\n"
     "  -v, --verbose          also print FFmpeg's log\n"
     "  -h, --help             print this part of the help and exit\n";
 
@@ -125,8 +131,9 @@ std::string ProbeHelp()
 
 std::string ConvertHelp()
 {
-    return "Usage: reelsmith-cli convert -o DIR [OPTION]... FILE...\n\n" + std::string(kConvertSection) + "\n" +
-           kExitStatus;
+    return "Usage: reelsmith-cli convert -o DIR [OPTION]... FILE...\n"
+           "  or:  reelsmith-cli convert --resume [-v]\n\n" +
+           std::string(kConvertSection) + "\n" + kExitStatus;
 }
 
 std::string VersionText()

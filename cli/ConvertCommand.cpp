@@ -20,7 +20,9 @@
 #include "ProbeCommand.h"
 #include "ProgressLine.h"
 #include "config/ReasonWords.h"
+#include "engine/job/JobResume.h"
 #include "engine/job/TranscodeRunner.h"
+#include "engine/list/TimeText.h"
 
 namespace {
 
@@ -145,7 +147,7 @@ std::vector<JobFile> NameJobFiles(const ConvertOptions& options, bool& allUsable
 
 // Runs the job to its end, showing the file in work and its percentage; a
 // stop signal asks the worker to stop.
-JobSnapshot RunShowingProgress(TranscodeJob job)
+JobSnapshot RunShowingProgress(TranscodeJob job, JobRecording recording)
 {
     const std::vector<JobFile> files = job.files;
     stopSignal = 0;
@@ -153,13 +155,16 @@ JobSnapshot RunShowingProgress(TranscodeJob job)
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGHUP, OnStopSignal);
     TranscodeRunner runner;
-    runner.Start(std::move(job));
+    runner.Start(std::move(job), recording.listener);
     ProgressLine progress(::isatty(STDERR_FILENO) != 0);
     const int count = static_cast<int>(files.size());
     JobSnapshot snapshot;
     for (;;) {
         // The handler only notes the signal; the stop is asked for here.
         if (stopSignal != 0 && !runner.StopRequested()) {
+            // Ctrl+C is the user's stop; SIGTERM and SIGHUP come from the
+            // system ending the session: that job is resumed later.
+            recording.keepAtEnd->store(stopSignal != SIGINT);
             runner.RequestStop();
         }
         const bool ended = runner.WaitFor(std::chrono::milliseconds(100));
@@ -187,6 +192,9 @@ bool ReportResults(const std::vector<JobFile>& files, const JobSnapshot& snapsho
     for (std::size_t i = 0; i < files.size(); ++i) {
         const JobFile& file = files[i];
         const FileResult& result = snapshot.files[i];
+        if (result.resumedAtSeconds > 0.0) {
+            std::cerr << "resumed: " << file.inPath << " at " << FormatClockText(result.resumedAtSeconds, true) << "\n";
+        }
         switch (result.status) {
         case FileStatus::Converted:
             if (result.warnings.any()) {
@@ -218,6 +226,7 @@ bool ReportResults(const std::vector<JobFile>& files, const JobSnapshot& snapsho
 std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::string>& args, std::string& error)
 {
     ConvertOptions options;
+    bool anyPanelText = false;
     options.audioQuality = std::string(kAudioQualityEntries.front());
     options.sampleRate = std::string(kSampleRateEntries.front());
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -235,6 +244,9 @@ std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::strin
             target = &options.audioQuality;
         } else if (arg == "--sample-rate") {
             target = &options.sampleRate;
+        } else if (arg == "--resume") {
+            options.resume = true;
+            continue;
         } else if (arg == "-v" || arg == "--verbose") {
             options.verbose = true;
             continue;
@@ -256,12 +268,22 @@ std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::strin
             return std::nullopt;
         }
         *target = args[++i];
+        anyPanelText = anyPanelText || target != &options.outputFolder;
     }
     options.videoQuality = PanelTextFor(PanelList::VideoQuality, options.videoQuality);
     options.frameSize = PanelTextFor(PanelList::FrameSize, options.frameSize);
     options.frameRate = PanelTextFor(PanelList::FrameRate, options.frameRate);
     options.audioQuality = PanelTextFor(PanelList::AudioQuality, options.audioQuality);
     options.sampleRate = PanelTextFor(PanelList::SampleRate, options.sampleRate);
+    if (options.resume) {
+        // The job's own folder, files and settings are in its record.
+        const bool alone = options.outputFolder.empty() && options.files.empty() && !anyPanelText;
+        if (!alone) {
+            error = "--resume takes no output folder, files or output options";
+            return std::nullopt;
+        }
+        return options;
+    }
     if (options.outputFolder.empty()) {
         error = "no output folder (-o DIR)";
     } else if (options.files.empty()) {
@@ -283,8 +305,50 @@ std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::strin
     return options;
 }
 
+namespace {
+
+// Continues the newest job whose process died: the files it had converted
+// (or that failed) are not done again; the file it was converting goes on
+// from its pieces.
+int RunResumedJob(const ConvertOptions& options)
+{
+    std::optional<InterruptedJob> interrupted = TakeInterruptedJob(UserJobStateFolder());
+    if (!interrupted) {
+        std::cerr << "reelsmith-cli: no interrupted job to resume\n";
+        return 1;
+    }
+    if (NothingLeft(*interrupted)) {
+        ForgetJob(std::move(*interrupted));
+        std::cerr << "reelsmith-cli: the interrupted job had nothing left to convert\n";
+        return 0;
+    }
+    ResumedJob resumed = ResumeJob(std::move(*interrupted));
+    bool allEarlier = true;
+    for (const RecordedFile& entry : resumed.record.files) {
+        if (entry.result.status == FileStatus::Converted) {
+            std::cerr << "converted before: " << entry.file.inPath << " -> " << entry.result.outPath << "\n";
+        } else if (entry.result.status == FileStatus::Failed) {
+            std::cerr << "failed before: " << entry.file.inPath << ": "
+                      << FailureLine(entry.result.failure, options.verbose) << "\n";
+            allEarlier = false;
+        }
+    }
+    const std::vector<JobFile> files = resumed.job.files;
+    const JobSnapshot snapshot = RunShowingProgress(std::move(resumed.job), std::move(resumed.recording));
+    const bool allConverted = ReportResults(files, snapshot, options.verbose);
+    if (stopSignal != 0) {
+        return 128 + static_cast<int>(stopSignal);
+    }
+    return allConverted && allEarlier ? 0 : 1;
+}
+
+}  // namespace
+
 int RunConvertCommand(const ConvertOptions& options)
 {
+    if (options.resume) {
+        return RunResumedJob(options);
+    }
     if (!IsWritableFolder(options.outputFolder)) {
         std::cerr << "reelsmith-cli: output folder " << options.outputFolder
                   << " does not exist or cannot be written\n";
@@ -308,7 +372,8 @@ int RunConvertCommand(const ConvertOptions& options)
         return 1;
     }
     const std::vector<JobFile> files = job.files;
-    const JobSnapshot snapshot = RunShowingProgress(std::move(job));
+    JobRecording recording = RecordNewJob(job, UserJobStateFolder());
+    const JobSnapshot snapshot = RunShowingProgress(std::move(job), std::move(recording));
     const bool allConverted = ReportResults(files, snapshot, options.verbose);
     if (stopSignal != 0) {
         return 128 + static_cast<int>(stopSignal);

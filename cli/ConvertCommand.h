@@ -7,6 +7,7 @@
 
 // reelsmith-cli convert -o DIR [--quality T] [--size T] [--rate T]
 //                       [--audio-quality T] [--sample-rate T] FILE...
+// reelsmith-cli convert --resume [-v]
 // Each T is one of the output panel's list texts ("2000 kbps", "1280*720",
 // "25.0 fps", "128 kbps", "44100 Hz"), a shorter spelling of one (1280x720,
 // 25, 2000k, 44100; see PanelAliases.h), or "same" for the same-as-source
@@ -21,6 +22,9 @@ struct ConvertOptions {
     std::vector<std::string> files;
     bool verbose = false;
     bool keepDate = true;  // the outputs take their sources' modification times
+    // Continue the job a process left unfinished (it died) instead; no
+    // folder, files or panel texts then.
+    bool resume = false;
 };
 
 // Reads the words after "convert"; the options come back in the panel's own
@@ -30,5 +34,7 @@ std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::strin
 // Probes every file (refused ones are reported and skipped), names the
 // outputs, runs the job with progress on stderr and Ctrl+C as a stop. Returns
 // 0 when every file was converted, 1 when any was refused or failed, 2 when
-// the output folder is unusable, 130 after a stop.
+// the output folder is unusable, 130 after a stop. Every job is recorded
+// in the user's state folder while it runs; --resume continues one whose
+// process died (1 when there is none).
 int RunConvertCommand(const ConvertOptions& options);

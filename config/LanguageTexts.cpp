@@ -104,6 +104,9 @@ constexpr std::array kLanguageTexts = std::to_array<LanguageText>({
     {kTishi, "qxzml", &Window::chooseOutputFolder},     // job started with an empty output field
     {kTishi, "jgwj1", &Window::warnedOne},              // end of job: one file converted with warnings
     {kTishi, "jgwj", &Window::warnedMany},              // end of job: %1 files converted with warnings
+    {kTishi, "jxrw", &Window::resumeQuestion},          // at start: the last job did not end (%1 of %2 converted)
+    {kTishi, "jx", &Window::resumeButton},              // the question's button that resumes the job
+    {kTishi, "yjx", &Window::resumedAt},                // resumed row: continued at %1 of the file
 
     {kHint, "tjspwj", &Window::tipAddFiles},      // tooltip: add files
     {kHint, "hbcygwj", &Window::tipConvert},      // tooltip: start the job

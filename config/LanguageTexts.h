@@ -42,6 +42,8 @@ struct MainWindowTexts {
         lastFileFailed;
     // TISHI: a stopped file and the end-of-job summary
     std::string statusStopped, filesFailed, stoppedAt, warnedOne, warnedMany;
+    // TISHI: a job whose process died, offered at start; a resumed file's row
+    std::string resumeQuestion, resumeButton, resumedAt;
     // TISHI: the words of failures, refusals and their causes (ReasonWords.h),
     // by key
     std::map<std::string, std::string, std::less<>> reasons;

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -20,6 +21,12 @@ void ShowRealMessageBox(QWidget* owner, const QString& caption, const QString& t
 MessageBoxHandler& CurrentHandler()
 {
     static MessageBoxHandler handler;
+    return handler;
+}
+
+QuestionHandler& CurrentQuestionHandler()
+{
+    static QuestionHandler handler;
     return handler;
 }
 
@@ -43,4 +50,23 @@ void ShowMessageBox(QWidget* owner, const QString& text, MessageIcon icon, const
 void SetMessageBoxHandler(MessageBoxHandler handler)
 {
     CurrentHandler() = std::move(handler);
+}
+
+bool AskQuestion(QWidget* owner, const QString& text, const QString& goOn)
+{
+    if (CurrentQuestionHandler()) {
+        return CurrentQuestionHandler()(owner, text, goOn);
+    }
+    const QString caption = owner != nullptr ? owner->window()->windowTitle() : QApplication::applicationDisplayName();
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, owner);
+    QPushButton* yes = box.addButton(goOn, QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(yes);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void SetQuestionHandler(QuestionHandler handler)
+{
+    CurrentQuestionHandler() = std::move(handler);
 }

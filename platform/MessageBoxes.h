@@ -22,3 +22,12 @@ void ShowMessageBox(QWidget* owner, const QString& text, MessageIcon icon, const
 
 // An empty handler restores the real message box.
 void SetMessageBoxHandler(MessageBoxHandler handler);
+
+// A question with two answers: `goOn` (true) or Cancel (false, also for a
+// box closed otherwise). Tests answer it through a handler of their own.
+using QuestionHandler = std::function<bool(QWidget* owner, const QString& text, const QString& goOn)>;
+
+bool AskQuestion(QWidget* owner, const QString& text, const QString& goOn);
+
+// An empty handler restores the real question box.
+void SetQuestionHandler(QuestionHandler handler);

@@ -7,9 +7,9 @@ ConversionController::ConversionController(QObject* parent) : QObject(parent)
     connect(&timer_, &QTimer::timeout, this, &ConversionController::Poll);
 }
 
-void ConversionController::Start(TranscodeJob job)
+void ConversionController::Start(TranscodeJob job, JobListener listener)
 {
-    runner_.Start(std::move(job));
+    runner_.Start(std::move(job), std::move(listener));
     timer_.start();
 }
 

@@ -17,8 +17,9 @@ public:
 
     explicit ConversionController(QObject* parent = nullptr);
 
-    // Starts the job (after any earlier one has ended) and the polling.
-    void Start(TranscodeJob job);
+    // Starts the job (after any earlier one has ended) and the polling; the
+    // listener hears of the job's changes on the job's thread.
+    void Start(TranscodeJob job, JobListener listener = {});
     // The file in work is finished with its trailer; the polling goes on
     // until the job has ended, so its last results still arrive.
     void RequestStop();

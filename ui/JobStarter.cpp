@@ -137,11 +137,57 @@ void JobStarter::Convert()
     TranscodeJob job;
     job.settings = *settings;
     job.files = *files;
+    parts_.panel.RememberFolder(QString::fromStdString(folder));
+    JobRecording recording = RecordNewJob(job, UserJobStateFolder());
+    StartJob(std::move(job), std::move(recording), *rows);
+}
+
+void JobStarter::Resume(InterruptedJob interrupted)
+{
+    CheckListView& list = parts_.list;
+    std::vector<bool> taken(static_cast<std::size_t>(list.rowCount()), false);
+    // The first row of that path not given to another file of the job.
+    const auto rowOf = [&](const std::string& path) {
+        const QString wanted = QString::fromStdString(path);
+        for (int row = 0; row < list.rowCount(); ++row) {
+            if (!taken[static_cast<std::size_t>(row)] && RowSourcePath(list, row) == wanted) {
+                taken[static_cast<std::size_t>(row)] = true;
+                return row;
+            }
+        }
+        return -1;
+    };
+    const std::vector<RecordedFile>& recorded = interrupted.record.files;
+    std::vector<int> rowOfRecord(recorded.size(), -1);
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        rowOfRecord[i] = rowOf(recorded[i].file.inPath);
+        const FileResult& result = recorded[i].result;
+        if (rowOfRecord[i] >= 0 && (result.status == FileStatus::Converted || result.status == FileStatus::Failed)) {
+            tick_.ShowResultInRow(rowOfRecord[i], result);
+        }
+    }
+    // A file whose row did not come back (its source is gone) stays in the
+    // record as it was and is not converted.
+    const RecordFilter hasRow = [&rowOfRecord](int index) { return rowOfRecord[static_cast<std::size_t>(index)] >= 0; };
+    if (ContinueRecord(interrupted.record, hasRow).job.files.empty()) {
+        ForgetJob(std::move(interrupted));
+        return;
+    }
+    ResumedJob resumed = ResumeJob(std::move(interrupted), hasRow);
+    std::vector<int> rows;
+    for (const int index : resumed.recordIndex) {
+        rows.push_back(rowOfRecord[static_cast<std::size_t>(index)]);
+        list.SetCheck(rows.back(), true);
+    }
+    StartJob(std::move(resumed.job), std::move(resumed.recording), std::move(rows));
+}
+
+void JobStarter::StartJob(TranscodeJob job, JobRecording recording, std::vector<int> rows)
+{
     // A stopped job may still be closing its last file: the runner waits
     // for it before it starts this one.
-    controller_.Start(std::move(job));
-    parts_.panel.RememberFolder(QString::fromStdString(folder));
-    tick_.Start(*rows);
+    controller_.Start(std::move(job), std::move(recording.listener));
+    tick_.Start(std::move(rows));
     if (!dialog_.isVisible()) {
         dialog_.DoModal();
     }

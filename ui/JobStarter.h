@@ -12,6 +12,7 @@
 
 #include "ConversionController.h"
 #include "ProgressTick.h"
+#include "engine/job/JobResume.h"
 #include "engine/job/TranscodeJob.h"
 
 #include "JobWindowParts.h"
@@ -23,6 +24,10 @@ public:
     JobStarter(const JobWindowParts& parts, ProgressDialog& dialog);
 
     void Convert();
+    // Goes on with a job whose process died: the rows of its files are in
+    // the list (found by path); the files it had finished show their
+    // results, the others are converted with the job's own settings.
+    void Resume(InterruptedJob interrupted);
 
     ProgressTick& Tick() { return tick_; }
     ConversionController& Controller() { return controller_; }
@@ -35,6 +40,8 @@ private:
     // The job's files with unique output names; nothing when a file name has
     // no extension.
     std::optional<std::vector<JobFile>> JobFiles(const std::vector<int>& rows, const std::string& folder) const;
+
+    void StartJob(TranscodeJob job, JobRecording recording, std::vector<int> rows);
 
     JobWindowParts parts_;
     ProgressDialog& dialog_;

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -26,6 +27,7 @@
 #include "FileAdder.h"
 #include "FileListColumns.h"
 #include "ListColumn.h"
+#include "JobResumeOffer.h"
 #include "JobStarter.h"
 #include "KeyboardAccess.h"
 #include "MainWindowAnchors.h"
@@ -77,6 +79,8 @@ MainWindow::MainWindow(QWidget* parent)
     OnInitDialog();
     AnchorMainWindowControls(*this);
     RestoreSize();
+    // Once the window is up: a job a crash interrupted is offered first.
+    QTimer::singleShot(0, this, [this] { OfferInterruptedJob(*this, texts_, *fileAdder_, *jobStarter_); });
 }
 
 void MainWindow::RestoreSize()

@@ -21,6 +21,7 @@
 #include "MessageBoxes.h"
 #include "ReasonWords.h"
 #include "ShellCalls.h"
+#include "engine/list/TimeText.h"
 
 ProgressTick::ProgressTick(const JobWindowParts& parts, ProgressDialog& dialog) : parts_(parts), dialog_(dialog) {}
 
@@ -32,9 +33,9 @@ void ProgressTick::Start(std::vector<int> jobRows)
     active_ = true;
 }
 
-void ProgressTick::SetStatus(int jobIndex, const std::string& text)
+void ProgressTick::SetStatus(int row, const std::string& text)
 {
-    parts_.list.SetItemText(jobRows_[static_cast<std::size_t>(jobIndex)], ColumnIndex(ListColumn::Status), Text(text));
+    parts_.list.SetItemText(row, ColumnIndex(ListColumn::Status), Text(text));
 }
 
 void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
@@ -83,27 +84,35 @@ void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
 
 void ProgressTick::ShowResult(int jobIndex, const FileResult& result)
 {
+    ShowResultInRow(jobRows_[static_cast<std::size_t>(jobIndex)], result);
+}
+
+void ProgressTick::ShowResultInRow(int row, const FileResult& result)
+{
     const MainWindowTexts& texts = parts_.texts;
     CheckListView& list = parts_.list;
-    const int row = jobRows_[static_cast<std::size_t>(jobIndex)];
     // The status cell's tooltip explains the status; an earlier job's goes.
     // A file that converted but lost something on the way carries a mark.
     QString tip;
     bool warned = false;
     switch (result.status) {
     case FileStatus::Converted:
-        SetStatus(jobIndex, texts.statusConverted);
+        SetStatus(row, texts.statusConverted);
         list.SetCheck(row, false);
         tip = WarningsText(result.warnings, texts, QStringLiteral("\n"));
         warned = !tip.isEmpty();
+        if (result.resumedAtSeconds > 0.0) {
+            const QString resumed = Text(texts.resumedAt).arg(Text(FormatClockText(result.resumedAtSeconds, true)));
+            tip = tip.isEmpty() ? resumed : resumed + QStringLiteral("\n") + tip;
+        }
         break;
     case FileStatus::Failed:
-        SetStatus(jobIndex, texts.statusFailed);
+        SetStatus(row, texts.statusFailed);
         tip = FailureToolTip(result.failure, texts);
         break;
     case FileStatus::Stopped:
         // Its partial output is kept; the row stays checked for another try.
-        SetStatus(jobIndex, texts.statusStopped);
+        SetStatus(row, texts.statusStopped);
         tip = Text(texts.stoppedAt).arg(QString::number(result.stoppedPercent), Text(result.outPath));
         break;
     case FileStatus::Pending:

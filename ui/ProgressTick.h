@@ -30,10 +30,13 @@ public:
 
     int DoneCount() const { return done_; }
 
+    // A file's result in its row: status word, check box, the status cell's
+    // tooltip (why it failed, what it lost, where it was resumed). Also for
+    // the files a resumed job had finished before.
+    void ShowResultInRow(int row, const FileResult& result);
+
 private:
-    void SetStatus(int jobIndex, const std::string& text);
-    // The file's result in its row: status word, check box, failure reason
-    // as the status cell's tooltip.
+    void SetStatus(int row, const std::string& text);
     void ShowResult(int jobIndex, const FileResult& result);
     // finished: every file had its turn; else the job was stopped.
     void EndJob(const JobSnapshot& job, bool finished);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/job/TranscodeJob.h"
 
-JobProgress::JobProgress(const std::vector<JobFile>& files)
+JobProgress::JobProgress(const std::vector<JobFile>& files, JobListener listener) : listener_(std::move(listener))
 {
     state_.files.resize(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -11,10 +11,13 @@ JobProgress::JobProgress(const std::vector<JobFile>& files)
 
 void JobProgress::StartFile(int index)
 {
-    const std::lock_guard lock(mutex_);
-    state_.currentIndex = index;
-    state_.percent = 0;
-    state_.workPieces.clear();
+    {
+        const std::lock_guard lock(mutex_);
+        state_.currentIndex = index;
+        state_.percent = 0;
+        state_.workPieces.clear();
+    }
+    Tell();
 }
 
 void JobProgress::SetPercent(int percent)
@@ -25,31 +28,47 @@ void JobProgress::SetPercent(int percent)
 
 void JobProgress::SetWorkPieces(std::vector<std::string> pieces)
 {
-    const std::lock_guard lock(mutex_);
-    state_.workPieces = std::move(pieces);
+    {
+        const std::lock_guard lock(mutex_);
+        state_.workPieces = std::move(pieces);
+    }
+    Tell();
 }
 
 void JobProgress::FinishFile(int index, FileResult result)
 {
-    const std::lock_guard lock(mutex_);
-    if (index >= 0 && static_cast<std::size_t>(index) < state_.files.size()) {
-        // The percent is the file's until the next one starts.
-        if (result.status == FileStatus::Stopped) {
-            result.stoppedPercent = state_.percent;
+    {
+        const std::lock_guard lock(mutex_);
+        if (index >= 0 && static_cast<std::size_t>(index) < state_.files.size()) {
+            // The percent is the file's until the next one starts.
+            if (result.status == FileStatus::Stopped) {
+                result.stoppedPercent = state_.percent;
+            }
+            state_.files[static_cast<std::size_t>(index)] = std::move(result);
         }
-        state_.files[static_cast<std::size_t>(index)] = std::move(result);
     }
+    Tell();
 }
 
 void JobProgress::End(int currentIndex)
 {
-    const std::lock_guard lock(mutex_);
-    state_.currentIndex = currentIndex;
-    state_.ended = true;
+    {
+        const std::lock_guard lock(mutex_);
+        state_.currentIndex = currentIndex;
+        state_.ended = true;
+    }
+    Tell();
 }
 
 JobSnapshot JobProgress::Snapshot() const
 {
     const std::lock_guard lock(mutex_);
     return state_;
+}
+
+void JobProgress::Tell() const
+{
+    if (listener_) {
+        listener_(Snapshot());
+    }
 }

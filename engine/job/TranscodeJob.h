@@ -3,6 +3,7 @@
 
 // A conversion job as a value, and what it reports while it runs.
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -54,12 +55,16 @@ struct JobSnapshot {
     std::vector<FileResult> files;
 };
 
+// Told of every change but the percentage (a file starts, its output
+// pieces, its result, the end), on the worker's thread, outside the lock.
+using JobListener = std::function<void(const JobSnapshot&)>;
+
 // The one place the worker and its watchers share: the worker writes, the
 // window's tick and the CLI's loop read copies. Every member is behind the
 // mutex.
 class JobProgress {
 public:
-    explicit JobProgress(const std::vector<JobFile>& files);
+    explicit JobProgress(const std::vector<JobFile>& files, JobListener listener = {});
 
     void StartFile(int index);                            // worker: file `index` is in work at 0 %
     void SetPercent(int percent);                         // worker
@@ -70,6 +75,9 @@ public:
     JobSnapshot Snapshot() const;
 
 private:
+    void Tell() const;
+
     mutable std::mutex mutex_;
     JobSnapshot state_;
+    const JobListener listener_;  // set once, called from the worker only
 };

@@ -9,10 +9,10 @@ TranscodeRunner::~TranscodeRunner()
     Wait();
 }
 
-void TranscodeRunner::Start(TranscodeJob job)
+void TranscodeRunner::Start(TranscodeJob job, JobListener listener)
 {
     Wait();
-    shared_ = std::make_shared<Shared>(job.files);
+    shared_ = std::make_shared<Shared>(job.files, std::move(listener));
     thread_ = std::jthread([shared = shared_, job = std::move(job)](std::stop_token stop) {
         RunTranscodeJob(job, shared->progress, stop);
         {

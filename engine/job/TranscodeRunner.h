@@ -22,8 +22,9 @@ public:
     TranscodeRunner& operator=(const TranscodeRunner&) = delete;
 
     // Starts the job; an earlier one is waited for first. From one thread
-    // (the one that owns the runner), like every call below.
-    void Start(TranscodeJob job);
+    // (the one that owns the runner), like every call below. The listener
+    // hears of the job's changes on the job's thread.
+    void Start(TranscodeJob job, JobListener listener = {});
 
     // The file in work is finished with its trailer; files after it are not
     // started.
@@ -40,7 +41,7 @@ public:
 private:
     // Shared with the thread, which may outlive a moved-from start.
     struct Shared {
-        explicit Shared(const std::vector<JobFile>& files) : progress(files) {}
+        Shared(const std::vector<JobFile>& files, JobListener listener) : progress(files, std::move(listener)) {}
         JobProgress progress;
         std::mutex endMutex;
         std::condition_variable endChanged;

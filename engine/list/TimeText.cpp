@@ -54,14 +54,14 @@ std::string FormatDurationText(std::int64_t durationMicroseconds)
     return FormatTimeText(static_cast<std::int32_t>(durationMicroseconds / 1000));
 }
 
-std::string FormatClockText(double seconds)
+std::string FormatClockText(double seconds, bool withHours)
 {
     const auto whole = seconds > 0.0 ? static_cast<std::int64_t>(seconds) : std::int64_t{0};
     const std::int64_t hours = whole / 3600;
     const std::int64_t minutes = whole / 60 % 60;
     const std::int64_t rest = whole % 60;
     char text[48] = {};
-    if (hours > 0) {
+    if (hours > 0 || withHours) {
         std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(hours),
                       static_cast<long long>(minutes), static_cast<long long>(rest));
     } else {

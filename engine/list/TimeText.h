@@ -20,5 +20,6 @@ std::int64_t ParseTimeText(std::string_view text);
 std::string FormatDurationText(std::int64_t durationMicroseconds);
 
 // A clock time as people read it in a sentence: "0:04", "12:30", "1:02:03"
-// (whole seconds, rounded down; negative values show as zero).
-std::string FormatClockText(double seconds);
+// (whole seconds, rounded down; negative values show as zero). With
+// `withHours`, the hours are shown when there are none too: "0:04:57".
+std::string FormatClockText(double seconds, bool withHours = false);

@@ -41,6 +41,10 @@ TEST(CommandLine, HelpVersionAndRefusals)
          "--rate takes one of: same, \"8.0 fps\""},
         {{"convert", "-o", "/tmp", "--size", "1280x721", "a.mp4"}, CliAction::Print, 2, "", "--size takes one of"},
         {{"convert", "-o", "/tmp", "a.mp4"}, CliAction::Convert, 0, "", ""},
+        {{"convert", "--resume"}, CliAction::Convert, 0, "", ""},
+        {{"convert", "--resume", "-v"}, CliAction::Convert, 0, "", ""},
+        {{"convert", "--resume", "a.mp4"}, CliAction::Print, 2, "", "--resume takes no output folder"},
+        {{"convert", "--resume", "--size", "1280x720"}, CliAction::Print, 2, "", "--resume takes no output folder"},
     };
     for (const Case& c : cases) {
         std::string words;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <csignal>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,26 @@ int RunAndInterrupt(const std::vector<std::string>& args, const std::string& mar
         *printed = seen;
     }
     return FinishCommand(command);
+}
+
+// Jobs of this test are recorded in a folder of its own (each test runs in
+// a process of its own; the CLI it starts inherits the variable).
+void UseStateFolder(const std::string& folder)
+{
+    ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+}
+
+std::string Printed(const std::vector<std::string>& args, int& exitCode)
+{
+    const SpawnedCommand command = SpawnCommand(args, STDERR_FILENO);
+    std::string seen;
+    char buffer[256] = {};
+    ssize_t got = 0;
+    while (command.readFd >= 0 && (got = read(command.readFd, buffer, sizeof buffer)) > 0) {
+        seen.append(buffer, static_cast<std::size_t>(got));
+    }
+    exitCode = FinishCommand(command);
+    return seen;
 }
 
 }  // namespace
@@ -102,6 +123,7 @@ TEST(ConvertCommand, StopSignalsLeaveAPlayableOutput)
     spec.name = "long.mp4";
     spec.seconds = 2.0;
     const std::string clip = MakeFixture(dir.path(), spec);
+    UseStateFolder(dir.file("state"));
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         const std::string out = dir.file("out" + std::to_string(signal));
@@ -116,7 +138,61 @@ TEST(ConvertCommand, StopSignalsLeaveAPlayableOutput)
         const auto video = StreamsOfType(ProbeJson(out + "/long.mp4", true), "video");
         ASSERT_EQ(video.size(), 1u);
         EXPECT_LT(std::stoi(video[0].value("nb_read_frames", "0")), 50);
+        // Ctrl+C is the user's stop: the job is over. The system's stops
+        // (SIGTERM, SIGHUP) leave it to be resumed.
+        int resumeExit = -1;
+        const std::string resumed = Printed({REELSMITH_CLI, "convert", "--resume"}, resumeExit);
+        if (signal == SIGINT) {
+            EXPECT_EQ(resumeExit, 1);
+            EXPECT_NE(resumed.find("no interrupted job to resume"), std::string::npos) << resumed;
+        } else {
+            EXPECT_EQ(resumeExit, 0) << resumed;
+            EXPECT_NE(resumed.find("converted: " + clip + " -> " + out + "/"), std::string::npos) << resumed;
+        }
     }
+}
+
+// A job killed outright (a crash, an out-of-memory kill) goes on with
+// --resume: the files it finished are not converted again, the rest are,
+// and a finished resume leaves nothing to resume.
+TEST(ConvertCommand, AKilledJobResumesWithoutRedoingFinishedFiles)
+{
+    TempDir dir;
+    UseStateFolder(dir.file("state"));
+    FixtureSpec spec;
+    spec.name = "a.mp4";
+    spec.seconds = 0.5;
+    const std::string first = MakeFixture(dir.path(), spec);
+    spec.name = "b.mp4";
+    spec.seconds = 3.0;
+    const std::string second = MakeFixture(dir.path(), spec);
+    spec.name = "c.mp4";
+    spec.seconds = 0.5;
+    const std::string third = MakeFixture(dir.path(), spec);
+    const std::string out = dir.file("out");
+    std::filesystem::create_directories(out);
+
+    RunAndInterrupt({REELSMITH_CLI, "convert", "-o", out, "--size", "1920*1080", first, second, third}, "2/3 b.mp4 ",
+                    SIGKILL);
+    struct stat before {};
+    ASSERT_EQ(::stat((out + "/a.mp4").c_str(), &before), 0);
+
+    int exitCode = -1;
+    const std::string printed = Printed({REELSMITH_CLI, "convert", "--resume"}, exitCode);
+    EXPECT_EQ(exitCode, 0) << printed;
+    EXPECT_NE(printed.find("converted before: " + first + " -> " + out + "/a.mp4"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("converted: " + second + " -> "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("converted: " + third + " -> " + out + "/c.mp4"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("converted: " + first), std::string::npos) << printed;
+    struct stat after {};
+    ASSERT_EQ(::stat((out + "/a.mp4").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(StreamsOfType(ProbeJson(out + "/c.mp4"), "video").size(), 1u);
+
+    Printed({REELSMITH_CLI, "convert", "--resume"}, exitCode);
+    EXPECT_EQ(exitCode, 1);
 }
 
 // Two jobs at once on one name: two outputs, both whole.

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+// Running jobs' records on disk, in the user's state folder. Each record has
+// a lock file its process holds (flock) while the job lives: a record whose
+// lock can be taken belongs to a process that is gone, a job interrupted by
+// a crash, a kill or a power loss.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/job/JobRecord.h"
+
+// $XDG_STATE_HOME/reelsmith when that is an absolute path, else
+// <home>/.local/state/reelsmith; empty without either.
+std::string ResolveJobStateFolder(std::string_view xdgStateHome, std::string_view home);
+// The same for this user, from the environment and the password database.
+std::string UserJobStateFolder();
+
+class JobStateFile {
+public:
+    // A new record in `folder` (made, private to the user, when missing);
+    // nullptr when it cannot be made.
+    static std::unique_ptr<JobStateFile> Create(const std::string& folder);
+
+    ~JobStateFile();  // lets go of the lock; the record stays
+    JobStateFile(const JobStateFile&) = delete;
+    JobStateFile& operator=(const JobStateFile&) = delete;
+
+    // Replaces the record as a whole (written beside it, synced, renamed
+    // over it), so a crash leaves the old record or the new one. False when
+    // it could not be written.
+    bool Save(const JobRecord& record);
+    // The job is over: the record and its lock go.
+    void Remove();
+
+    const std::string& path() const { return statePath_; }
+
+private:
+    JobStateFile(std::string statePath, std::string lockPath, int lockFd);
+    friend struct InterruptedJobFinder;
+
+    std::string statePath_;
+    std::string lockPath_;
+    int lockFd_ = -1;
+};
+
+struct InterruptedJob {
+    std::unique_ptr<JobStateFile> file;  // locked by this process now
+    JobRecord record;
+};
+
+// The newest record in `folder` whose process is gone, taken over; nothing
+// when there is none. Records that cannot be read are removed.
+std::optional<InterruptedJob> TakeInterruptedJob(const std::string& folder);

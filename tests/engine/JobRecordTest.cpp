@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "engine/job/JobRecord.h"
+#include "engine/job/JobResume.h"
+#include "engine/job/JobStateFile.h"
+
+namespace {
+
+RecordedFile Entry(std::string in, std::string out, double seconds, FileStatus status = FileStatus::Pending)
+{
+    RecordedFile entry;
+    entry.file.inPath = std::move(in);
+    entry.file.outPath = std::move(out);
+    entry.file.endSeconds = seconds;
+    entry.result.status = status;
+    entry.result.outPath = entry.file.outPath;
+    return entry;
+}
+
+JobRecord ThreeFiles()
+{
+    JobRecord record;
+    record.settings.videoBitRate = 2'000'000;
+    record.settings.outWidth = 1280;
+    record.settings.outHeight = 720;
+    record.settings.outFrameRate = 30000.0 / 1001.0;
+    record.settings.audioBitRate = 128'000;
+    record.settings.sampleRate = 48000;
+    record.files.push_back(Entry("/v/a.avi", "/o/a.mp4", 12.5, FileStatus::Converted));
+    record.files.push_back(Entry("/v/b.mkv", "/o/b.mp4", 600.04));
+    record.files.back().file.resumePieces = {"/o/.b.mp4.part-1", "/o/.b.mp4.part-2"};
+    record.files.push_back(Entry("/v/c.mov", "/o/c.mp4", 3.0));
+    return record;
+}
+
+void ExpectSameRecord(const JobRecord& a, const JobRecord& b)
+{
+    EXPECT_EQ(FormatJobRecord(a), FormatJobRecord(b));
+    ASSERT_EQ(a.files.size(), b.files.size());
+    EXPECT_EQ(a.settings.outFrameRate, b.settings.outFrameRate);
+    EXPECT_EQ(a.settings.keepSourceDate, b.settings.keepSourceDate);
+    for (std::size_t i = 0; i < a.files.size(); ++i) {
+        EXPECT_EQ(a.files[i].file.inPath, b.files[i].file.inPath);
+        EXPECT_EQ(a.files[i].file.outPath, b.files[i].file.outPath);
+        EXPECT_EQ(a.files[i].file.endSeconds, b.files[i].file.endSeconds);
+        EXPECT_EQ(a.files[i].file.resumePieces, b.files[i].file.resumePieces);
+        EXPECT_EQ(a.files[i].result.status, b.files[i].result.status);
+        EXPECT_EQ(a.files[i].result.outPath, b.files[i].result.outPath);
+        EXPECT_EQ(a.files[i].result.failure.kind, b.files[i].result.failure.kind);
+        EXPECT_EQ(a.files[i].result.failure.detail, b.files[i].result.failure.detail);
+        EXPECT_EQ(a.files[i].result.warnings.cut.has_value(), b.files[i].result.warnings.cut.has_value());
+        EXPECT_EQ(a.files[i].result.resumedAtSeconds, b.files[i].result.resumedAtSeconds);
+        EXPECT_EQ(a.files[i].result.warnings.dateNotKept, b.files[i].result.warnings.dateNotKept);
+    }
+}
+
+struct RecordCase {
+    const char* name;
+    JobRecord record;
+};
+
+std::vector<RecordCase> RecordCases()
+{
+    std::vector<RecordCase> cases;
+    JobRecord fresh = ThreeFiles();
+    for (RecordedFile& entry : fresh.files) {
+        entry.result = FileResult{};
+        entry.result.outPath = entry.file.outPath;
+        entry.file.resumePieces.clear();
+    }
+    cases.push_back({"NothingDoneYet", fresh});
+    cases.push_back({"InWorkWithPieces", ThreeFiles()});
+
+    JobRecord finished = ThreeFiles();
+    finished.files[1].result.status = FileStatus::Failed;
+    finished.files[1].result.failure.kind = FailureKind::OutputShort;
+    finished.files[1].result.failure.shortSeconds = 1.25;
+    finished.files[1].result.failure.detail = "100% of\n nothing\t%41";
+    finished.files[1].file.resumePieces.clear();
+    finished.files[2].result.status = FileStatus::Converted;
+    finished.files[2].result.warnings.damagedPackets = 3;
+    finished.files[2].result.warnings.cut = SourceCut{4.0, 14.0};
+    finished.files[2].result.resumedAtSeconds = 297.5;
+    finished.files[2].result.warnings.dateNotKept = true;
+    finished.files[2].result.outPath = "/o/c(0).mp4";
+    cases.push_back({"FailedAndConvertedWithWarnings", finished});
+
+    JobRecord odd;
+    odd.settings.keepSourceSize = true;
+    odd.settings.skipUnusedFrames = false;
+    odd.settings.keepSourceDate = false;
+    odd.files.push_back(Entry("/v/with space/%20 \xE6\x97\xA5\x0A\x7F.avi", "/o/x y.mp4", 0.0, FileStatus::Stopped));
+    odd.files[0].result.stoppedPercent = 42;
+    cases.push_back({"OddBytesInPathsAndStopped", odd});
+    cases.push_back({"NoFiles", JobRecord{}});
+    return cases;
+}
+
+void PrintTo(const RecordCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class JobRecordRoundTrip : public testing::TestWithParam<RecordCase> {};
+
+TEST_P(JobRecordRoundTrip, ReadsBackWhatWasWritten)
+{
+    const JobRecord& record = GetParam().record;
+    const std::string text = FormatJobRecord(record);
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    const std::optional<JobRecord> read = ParseJobRecord(text);
+    ASSERT_TRUE(read.has_value()) << text;
+    ExpectSameRecord(record, *read);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, JobRecordRoundTrip, testing::ValuesIn(RecordCases()),
+                         [](const testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+
+TEST(JobRecord, RefusesTextThatIsNotAWholeRecord)
+{
+    const std::string good = FormatJobRecord(ThreeFiles());
+    const std::size_t endLine = good.rfind("end ");
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"empty", ""},
+        {"cut before its end line", good.substr(0, endLine)},
+        {"cut mid-line", good.substr(0, good.size() / 2)},
+        {"no last newline", good.substr(0, good.size() - 1)},
+        {"another format", "reelsmith-job 2" + good.substr(good.find('\n'))},
+        {"count differs", good.substr(0, endLine) + "end 2\n"},
+        {"line after the end", good + "file /a /b 1\n"},
+        {"escape of NUL", good.substr(0, good.find("/v/a.avi")) + "/v/%00" + good.substr(good.find("/v/a.avi") + 8)},
+        {"half an escape", good.substr(0, good.find("/v/a.avi")) + "/v/%4" + good.substr(good.find("/v/a.avi") + 8)},
+        {"unknown status",
+         good.substr(0, good.find("result 1 ")) + "result 7 " + good.substr(good.find("result 1 ") + 9)},
+        {"unknown line", good.substr(0, endLine) + "what 1\n" + good.substr(endLine)},
+        {"piece before any file", good.substr(0, good.find("file ")) + "piece /x\n" + good.substr(good.find("file "))},
+        {"number with garbage", good.substr(0, good.find(" 12.5")) + " 12.5x" + good.substr(good.find(" 12.5") + 5)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ParseJobRecord(c.text).has_value()) << c.name;
+    }
+}
+
+TEST(JobRecord, ContinuingSkipsFilesThatAreDoneAndKeepsThePiecesOfTheFileInWork)
+{
+    JobRecord record = ThreeFiles();
+    record.files.insert(record.files.begin() + 1, Entry("/v/f.avi", "/o/f.mp4", 2.0, FileStatus::Failed));
+    const ContinuedJob continued = ContinueRecord(record);
+    ASSERT_EQ(continued.job.files.size(), 2u);
+    EXPECT_EQ(continued.recordIndex, (std::vector<int>{2, 3}));
+    EXPECT_EQ(continued.job.files[0].inPath, "/v/b.mkv");
+    EXPECT_EQ(continued.job.files[0].resumePieces, record.files[2].file.resumePieces);
+    EXPECT_TRUE(continued.job.files[1].resumePieces.empty());
+    EXPECT_EQ(continued.job.settings.outWidth, 1280);
+
+    // The continued job's progress lands on the record's own files.
+    JobSnapshot snapshot;
+    snapshot.currentIndex = 1;
+    snapshot.files.resize(2);
+    snapshot.files[0].status = FileStatus::Converted;
+    snapshot.files[0].outPath = "/o/b(0).mp4";
+    snapshot.files[0].resumedAtSeconds = 300.0;
+    snapshot.workPieces = {"/o/.c.mp4.part-1"};
+    ApplySnapshot(record, continued.recordIndex, snapshot);
+    EXPECT_EQ(record.files[2].result.status, FileStatus::Converted);
+    EXPECT_EQ(record.files[2].result.outPath, "/o/b(0).mp4");
+    EXPECT_TRUE(record.files[2].file.resumePieces.empty());
+    EXPECT_EQ(record.files[3].file.resumePieces, snapshot.workPieces);
+    EXPECT_EQ(record.files[0].result.status, FileStatus::Converted);
+    EXPECT_EQ(record.files[1].result.status, FileStatus::Failed);
+}
+
+TEST(JobRecord, StateFolderFollowsTheBaseDirectoryRules)
+{
+    EXPECT_EQ(ResolveJobStateFolder("/s", "/home/u"), "/s/reelsmith");
+    EXPECT_EQ(ResolveJobStateFolder("", "/home/u"), "/home/u/.local/state/reelsmith");
+    EXPECT_EQ(ResolveJobStateFolder("relative/state", "/home/u"), "/home/u/.local/state/reelsmith");
+    EXPECT_EQ(ResolveJobStateFolder("", ""), "");
+}
+
+TranscodeJob TwoFileJob(const std::string& folder)
+{
+    TranscodeJob job;
+    job.files.push_back(JobFile{"/v/a.avi", folder + "/a.mp4", 1.0});
+    job.files.push_back(JobFile{"/v/b.avi", folder + "/b.mp4", 1.0});
+    return job;
+}
+
+// Drives a recording as the worker would, up to the second file in work
+// with one piece written; `end` then ends the job.
+void RunFirstFileAndStartSecond(JobProgress& progress, const std::string& piece)
+{
+    progress.StartFile(0);
+    FileResult converted;
+    converted.status = FileStatus::Converted;
+    converted.outPath = "/o/a.mp4";
+    progress.FinishFile(0, converted);
+    progress.StartFile(1);
+    progress.SetWorkPieces({piece});
+}
+
+TEST(JobStateFile, AJobWhoseProcessWentIsOfferedOnceAndAnEndedJobNever)
+{
+    TempDir dir;
+    const std::string state = dir.file("state");
+    const TranscodeJob job = TwoFileJob(dir.path());
+    const std::string piece = dir.file(".b.mp4.part-1");
+    std::ofstream(piece) << "fragments";
+
+    {
+        // Ended: by the user's stop or at the end of the list.
+        JobRecording recording = RecordNewJob(job, state);
+        ASSERT_TRUE(recording.listener);
+        JobProgress progress(job.files, recording.listener);
+        RunFirstFileAndStartSecond(progress, piece);
+        progress.End(1);
+    }
+    EXPECT_FALSE(TakeInterruptedJob(state).has_value());
+
+    {
+        // The process dies: nothing tells the record the job ended.
+        JobRecording recording = RecordNewJob(job, state);
+        JobProgress progress(job.files, recording.listener);
+        RunFirstFileAndStartSecond(progress, piece);
+        // While it runs, no one else takes it.
+        EXPECT_FALSE(TakeInterruptedJob(state).has_value());
+    }
+    std::optional<InterruptedJob> interrupted = TakeInterruptedJob(state);
+    ASSERT_TRUE(interrupted.has_value());
+    EXPECT_EQ(interrupted->record.files[0].result.status, FileStatus::Converted);
+    EXPECT_EQ(interrupted->record.files[1].file.resumePieces, std::vector<std::string>{piece});
+    // Held by this taker: not offered a second time meanwhile.
+    EXPECT_FALSE(TakeInterruptedJob(state).has_value());
+    EXPECT_FALSE(NothingLeft(*interrupted));
+
+    // Forgotten: the record and the hidden piece go; nothing is offered again.
+    const std::string visible = dir.file("visible.mp4");
+    std::ofstream(visible) << "the user's";
+    interrupted->record.files[1].file.resumePieces.push_back(visible);
+    ForgetJob(std::move(*interrupted));
+    EXPECT_FALSE(std::filesystem::exists(piece));
+    EXPECT_TRUE(std::filesystem::exists(visible));
+    EXPECT_FALSE(TakeInterruptedJob(state).has_value());
+    EXPECT_TRUE(std::filesystem::is_empty(state));
+}
+
+TEST(JobStateFile, AResumedJobKeepsItsRecordUntilItEndsAndASessionEndKeepsItForLater)
+{
+    TempDir dir;
+    const std::string state = dir.file("state");
+    const TranscodeJob job = TwoFileJob(dir.path());
+    {
+        JobRecording recording = RecordNewJob(job, state);
+        JobProgress progress(job.files, recording.listener);
+        RunFirstFileAndStartSecond(progress, dir.file(".b.mp4.part-1"));
+    }
+    std::optional<InterruptedJob> interrupted = TakeInterruptedJob(state);
+    ASSERT_TRUE(interrupted.has_value());
+    ResumedJob resumed = ResumeJob(std::move(*interrupted));
+    ASSERT_EQ(resumed.job.files.size(), 1u);
+    EXPECT_EQ(resumed.job.files[0].inPath, "/v/b.avi");
+    EXPECT_EQ(resumed.recordIndex, std::vector<int>{1});
+    {
+        // Stopped because the session ends: kept, with the file's result.
+        JobProgress progress(resumed.job.files, resumed.recording.listener);
+        progress.StartFile(0);
+        FileResult stopped;
+        stopped.status = FileStatus::Stopped;
+        progress.FinishFile(0, stopped);
+        resumed.recording.keepAtEnd->store(true);
+        progress.End(1);
+    }
+    resumed = ResumedJob{};
+    interrupted = TakeInterruptedJob(state);
+    ASSERT_TRUE(interrupted.has_value());
+    EXPECT_EQ(interrupted->record.files[0].result.status, FileStatus::Converted);
+    EXPECT_EQ(interrupted->record.files[1].result.status, FileStatus::Stopped);
+}
+
+TEST(JobStateFile, UnreadableRecordsAreRemovedAndNotOffered)
+{
+    TempDir dir;
+    const std::string state = dir.file("state");
+    std::filesystem::create_directories(state);
+    std::ofstream(state + "/job-1-2.state") << "reelsmith-job 1\nsettings 0 0";
+    std::ofstream(state + "/job-3-4.lock") << "";
+    EXPECT_FALSE(TakeInterruptedJob(state).has_value());
+    EXPECT_TRUE(std::filesystem::is_empty(state));
+}
+
+}  // namespace

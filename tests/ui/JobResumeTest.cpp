@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "CheckListView.h"
+#include "FileRows.h"
+#include "JobStarter.h"
+#include "ListColumn.h"
+#include "MainWindowFixture.h"
+#include "MediaFixture.h"
+#include "MessageBoxes.h"
+#include "engine/job/JobResume.h"
+
+namespace {
+
+// A job over two small files whose process died while it converted the
+// second: the first converted, the second with one piece written.
+class JobResumeTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+        ::setenv("XDG_STATE_HOME", folder_.file("state").c_str(), 1);
+        SetQuestionHandler([this](QWidget*, const QString& text, const QString& goOn) {
+            questions_.push_back(text + " [" + goOn + "]");
+            return answer_;
+        });
+        std::filesystem::create_directories(folder_.file("out"));
+        FixtureSpec spec;
+        spec.name = "a.mp4";
+        first_ = MakeFixture(folder_.path(), spec);
+        spec.name = "b.mp4";
+        second_ = MakeFixture(folder_.path(), spec);
+        piece_ = folder_.file("out/.b.mp4.part-1");
+        std::ofstream(piece_) << "an unfinished piece";
+
+        TranscodeJob job;
+        job.settings.outWidth = 320;
+        job.settings.outHeight = 240;
+        job.settings.audioBitRate = 64000;
+        job.settings.sampleRate = 44100;
+        job.files = {JobFile{first_, folder_.file("out/a.mp4"), 1.0}, JobFile{second_, folder_.file("out/b.mp4"), 1.0}};
+        const JobRecording recording = RecordNewJob(job, StateFolder());
+        ASSERT_TRUE(recording.listener);
+        JobProgress progress(job.files, recording.listener);
+        progress.StartFile(0);
+        FileResult converted;
+        converted.status = FileStatus::Converted;
+        converted.outPath = folder_.file("out/a.mp4");
+        progress.FinishFile(0, converted);
+        progress.StartFile(1);
+        progress.SetWorkPieces({piece_});
+        // No End: the process died here.
+    }
+
+    void TearDown() override
+    {
+        SetQuestionHandler({});
+        MainWindowFixture::TearDown();
+    }
+
+    std::string StateFolder() const { return folder_.file("state/reelsmith"); }
+
+    // Opens the window and lets its start (the offer, a resumed job) run.
+    MainWindow& OpenAndSettle()
+    {
+        MainWindow& window = OpenWindow();
+        QElapsedTimer clock;
+        clock.start();
+        while (questions_.empty() && clock.elapsed() < 5000) {
+            QTest::qWait(20);
+        }
+        QTest::qWait(50);
+        window.Job().Controller().Wait();
+        QTest::qWait(600);  // the last poll of the ended job
+        return window;
+    }
+
+    QString Status(int row) const { return window_->FileList().GetItemText(row, ColumnIndex(ListColumn::Status)); }
+
+    std::vector<QString> questions_;
+    bool answer_ = true;
+    std::string first_;
+    std::string second_;
+    std::string piece_;
+};
+
+TEST_F(JobResumeTest, ResumeBringsTheRowsBackAndConvertsOnlyWhatWasLeft)
+{
+    MainWindow& window = OpenAndSettle();
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_TRUE(questions_[0].contains("1 of its 2 files")) << questions_[0].toStdString();
+    EXPECT_TRUE(questions_[0].endsWith("[Resume]")) << questions_[0].toStdString();
+
+    CheckListView& list = window.FileList();
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(RowSourcePath(list, 0).toStdString(), first_);
+    EXPECT_EQ(Status(0), "Converted");
+    EXPECT_FALSE(list.GetCheck(0));
+    // The first file's output was never made by this test: it was not
+    // converted again.
+    EXPECT_FALSE(std::filesystem::exists(folder_.file("out/a.mp4")));
+    EXPECT_EQ(Status(1), "Converted");
+    EXPECT_EQ(StreamsOfType(ProbeJson(folder_.file("out/b.mp4")), "video").size(), 1u);
+    // The job ended: nothing is offered again.
+    EXPECT_FALSE(TakeInterruptedJob(StateFolder()).has_value());
+}
+
+TEST_F(JobResumeTest, CancelForgetsTheJobAndItsPieceAndItIsNotOfferedAgain)
+{
+    answer_ = false;
+    MainWindow& window = OpenAndSettle();
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(window.FileList().rowCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(piece_));
+
+    window_.reset();
+    OpenWindow();
+    QTest::qWait(100);
+    EXPECT_EQ(questions_.size(), 1u);
+}
+
+}  // namespace
