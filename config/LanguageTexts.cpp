@@ -103,6 +103,12 @@ constexpr std::array kLanguageTexts = std::to_array<LanguageText>({
     {kTishi, "qxzml", &Window::chooseOutputFolder},     // job started with an empty output field
     {kTishi, "jgwj1", &Window::warnedOne},              // end of job: one file converted with warnings
     {kTishi, "jgwj", &Window::warnedMany},              // end of job: %1 files converted with warnings
+    {kTishi, "sysj", &Window::timeLeft},                // progress: about %1 left
+    {kTishi, "sjxs", &Window::hoursLeft},               // time left: %1 hours
+    {kTishi, "sjfz", &Window::minutesLeft},             // time left: %1 minutes
+    {kTishi, "sjm", &Window::secondsLeft},              // time left: %1 seconds
+    {kTishi, "tzbt", &Window::noticeTitle},             // desktop notification: a job has ended
+    {kTishi, "tzjg", &Window::noticeCounts},            // its text: %1 converted, %2 failed
 
     {kHint, "tjspwj", &Window::tipAddFiles},      // tooltip: add files
     {kHint, "hbcygwj", &Window::tipConvert},      // tooltip: start the job

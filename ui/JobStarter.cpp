@@ -32,6 +32,7 @@ JobStarter::JobStarter(const JobWindowParts& parts, ProgressDialog& dialog)
     QObject::connect(&controller_, &ConversionController::updated,
                      [this](const JobSnapshot& job, bool stopRequested) { tick_.Update(job, stopRequested); });
     QObject::connect(&dialog_, &ProgressDialog::stopRequested, &controller_, &ConversionController::RequestStop);
+    tick_.SetNotifier(&notifier_);
 }
 
 std::optional<std::vector<int>> JobStarter::CheckedRows() const
@@ -137,11 +138,15 @@ void JobStarter::Convert()
     TranscodeJob job;
     job.settings = *settings;
     job.files = *files;
+    std::vector<double> lengths;
+    for (const JobFile& file : *files) {
+        lengths.push_back(file.endSeconds);
+    }
     // A stopped job may still be closing its last file: the runner waits
     // for it before it starts this one.
     controller_.Start(std::move(job));
     parts_.panel.RememberFolder(QString::fromStdString(folder));
-    tick_.Start(*rows);
+    tick_.Start(*rows, std::move(lengths));
     if (!dialog_.isVisible()) {
         dialog_.DoModal();
     }
