@@ -13,7 +13,7 @@
 # usage:  bench/time-left.sh [WORKDIR]
 # environment (all optional):
 #   CLI=build/bin/reelsmith-cli   the converter to measure
-#   CLIPS=20 CLIP_SECONDS=5 LONG_SECONDS=120   the inputs
+#   CLIPS=20 CLIP_SECONDS=8 LONG_SECONDS=240   the inputs
 #   ORDERS="clips-first long-first"            the runs
 set -u -o pipefail
 
@@ -21,8 +21,8 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/.." && pwd)
 CLI=${CLI:-$ROOT/build/bin/reelsmith-cli}
 CLIPS=${CLIPS:-20}
-CLIP_SECONDS=${CLIP_SECONDS:-5}
-LONG_SECONDS=${LONG_SECONDS:-120}
+CLIP_SECONDS=${CLIP_SECONDS:-8}
+LONG_SECONDS=${LONG_SECONDS:-240}
 ORDERS=${ORDERS:-"clips-first long-first"}
 
 die() { echo "time-left.sh: $*" >&2; exit 1; }

@@ -13,24 +13,13 @@ constexpr double kShortestWindow = 4.0;
 constexpr double kLongestWindow = 60.0;
 constexpr double kSmoothingSeconds = 4.0;  // the shown value's time constant
 
-double DoneAt(const std::deque<JobDonePoint>& points, double wallSeconds)
-{
-    if (wallSeconds <= points.front().wallSeconds) {
-        return points.front().doneSeconds;
-    }
-    const auto after = std::find_if(points.begin(), points.end(),
-                                    [wallSeconds](const JobDonePoint& point) { return point.wallSeconds >= wallSeconds; });
-    if (after == points.end()) {
-        return points.back().doneSeconds;
-    }
-    const JobDonePoint& before = *std::prev(after);
-    const double span = after->wallSeconds - before.wallSeconds;
-    if (!(span > 0.0)) {
-        return after->doneSeconds;
-    }
-    const double share = (wallSeconds - before.wallSeconds) / span;
-    return before.doneSeconds + share * (after->doneSeconds - before.doneSeconds);
-}
+// Sums over the looks of a window.
+struct PaceSums {
+    double convertingSeconds = 0.0;
+    double convertedSeconds = 0.0;
+    double otherSeconds = 0.0;
+    int fileChanges = 0;
+};
 
 }  // namespace
 
@@ -41,34 +30,80 @@ RemainingWork RemainingSourceSeconds(const std::vector<double>& lengths, int cur
     if (currentIndex >= count) {
         return work;
     }
-    const int first = std::max(currentIndex, 0);
     if (currentIndex >= 0) {
         work.file = std::max(0.0, lengths[static_cast<std::size_t>(currentIndex)] - std::max(0.0, fileDoneSeconds));
     }
     work.job = work.file;
-    for (int i = currentIndex >= 0 ? first + 1 : first; i < count; ++i) {
+    for (int i = std::max(currentIndex + 1, 0); i < count; ++i) {
         work.job += std::max(0.0, lengths[static_cast<std::size_t>(i)]);
     }
     return work;
 }
 
-double SpeedOverWindow(const std::deque<JobDonePoint>& points, double windowSeconds)
+PaceOfWork MeasurePace(const std::deque<JobLook>& looks, double windowSeconds)
 {
-    if (points.size() < 2) {
-        return 0.0;
+    if (looks.size() < 2) {
+        return {};
     }
-    const double end = points.back().wallSeconds;
-    const double start = std::max(points.front().wallSeconds, end - windowSeconds);
-    const double span = end - start;
-    if (!(span > 0.0)) {
-        return 0.0;
+    const double from = looks.back().wallSeconds - windowSeconds;
+    PaceSums sums;
+    // Looks that span a change of file: their work is added once the
+    // converting speed is known.
+    std::vector<std::pair<double, double>> changes;  // wall seconds, source seconds
+    for (std::size_t i = 1; i < looks.size(); ++i) {
+        const JobLook& before = looks[i - 1];
+        const JobLook& after = looks[i];
+        if (before.wallSeconds < from) {
+            continue;
+        }
+        const double wall = std::max(0.0, after.wallSeconds - before.wallSeconds);
+        const double done = std::max(0.0, after.jobDoneSeconds - before.jobDoneSeconds);
+        if (after.index != before.index) {
+            sums.fileChanges += std::max(1, after.index - before.index);
+            changes.emplace_back(wall, done);
+        } else if (after.fileDoneSeconds > before.fileDoneSeconds) {
+            sums.convertingSeconds += wall;
+            sums.convertedSeconds += done;
+        } else {
+            sums.otherSeconds += wall;
+        }
     }
-    return std::max(0.0, (points.back().doneSeconds - DoneAt(points, start)) / span);
+    if (sums.fileChanges == 0) {
+        const double wall = sums.convertingSeconds + sums.otherSeconds;
+        return {wall > 0.0 ? sums.convertedSeconds / wall : 0.0, 0.0};
+    }
+    const double converting = sums.convertingSeconds > 0.0 ? sums.convertedSeconds / sums.convertingSeconds : 0.0;
+    for (const auto& [wall, done] : changes) {
+        const double working = converting > 0.0 ? std::min(wall, done / converting) : wall;
+        sums.convertingSeconds += working;
+        sums.convertedSeconds += done;
+        sums.otherSeconds += wall - working;
+    }
+    if (!(sums.convertingSeconds > 0.0)) {
+        return {};
+    }
+    return {sums.convertedSeconds / sums.convertingSeconds, sums.otherSeconds / sums.fileChanges};
 }
 
 double SpeedWindowSeconds(double elapsedSeconds)
 {
     return std::clamp(elapsedSeconds / 2.0, kShortestWindow, kLongestWindow);
+}
+
+TimeLeft SecondsLeft(const std::vector<double>& lengths, int currentIndex, double fileDoneSeconds,
+                     const PaceOfWork& pace)
+{
+    if (!(pace.speed > 0.0)) {
+        return {};
+    }
+    const RemainingWork work = RemainingSourceSeconds(lengths, currentIndex, fileDoneSeconds);
+    const int count = static_cast<int>(lengths.size());
+    const int notStarted = std::max(0, count - std::max(currentIndex + 1, 0));
+    // A change of file costs the finishing of one and the set-up of the
+    // next: half of it is the file in work's own end.
+    const double finishing = currentIndex >= 0 && currentIndex < count ? pace.secondsPerFile / 2.0 : 0.0;
+    const double file = work.file / pace.speed + finishing;
+    return {file, file + (work.job - work.file) / pace.speed + notStarted * pace.secondsPerFile};
 }
 
 double SmoothTowards(double shownSeconds, double rawSeconds, double stepSeconds)
@@ -89,22 +124,21 @@ TimeLeftEstimator::TimeLeftEstimator(std::vector<double> lengths) : lengths_(std
 std::optional<TimeLeft> TimeLeftEstimator::Add(double wallSeconds, int currentIndex, double fileDoneSeconds,
                                                double jobDoneSeconds)
 {
-    if (!points_.empty() && wallSeconds < points_.back().wallSeconds) {
+    if (!looks_.empty() && wallSeconds < looks_.back().wallSeconds) {
         return shown_;
     }
-    points_.push_back({wallSeconds, jobDoneSeconds});
-    while (points_.size() > 2 && points_[1].wallSeconds < wallSeconds - kLongestWindow) {
-        points_.pop_front();
+    looks_.push_back({wallSeconds, currentIndex, fileDoneSeconds, jobDoneSeconds});
+    while (looks_.size() > 2 && looks_[1].wallSeconds < wallSeconds - kLongestWindow) {
+        looks_.pop_front();
     }
     const double elapsed = wallSeconds;
-    const double speed = SpeedOverWindow(points_, SpeedWindowSeconds(elapsed));
+    const PaceOfWork pace = MeasurePace(looks_, SpeedWindowSeconds(elapsed));
     if (elapsed < kFirstSeconds || !(jobLength_ > 0.0) || jobDoneSeconds < kFirstShareOfJob * jobLength_ ||
-        !(speed > 0.0)) {
+        !(pace.speed > 0.0)) {
         shown_.reset();
         return shown_;
     }
-    const RemainingWork work = RemainingSourceSeconds(lengths_, currentIndex, fileDoneSeconds);
-    const TimeLeft raw{work.file / speed, work.job / speed};
+    const TimeLeft raw = SecondsLeft(lengths_, currentIndex, fileDoneSeconds, pace);
     if (!shown_) {
         shown_ = raw;
     } else {

@@ -15,14 +15,14 @@ namespace {
 // wall time), looked at every half second, as the window's poll does. Each
 // file ends at its real length, which may be short of its stated one.
 struct Played {
-    std::vector<double> wall;            // of each look
-    std::vector<double> truthJobLeft;    // wall seconds the job really still took
-    std::vector<double> truthFileLeft;   // and the file in work
+    std::vector<double> wall;           // of each look
+    std::vector<double> truthJobLeft;   // wall seconds the job really still took
+    std::vector<double> truthFileLeft;  // and the file in work
     std::vector<std::optional<TimeLeft>> estimates;
 };
 
 Played Play(const std::vector<double>& stated, const std::vector<double>& real,
-            const std::function<double(double)>& speedAt)
+            const std::function<double(double)>& speedAt, double pausePerFile)
 {
     constexpr double kStep = 0.5;
     constexpr double kTick = 0.01;
@@ -35,6 +35,7 @@ Played Play(const std::vector<double>& stated, const std::vector<double>& real,
     double jobDone = 0.0;
     double wall = 0.0;
     double nextLook = 0.0;
+    double pause = pausePerFile;  // each file's own cost, before it converts
     const int count = static_cast<int>(real.size());
     while (index < count) {
         if (wall >= nextLook - 1e-9) {
@@ -42,6 +43,11 @@ Played Play(const std::vector<double>& stated, const std::vector<double>& real,
             lookFile.push_back(index);
             played.estimates.push_back(estimator.Add(wall, index, fileDone, jobDone));
             nextLook += kStep;
+        }
+        if (pause > 0.0) {
+            pause -= kTick;
+            wall += kTick;
+            continue;
         }
         const double step = speedAt(wall) * kTick;
         const double room = real[static_cast<std::size_t>(index)] - fileDone;
@@ -52,6 +58,7 @@ Played Play(const std::vector<double>& stated, const std::vector<double>& real,
             fileEnds.push_back(wall);
             ++index;
             fileDone = 0.0;
+            pause = pausePerFile;
         }
     }
     for (std::size_t i = 0; i < played.wall.size(); ++i) {
@@ -61,11 +68,19 @@ Played Play(const std::vector<double>& stated, const std::vector<double>& real,
     return played;
 }
 
+std::vector<double> ShortThenLong()
+{
+    std::vector<double> lengths(20, 4.0);
+    lengths.push_back(80.0);
+    return lengths;
+}
+
 struct EstimateCase {
     const char* what;
     std::vector<double> stated;
     std::vector<double> real;
     std::function<double(double)> speedAt;
+    double pausePerFile;      // wall seconds each file costs besides converting
     double firstShownBefore;  // wall seconds by which an estimate shows
     double checkFrom;         // share of the job's wall time from which it holds
     double tolerance;         // share of the true time left, job and file
@@ -76,7 +91,7 @@ class TimeLeftEstimate : public ::testing::TestWithParam<EstimateCase> {};
 TEST_P(TimeLeftEstimate, FollowsTheTruth)
 {
     const EstimateCase& c = GetParam();
-    const Played played = Play(c.stated, c.real, c.speedAt);
+    const Played played = Play(c.stated, c.real, c.speedAt, c.pausePerFile);
     const double total = played.truthJobLeft.front();
     bool shown = false;
     for (std::size_t i = 0; i < played.wall.size(); ++i) {
@@ -106,26 +121,28 @@ TEST_P(TimeLeftEstimate, FollowsTheTruth)
 INSTANTIATE_TEST_SUITE_P(
     Jobs, TimeLeftEstimate,
     ::testing::Values(
-        EstimateCase{"steady speed", {60, 60, 60}, {60, 60, 60}, [](double) { return 2.0; }, 4.0, 0.05, 0.02},
+        EstimateCase{"steady speed", {60, 60, 60}, {60, 60, 60}, [](double) { return 2.0; }, 0.0, 4.0, 0.05, 0.02},
         // Opening and the encoder's look-ahead: the first 10 s at a fifth.
         EstimateCase{"a slow start",
                      {120, 120},
                      {120, 120},
                      [](double wall) { return wall < 10.0 ? 0.4 : 2.0; },
+                     0.0,
                      7.0,
                      0.35,
                      0.10},
-        EstimateCase{"a short last file", {100, 100, 4}, {100, 100, 4}, [](double) { return 3.0; }, 4.0, 0.05, 0.02},
+        EstimateCase{
+            "a short last file", {100, 100, 4}, {100, 100, 4}, [](double) { return 3.0; }, 0.0, 4.0, 0.05, 0.02},
+        // Twenty short files that each cost a second besides converting,
+        // then a long one: the long one's time is its length at the
+        // converting speed, not at the short files' pace.
+        EstimateCase{"short files then a long one", ShortThenLong(), ShortThenLong(), [](double) { return 2.0; }, 1.0,
+                     6.0, 0.10, 0.15},
         // Stated 60 s, over at 15 s (wall 37.5 of 67.5): nobody knows
         // before, but once it is over the rest is the last file's length,
         // and the speed is not taken for higher than it is.
-        EstimateCase{"a file shorter than stated",
-                     {60, 60, 60},
-                     {60, 15, 60},
-                     [](double) { return 2.0; },
-                     4.0,
-                     0.8,
-                     0.02}),
+        EstimateCase{
+            "a file shorter than stated", {60, 60, 60}, {60, 15, 60}, [](double) { return 2.0; }, 0.0, 4.0, 0.8, 0.02}),
     [](const ::testing::TestParamInfo<EstimateCase>& info) {
         std::string name = info.param.what;
         std::replace(name.begin(), name.end(), ' ', '_');
@@ -170,16 +187,40 @@ TEST(TimeLeftMath, RemainingSourceSeconds)
     }
 }
 
-TEST(TimeLeftMath, SpeedOverWindow)
+TEST(TimeLeftMath, MeasurePace)
 {
-    const std::deque<JobDonePoint> points{{0.0, 0.0}, {2.0, 1.0}, {4.0, 5.0}, {6.0, 9.0}};
-    EXPECT_DOUBLE_EQ(SpeedOverWindow(points, 4.0), 2.0);
-    EXPECT_DOUBLE_EQ(SpeedOverWindow(points, 3.0), 2.0);            // interpolated at 3 s
-    EXPECT_DOUBLE_EQ(SpeedOverWindow(points, 100.0), 9.0 / 6.0);    // cut to the points
-    EXPECT_DOUBLE_EQ(SpeedOverWindow({{1.0, 1.0}}, 4.0), 0.0);
+    // One file at 2 source seconds a second, the start of the window
+    // between looks: every second is converting.
+    const std::deque<JobLook> steady{{0.0, 0, 0.0, 0.0}, {2.0, 0, 4.0, 4.0}, {4.0, 0, 8.0, 8.0}, {6.0, 0, 12.0, 12.0}};
+    EXPECT_DOUBLE_EQ(MeasurePace(steady, 4.0).speed, 2.0);
+    EXPECT_DOUBLE_EQ(MeasurePace(steady, 4.0).secondsPerFile, 0.0);
+    // A stall in one file slows the speed.
+    const std::deque<JobLook> stall{{0.0, 0, 0.0, 0.0}, {2.0, 0, 4.0, 4.0}, {4.0, 0, 4.0, 4.0}};
+    EXPECT_DOUBLE_EQ(MeasurePace(stall, 10.0).speed, 1.0);
+    // Files of 2 s at 2 a second with 1 s between (set-up, finishing);
+    // the last look of the first file ends 1 s of work at once.
+    const std::deque<JobLook> files{{0.0, 0, 0.0, 0.0}, {0.5, 0, 1.0, 1.0}, {1.0, 0, 1.0, 1.0}, {1.5, 1, 0.0, 2.0},
+                                    {2.0, 1, 0.0, 2.0}, {2.5, 1, 1.0, 3.0}, {3.0, 1, 2.0, 4.0}, {3.5, 1, 2.0, 4.0},
+                                    {4.0, 2, 0.0, 4.0}, {4.5, 2, 1.0, 5.0}};
+    const PaceOfWork pace = MeasurePace(files, 100.0);
+    EXPECT_DOUBLE_EQ(pace.speed, 2.0);
+    EXPECT_DOUBLE_EQ(pace.secondsPerFile, 1.0);
+    EXPECT_DOUBLE_EQ(MeasurePace({{1.0, 0, 1.0, 1.0}}, 4.0).speed, 0.0);
     EXPECT_DOUBLE_EQ(SpeedWindowSeconds(2.0), 4.0);
     EXPECT_DOUBLE_EQ(SpeedWindowSeconds(30.0), 15.0);
     EXPECT_DOUBLE_EQ(SpeedWindowSeconds(1000.0), 60.0);
+}
+
+TEST(TimeLeftMath, SecondsLeftAddsEachFilesOwnCost)
+{
+    const std::vector<double> lengths{10.0, 20.0, 30.0};
+    const PaceOfWork pace{2.0, 1.0};
+    // The file: 6 s at 2 a second, and half a change of file to finish.
+    const TimeLeft left = SecondsLeft(lengths, 0, 4.0, pace);
+    EXPECT_DOUBLE_EQ(left.fileSeconds, 3.5);
+    EXPECT_DOUBLE_EQ(left.jobSeconds, 3.5 + 25.0 + 2.0);
+    EXPECT_DOUBLE_EQ(SecondsLeft(lengths, 2, 10.0, pace).jobSeconds, 10.5);
+    EXPECT_DOUBLE_EQ(SecondsLeft(lengths, 0, 4.0, PaceOfWork{}).jobSeconds, 0.0);
 }
 
 TEST(TimeLeftMath, SmoothingCountsDownAndClosesTheGap)

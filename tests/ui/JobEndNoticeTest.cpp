@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Ends, JobEndDecision,
                          [](const ::testing::TestParamInfo<DecisionCase>& info) {
                              std::string name = info.param.what;
                              std::replace_if(
-                                 name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; },
-                                 '_');
+                                 name.begin(), name.end(),
+                                 [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
                              return name;
                          });
 
