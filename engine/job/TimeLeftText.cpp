@@ -28,9 +28,9 @@ std::int64_t RoundedSeconds(double seconds)
     if (!(seconds > 0.0)) {
         return 5;
     }
-    if (seconds < 60.0) {
-        // Up, so the last seconds never say 0.
-        return std::max<std::int64_t>(5, static_cast<std::int64_t>(std::ceil(seconds / 5.0)) * 5);
+    if (seconds < 57.5) {
+        // The last seconds say 5, never 0.
+        return std::max<std::int64_t>(5, static_cast<std::int64_t>(std::llround(seconds / 5.0)) * 5);
     }
     if (seconds < 600.0) {
         return static_cast<std::int64_t>(std::llround(seconds / 10.0)) * 10;

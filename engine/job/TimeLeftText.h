@@ -15,7 +15,7 @@ struct TimeLeftWords {
     std::string seconds = "%1 s";
 };
 
-// Rounded as finely as it is worth saying: up to 5 s below a minute, 10 s
+// Rounded as finely as it is worth saying: to 5 s below a minute, 10 s
 // below ten minutes, whole minutes above (hours and minutes from an hour on);
-// nothing shows 0 s. The pieces are joined by a space.
+// the last seconds say 5 s, never 0. The pieces are joined by a space.
 std::string TimeLeftText(double seconds, const TimeLeftWords& words);

@@ -99,13 +99,13 @@ TEST_F(MainWindowFixture, TickShowsTheTimeLeft)
             tick.Update(Running(2.0 * wall), false);
         }
         // 78 s done: 42 s of the second file and 102 s of the job to go, at 2
-        // a second; the words round up to 5 s.
+        // a second; the words round to 5 s.
         if (std::string(file) == "english.ini") {
-            EXPECT_EQ(dialog.FileTimeLeft().text(), "About 25 s left");
-            EXPECT_EQ(dialog.JobTimeLeft().text(), "About 55 s left");
+            EXPECT_EQ(dialog.FileTimeLeft().text(), "About 20 s left");
+            EXPECT_EQ(dialog.JobTimeLeft().text(), "About 50 s left");
         } else {
-            EXPECT_EQ(dialog.FileTimeLeft().text(), QString::fromUtf8("约剩 25 秒"));
-            EXPECT_EQ(dialog.JobTimeLeft().text(), QString::fromUtf8("约剩 55 秒"));
+            EXPECT_EQ(dialog.FileTimeLeft().text(), QString::fromUtf8("约剩 20 秒"));
+            EXPECT_EQ(dialog.JobTimeLeft().text(), QString::fromUtf8("约剩 50 秒"));
         }
         JobSnapshot ended = Running(180.0);
         ended.ended = true;
