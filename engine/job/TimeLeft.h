@@ -53,12 +53,14 @@ PaceOfWork MeasurePace(const std::deque<JobLook>& looks, double windowSeconds);
 // file's look-ahead) drops out, within a few seconds and a minute.
 double SpeedWindowSeconds(double elapsedSeconds);
 
-// Wall seconds the rest takes at that pace: the file's rest and its
-// finishing, and for the job every file not started with its own cost.
+// Wall seconds still to go.
 struct TimeLeft {
     double fileSeconds = 0.0;
     double jobSeconds = 0.0;
 };
+
+// What the rest takes at that pace: the file's rest and its finishing, and
+// for the job every file not started with its own cost.
 TimeLeft SecondsLeft(const std::vector<double>& lengths, int currentIndex, double fileDoneSeconds,
                      const PaceOfWork& pace);
 
