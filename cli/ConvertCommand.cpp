@@ -21,6 +21,7 @@
 #include "ProgressLine.h"
 #include "config/ReasonWords.h"
 #include "engine/job/JobResume.h"
+#include "engine/job/TimeLeft.h"
 #include "engine/job/TranscodeRunner.h"
 #include "engine/list/TimeText.h"
 
@@ -158,6 +159,12 @@ JobSnapshot RunShowingProgress(TranscodeJob job, JobRecording recording)
     runner.Start(std::move(job), recording.listener);
     ProgressLine progress(::isatty(STDERR_FILENO) != 0);
     const int count = static_cast<int>(files.size());
+    std::vector<double> lengths;
+    for (const JobFile& file : files) {
+        lengths.push_back(file.endSeconds);
+    }
+    TimeLeftEstimator timeLeft(std::move(lengths));
+    const auto started = std::chrono::steady_clock::now();
     JobSnapshot snapshot;
     for (;;) {
         // The handler only notes the signal; the stop is asked for here.
@@ -170,8 +177,12 @@ JobSnapshot RunShowingProgress(TranscodeJob job, JobRecording recording)
         const bool ended = runner.WaitFor(std::chrono::milliseconds(100));
         snapshot = runner.Snapshot();
         const int index = snapshot.currentIndex;
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+        const std::optional<TimeLeft> left =
+            timeLeft.Add(wall.count(), index, snapshot.fileDoneSeconds, snapshot.jobDoneSeconds);
         if (!ended && index >= 0 && index < count) {
-            progress.Show(index + 1, count, BaseName(files[static_cast<std::size_t>(index)].inPath), snapshot.percent);
+            progress.Show(index + 1, count, BaseName(files[static_cast<std::size_t>(index)].inPath), snapshot.percent,
+                          left);
         }
         if (ended) {
             break;

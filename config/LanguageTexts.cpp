@@ -107,6 +107,12 @@ constexpr std::array kLanguageTexts = std::to_array<LanguageText>({
     {kTishi, "jxrw", &Window::resumeQuestion},          // at start: the last job did not end (%1 of %2 converted)
     {kTishi, "jx", &Window::resumeButton},              // the question's button that resumes the job
     {kTishi, "yjx", &Window::resumedAt},                // resumed row: continued at %1 of the file
+    {kTishi, "sysj", &Window::timeLeft},                // progress: about %1 left
+    {kTishi, "sjxs", &Window::hoursLeft},               // time left: %1 hours
+    {kTishi, "sjfz", &Window::minutesLeft},             // time left: %1 minutes
+    {kTishi, "sjm", &Window::secondsLeft},              // time left: %1 seconds
+    {kTishi, "tzbt", &Window::noticeTitle},             // desktop notification: a job has ended
+    {kTishi, "tzjg", &Window::noticeCounts},            // its text: %1 converted, %2 failed
 
     {kHint, "tjspwj", &Window::tipAddFiles},      // tooltip: add files
     {kHint, "hbcygwj", &Window::tipConvert},      // tooltip: start the job

@@ -53,6 +53,9 @@ struct MainWindowTexts {
     std::string checkFilesFirst, tooManyFiles, folderUnwritable, notEnoughSpace, noFrameSize, chooseFolderTitle,
         chosenFolderMissing, chosenFolderUnwritable, oneAlreadyInList, manyAlreadyInList, linkHasNoAddress,
         linkDoesNotOpen, noFolderToOpen, folderDoesNotOpen, chooseOutputFolder;
+    // TISHI: the time left of the file and the job (%1 the amount, each
+    // unit with %1 its number), and the desktop notification at a job's end
+    std::string timeLeft, hoursLeft, minutesLeft, secondsLeft, noticeTitle, noticeCounts;
     // HINT: tooltips
     std::string tipAddFiles, tipConvert, tipRemoveSelected, tipRemoveAll, tipDropFiles, tipBrowse, tipFindTarget,
         tipCancelAdding;

@@ -32,6 +32,7 @@ JobStarter::JobStarter(const JobWindowParts& parts, ProgressDialog& dialog)
     QObject::connect(&controller_, &ConversionController::updated,
                      [this](const JobSnapshot& job, bool stopRequested) { tick_.Update(job, stopRequested); });
     QObject::connect(&dialog_, &ProgressDialog::stopRequested, &controller_, &ConversionController::RequestStop);
+    tick_.SetNotifier(&notifier_);
 }
 
 std::optional<std::vector<int>> JobStarter::CheckedRows() const
@@ -184,10 +185,14 @@ void JobStarter::Resume(InterruptedJob interrupted)
 
 void JobStarter::StartJob(TranscodeJob job, JobRecording recording, std::vector<int> rows)
 {
+    std::vector<double> lengths;
+    for (const JobFile& file : job.files) {
+        lengths.push_back(file.endSeconds);
+    }
     // A stopped job may still be closing its last file: the runner waits
     // for it before it starts this one.
     controller_.Start(std::move(job), std::move(recording.listener));
-    tick_.Start(std::move(rows));
+    tick_.Start(std::move(rows), std::move(lengths));
     if (!dialog_.isVisible()) {
         dialog_.DoModal();
     }

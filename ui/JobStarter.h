@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ConversionController.h"
+#include "DesktopNotifier.h"
 #include "ProgressTick.h"
 #include "engine/job/JobResume.h"
 #include "engine/job/TranscodeJob.h"
@@ -47,4 +48,5 @@ private:
     ProgressDialog& dialog_;
     ProgressTick tick_;
     ConversionController controller_;
+    DBusDesktopNotifier notifier_;
 };

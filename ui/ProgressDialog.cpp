@@ -26,6 +26,17 @@ void AddLabel(TemplateDialog& dialog, int id, QLabel* label, QRect dialogUnits)
     dialog.placeControl(id, label, dialogUnits);
 }
 
+// The height of the row each time left adds under its bar.
+constexpr int kTimeLeftRow = 11;
+
+// At the bar's right end, under it: read after the bar, as its end.
+void AddTimeLeft(TemplateDialog& dialog, int id, QRect dialogUnits)
+{
+    auto* label = new QLabel(&dialog);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    dialog.placeControl(id, label, dialogUnits);
+}
+
 void AddBar(TemplateDialog& dialog, int id, QRect dialogUnits)
 {
     auto* bar = new QProgressBar(&dialog);
@@ -38,22 +49,27 @@ void AddBar(TemplateDialog& dialog, int id, QRect dialogUnits)
 }  // namespace
 
 ProgressDialog::ProgressDialog(QWidget* parent)
-    : TemplateDialog(QStringLiteral("Microsoft Sans Serif"), 8, QSize(324, 89), parent)
+    : TemplateDialog(QStringLiteral("Microsoft Sans Serif"), 8, QSize(324, 89 + 2 * kTimeLeftRow), parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
+    // The template's places, with a row for the time left under each bar.
+    constexpr int kJobRow = kTimeLeftRow;
+    constexpr int kBottomRow = 2 * kTimeLeftRow;
     AddLabel(*this, kFileLabel, new QLabel(this), QRect(19, 5, 44, 8));
     AddLabel(*this, kFileLine, new FlashLabel(this), QRect(66, 5, 254, 8));
     AddBar(*this, kFileBar, QRect(20, 17, 282, 14));
-    AddLabel(*this, kJobLabel, new QLabel(this), QRect(20, 36, 47, 8));
-    AddLabel(*this, kJobLine, new FlashLabel(this), QRect(66, 36, 252, 8));
-    AddBar(*this, kJobBar, QRect(21, 47, 281, 14));
+    AddTimeLeft(*this, kFileTimeLeft, QRect(20, 33, 282, 8));
+    AddLabel(*this, kJobLabel, new QLabel(this), QRect(20, 36 + kJobRow, 47, 8));
+    AddLabel(*this, kJobLine, new FlashLabel(this), QRect(66, 36 + kJobRow, 252, 8));
+    AddBar(*this, kJobBar, QRect(21, 47 + kJobRow, 281, 14));
+    AddTimeLeft(*this, kJobTimeLeft, QRect(21, 63 + kJobRow, 281, 8));
     auto* box = new QCheckBox(this);
-    placeControl(kOpenFolderBox, box, QRect(21, 66, 170, 13));
+    placeControl(kOpenFolderBox, box, QRect(21, 66 + kBottomRow, 170, 13));
     auto* stop = new QPushButton(this);
     stop->setAutoDefault(false);
-    placeControl(kStop, stop, QRect(253, 65, 50, 19));
+    placeControl(kStop, stop, QRect(253, 65 + kBottomRow, 50, 19));
 
     connect(stop, &QPushButton::clicked, this, &ProgressDialog::OnStop);
     connect(box, &QCheckBox::clicked, this, &ProgressDialog::OnOpenFolderClicked);
@@ -71,6 +87,16 @@ FlashLabel& ProgressDialog::FileLine() const
 FlashLabel& ProgressDialog::JobLine() const
 {
     return *control<FlashLabel>(kJobLine);
+}
+
+QLabel& ProgressDialog::FileTimeLeft() const
+{
+    return *control<QLabel>(kFileTimeLeft);
+}
+
+QLabel& ProgressDialog::JobTimeLeft() const
+{
+    return *control<QLabel>(kJobTimeLeft);
 }
 
 QProgressBar& ProgressDialog::FileBar() const

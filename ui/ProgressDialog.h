@@ -10,6 +10,7 @@
 
 class FlashLabel;
 class QCheckBox;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -28,6 +29,9 @@ public:
 
     FlashLabel& FileLine() const;
     FlashLabel& JobLine() const;
+    // Under each bar: the time left of the file and of the job.
+    QLabel& FileTimeLeft() const;
+    QLabel& JobTimeLeft() const;
     QProgressBar& FileBar() const;
     QProgressBar& JobBar() const;
     QCheckBox& OpenFolderBox() const;

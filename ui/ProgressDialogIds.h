@@ -14,5 +14,8 @@ inline constexpr int kJobLine = 1019;
 inline constexpr int kJobBar = 1012;
 inline constexpr int kOpenFolderBox = 1148;
 inline constexpr int kStop = 1000;
+// Not in the template: the time left under each bar.
+inline constexpr int kFileTimeLeft = 1020;
+inline constexpr int kJobTimeLeft = 1021;
 
 }  // namespace progressdialogids

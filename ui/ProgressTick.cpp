@@ -2,13 +2,17 @@
 #include "ProgressTick.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <QApplication>
 #include <QProgressBar>
 #include <QStringList>
 #include <QStyle>
 
+#include "DesktopNotifier.h"
 #include "DisplayText.h"
+#include "JobEndNotice.h"
+#include "engine/job/TimeLeftText.h"
 #include "ProgressDialog.h"
 #include "CheckListView.h"
 #include "FlashLabel.h"
@@ -23,14 +27,69 @@
 #include "ShellCalls.h"
 #include "engine/list/TimeText.h"
 
-ProgressTick::ProgressTick(const JobWindowParts& parts, ProgressDialog& dialog) : parts_(parts), dialog_(dialog) {}
+namespace {
 
-void ProgressTick::Start(std::vector<int> jobRows)
+double SteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+ProgressTick::ProgressTick(const JobWindowParts& parts, ProgressDialog& dialog)
+    : parts_(parts),
+      dialog_(dialog),
+      clock_(SteadySeconds),
+      windowActive_([] { return QApplication::activeWindow() != nullptr; })
+{
+}
+
+void ProgressTick::Start(std::vector<int> jobRows, std::vector<double> lengths)
 {
     jobRows_ = std::move(jobRows);
     done_ = 0;
     shown_ = 0;
     active_ = true;
+    timeLeft_.emplace(std::move(lengths));
+    startedAt_ = clock_();
+    dialog_.FileTimeLeft().clear();
+    dialog_.JobTimeLeft().clear();
+}
+
+void ProgressTick::SetNotifier(DesktopNotifier* notifier)
+{
+    QObject::disconnect(notifierClick_);
+    notifier_ = notifier;
+    if (notifier_ != nullptr) {
+        notifierClick_ =
+            QObject::connect(notifier_, &DesktopNotifier::activated, &parts_.owner, [this] { BringWindowForward(); });
+    }
+}
+
+void ProgressTick::BringWindowForward()
+{
+    QWidget& window = parts_.owner;
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void ProgressTick::ShowTimeLeft(const JobSnapshot& job, int total)
+{
+    const MainWindowTexts& texts = parts_.texts;
+    std::optional<TimeLeft> left;
+    if (timeLeft_) {
+        left = timeLeft_->Add(clock_() - startedAt_, job.currentIndex, job.fileDoneSeconds, job.jobDoneSeconds);
+    }
+    if (!left || job.ended || job.currentIndex < 0 || job.currentIndex >= total) {
+        dialog_.FileTimeLeft().clear();
+        dialog_.JobTimeLeft().clear();
+        return;
+    }
+    const TimeLeftWords words{texts.timeLeft, texts.hoursLeft, texts.minutesLeft, texts.secondsLeft};
+    dialog_.FileTimeLeft().setText(Text(TimeLeftText(left->fileSeconds, words)));
+    dialog_.JobTimeLeft().setText(Text(TimeLeftText(left->jobSeconds, words)));
 }
 
 void ProgressTick::SetStatus(int row, const std::string& text)
@@ -63,6 +122,7 @@ void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
                               QString::number(total) + QLatin1Char(' ') + Text(texts.jobCountEnd));
     dialog_.JobBar().setValue(total > 0 ? done_ * 100 / total : 0);
     dialog_.FileBar().setValue(std::clamp(job.percent, 0, 100));
+    ShowTimeLeft(job, total);
 
     // Files before the one in work are done: their rows get their results
     // once.
@@ -78,7 +138,7 @@ void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
         dialog_.OnClose();
     }
     if (job.ended) {
-        EndJob(job, !stopRequested && index == total);
+        EndJob(job, !stopRequested && index == total, stopRequested);
     }
 }
 
@@ -124,11 +184,13 @@ void ProgressTick::ShowResultInRow(int row, const FileResult& result)
     }
 }
 
-void ProgressTick::EndJob(const JobSnapshot& job, bool finished)
+void ProgressTick::EndJob(const JobSnapshot& job, bool finished, bool stopped)
 {
     const MainWindowTexts& texts = parts_.texts;
     const int total = std::min(static_cast<int>(jobRows_.size()), static_cast<int>(job.files.size()));
     active_ = false;
+    // Asked before the dialog goes, which has the focus while the user looks.
+    const bool windowActive = windowActive_();
     if (dialog_.isVisible()) {
         dialog_.OnClose();
     }
@@ -144,6 +206,13 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished)
             failures << path + QStringLiteral(": ") + FailureText(result.failure, texts);
         } else if (result.status == FileStatus::Converted && result.warnings.any()) {
             warned << path + QStringLiteral(": ") + WarningsText(result.warnings, texts, QStringLiteral("; "));
+        }
+    }
+    // Before the message below, which waits for the user.
+    if (notifier_ != nullptr) {
+        const JobEnd end{clock_() - startedAt_, windowActive, stopped, done_, static_cast<int>(failures.size())};
+        if (const std::optional<DesktopNotice> notice = JobEndNotice(end, texts)) {
+            notifier_->Notify(*notice);
         }
     }
     // The language file's own message where only the last file failed.

@@ -15,6 +15,9 @@ void JobProgress::StartFile(int index)
         const std::lock_guard lock(mutex_);
         state_.currentIndex = index;
         state_.percent = 0;
+        finishedSeconds_ += state_.fileDoneSeconds;
+        state_.fileDoneSeconds = 0.0;
+        state_.jobDoneSeconds = finishedSeconds_;
         state_.workPieces.clear();
     }
     Tell();
@@ -24,6 +27,14 @@ void JobProgress::SetPercent(int percent)
 {
     const std::lock_guard lock(mutex_);
     state_.percent = percent;
+}
+
+void JobProgress::SetFileProgress(int percent, double doneSeconds)
+{
+    const std::lock_guard lock(mutex_);
+    state_.percent = percent;
+    state_.fileDoneSeconds = doneSeconds;
+    state_.jobDoneSeconds = finishedSeconds_ + doneSeconds;
 }
 
 void JobProgress::SetWorkPieces(std::vector<std::string> pieces)

@@ -48,6 +48,11 @@ struct FileResult {
 struct JobSnapshot {
     int currentIndex = -1;  // the file in work; files.size() once all are done
     int percent = 0;        // of the file in work
+    // Source seconds converted so far: of the file in work, and of the whole
+    // job (every earlier file as far as it really got, the file in work
+    // included). What the time-left estimate measures its speed by.
+    double fileDoneSeconds = 0.0;
+    double jobDoneSeconds = 0.0;
     // The output files the file in work is writing or has left so far,
     // oldest first: what a later run continues from after a crash.
     std::vector<std::string> workPieces{};
@@ -66,11 +71,12 @@ class JobProgress {
 public:
     explicit JobProgress(const std::vector<JobFile>& files, JobListener listener = {});
 
-    void StartFile(int index);                            // worker: file `index` is in work at 0 %
-    void SetPercent(int percent);                         // worker
-    void SetWorkPieces(std::vector<std::string> pieces);  // worker
-    void FinishFile(int index, FileResult result);        // worker
-    void End(int currentIndex);                           // worker: it returns now
+    void StartFile(int index);                              // worker: file `index` is in work at 0 %
+    void SetPercent(int percent);                           // worker
+    void SetFileProgress(int percent, double doneSeconds);  // worker: percent and source seconds done
+    void SetWorkPieces(std::vector<std::string> pieces);    // worker
+    void FinishFile(int index, FileResult result);          // worker
+    void End(int currentIndex);                             // worker: it returns now
 
     JobSnapshot Snapshot() const;
 
@@ -79,5 +85,6 @@ private:
 
     mutable std::mutex mutex_;
     JobSnapshot state_;
-    const JobListener listener_;  // set once, called from the worker only
+    const JobListener listener_;    // set once, called from the worker only
+    double finishedSeconds_ = 0.0;  // source seconds the files before the one in work converted
 };

@@ -7,6 +7,9 @@
 
 namespace {
 
+// Source seconds between two reports of the file's progress between percents.
+constexpr double kProgressStepSeconds = 0.25;
+
 // The end of the input: the decoders' last frames, the paths' held
 // pictures and samples, then every encoder flushed (x264's look-ahead alone
 // holds many frames), in the order of the output's streams.
@@ -60,6 +63,7 @@ void RunPacketLoop(TranscodeFile& file, double lengthSeconds, JobProgress& progr
     SourceInput& input = file.input;
     PathSink sink = file.Sink();
     int reported = 0;
+    double reportedSeconds = 0.0;
     DecodeResult result = DecodeResult::Ok;
     // A failed write (a full disk) makes going on pointless.
     while (!file.stop.stop_requested() && file.muxer.writeError() == 0) {
@@ -68,9 +72,14 @@ void RunPacketLoop(TranscodeFile& file, double lengthSeconds, JobProgress& progr
         }
         AVPacket& packet = input.packet();
         const int percent = ComputeProgressPercent(file.muxer.videoSeconds(), file.muxer.audioSeconds(), lengthSeconds);
-        if (percent != reported) {
-            progress.SetPercent(percent);
+        const double seconds =
+            ConvertedSourceSeconds(file.muxer.videoSeconds(), file.muxer.audioSeconds(), lengthSeconds);
+        // A percent of a long file is many seconds: the time-left estimate
+        // also wants the steps in between, a few a second are enough.
+        if (percent != reported || seconds - reportedSeconds >= kProgressStepSeconds) {
+            progress.SetFileProgress(percent, seconds);
             reported = percent;
+            reportedSeconds = seconds;
         }
         const bool video = packet.stream_index == input.videoIndex();
         const bool audio = !video && packet.stream_index == input.audioIndex();
@@ -96,5 +105,9 @@ void RunPacketLoop(TranscodeFile& file, double lengthSeconds, JobProgress& progr
             result = drained;
         }
     }
+    // What the encoders' look-ahead held is converted too: the job's done
+    // seconds count it (the percent stays as the loop reported it).
+    progress.SetFileProgress(
+        reported, ConvertedSourceSeconds(file.muxer.videoSeconds(), file.muxer.audioSeconds(), lengthSeconds));
     JudgeEnd(file, result);
 }

@@ -18,3 +18,15 @@ std::int32_t ComputeProgressPercent(double videoOutSeconds, double audioOutSecon
     }
     return static_cast<std::int32_t>(percent);
 }
+
+double ConvertedSourceSeconds(double videoOutSeconds, double audioOutSeconds, double lengthSeconds)
+{
+    const double outSeconds = videoOutSeconds > audioOutSeconds ? videoOutSeconds : audioOutSeconds;
+    if (!(outSeconds > 0.0)) {
+        return 0.0;
+    }
+    if (lengthSeconds > 0.0 && outSeconds > lengthSeconds) {
+        return lengthSeconds;
+    }
+    return outSeconds;
+}

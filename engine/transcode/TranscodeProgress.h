@@ -7,3 +7,8 @@
 // output times against the file's length, truncated and kept within 0..100
 // (a length of 0 gives 0).
 std::int32_t ComputeProgressPercent(double videoOutSeconds, double audioOutSeconds, double lengthSeconds);
+
+// Source seconds of the current file converted so far: the later of the last
+// video and audio output times, kept within 0..length (not above a length of
+// 0, which means unknown).
+double ConvertedSourceSeconds(double videoOutSeconds, double audioOutSeconds, double lengthSeconds);
