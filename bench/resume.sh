@@ -3,7 +3,7 @@
 # resume.sh - a conversion killed with SIGKILL and continued, against the same
 # conversion uninterrupted; then kills at random moments of a batch.
 #
-# 1. A 10-minute 1280x720 25 fps source (testsrc2 with temporal noise, H.264
+# 1. A 10-minute (SECONDS_LONG) 1280x720 25 fps source (testsrc2 with temporal noise, H.264
 #    + AAC 48 kHz stereo) is converted uninterrupted, then again in a child
 #    killed with SIGKILL at about half its length and continued from the
 #    pieces it left. Printed: the CPU seconds of both (user + system; the
@@ -27,6 +27,8 @@
 #
 # usage:  bench/resume.sh [WORKDIR]
 # environment: BENCH=build/bin/resume-bench SECONDS_LONG=600 KILLS=10 REUSE=1
+#   BATCH_SECONDS=20 (each batch source's length) KILL_WINDOW=20 (kills fall
+#   in the first KILL_WINDOW seconds of the batch) REF1080=WORKDIR/ref1080.mp4
 set -u -o pipefail
 
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -34,6 +36,8 @@ ROOT=$(cd "$HERE/.." && pwd)
 BENCH=${BENCH:-$ROOT/build/bin/resume-bench}
 LONG=${SECONDS_LONG:-600}
 KILLS=${KILLS:-10}
+BATCH=${BATCH_SECONDS:-20}
+WINDOW=${KILL_WINDOW:-20}
 REUSE=${REUSE:-1}
 
 die() { echo "resume.sh: $*" >&2; exit 1; }
@@ -46,7 +50,9 @@ ff() { ffmpeg -hide_banner -nostdin -loglevel error -y "$@"; }
 duration() { ffprobe -v error -select_streams "$2" -show_entries stream=duration -of csv=p=0 "$1" | head -n 1; }
 frames() { ffprobe -v error -select_streams v:0 -count_packets -show_entries stream=nb_read_packets -of csv=p=0 "$1" | head -n 1; }
 # CPU seconds (user + system) of a command, children included, into $W/cpu.
-cputime() { /usr/bin/time -f '%U %S' -o "$W/cpu.raw" "$@"; local rc=$?; awk '{print $1 + $2}' "$W/cpu.raw" > "$W/cpu"; return $rc; }
+# (time's last line holds the figures; a killed command's has a line before.)
+cpu_of() { tail -n 1 "$1" 2>/dev/null | awk '{print $1 + $2}'; }
+cputime() { /usr/bin/time -f '%U %S' -o "$W/cpu.raw" "$@"; local rc=$?; cpu_of "$W/cpu.raw" > "$W/cpu"; return $rc; }
 
 make_source() {  # name seconds size
     [ "$REUSE" = 1 ] && [ -s "$W/$1" ] && return 0
@@ -81,7 +87,7 @@ done
 # SIGKILL to the bench program itself (the child of time).
 pkill -KILL -P $timer 2>/dev/null
 wait $timer 2>/dev/null
-cpu_killed=$(awk '{print $1 + $2}' "$W/cpu.raw" 2>/dev/null)
+cpu_killed=$(cpu_of "$W/cpu.raw")
 [ -n "$cpu_killed" ] || cpu_killed=0
 cp "$W/cut.state" "$W/cut.state.at-kill"
 echo "# continued ..."
@@ -145,21 +151,21 @@ done
 
 # ---- 3. kills at random moments of a batch ----
 echo
-echo "# batch of three 20 s sources, $KILLS kills at random moments"
-for n in 1 2 3; do make_source "short$n.mp4" 20 640x360; done
+echo "# batch of three $BATCH s sources, $KILLS kills at random moments"
+for n in 1 2 3; do make_source "short$n.mp4" "$BATCH" 640x360; done
 batch=("$W/short1.mp4" "$W/short2.mp4" "$W/short3.mp4")
 bad=0
 for k in $(seq 1 "$KILLS"); do
     out="$W/batch$k"; rm -rf "$out"; mkdir -p "$out"; state="$W/batch$k.state"; rm -f "$state"
     "$BENCH" convert "$state" "$out" "${batch[@]}" > /dev/null &
     pid=$!
-    sleep "$(awk -v s=$RANDOM 'BEGIN{srand(s); printf "%.2f", 1 + rand() * 20}')"
+    sleep "$(awk -v s=$RANDOM -v w="$WINDOW" 'BEGIN{srand(s); printf "%.2f", 0.5 + rand() * w}')"
     kill -KILL $pid 2>/dev/null; wait $pid 2>/dev/null
     # Every finished file whole under its final name; the piece in work readable.
     while IFS=$'\t' read -r kind a b; do
         if [ "$kind" = done ]; then
             d=$(duration "$a" v:0)
-            awk -v d="$d" 'BEGIN{exit !(d > 19.9 && d < 20.1)}' || { echo "  kill $k: $a is not whole ($d s)"; bad=1; }
+            awk -v d="$d" -v b="$BATCH" 'BEGIN{exit !(d > b - 0.1 && d < b + 0.1)}' || { echo "  kill $k: $a is not whole ($d s)"; bad=1; }
         elif [ "$kind" = piece ] && [ -s "$b" ]; then
             ffprobe -v error -select_streams v:0 -count_packets -show_entries stream=nb_read_packets "$b" > /dev/null 2>&1 ||
                 { echo "  kill $k: the piece $b does not read"; bad=1; }
@@ -169,13 +175,13 @@ for k in $(seq 1 "$KILLS"); do
     for f in "$out"/*.mp4; do
         [ -e "$f" ] || continue
         d=$(duration "$f" v:0)
-        awk -v d="$d" 'BEGIN{exit !(d > 19.9 && d < 20.1)}' || { echo "  kill $k: $f has a final name but is not whole"; bad=1; }
+        awk -v d="$d" -v b="$BATCH" 'BEGIN{exit !(d > b - 0.1 && d < b + 0.1)}' || { echo "  kill $k: $f has a final name but is not whole"; bad=1; }
     done
     resumed_at=$("$BENCH" convert "$state" "$out" "${batch[@]}" --resume | sed -n 's/.*resumed_at=\([0-9.]*\).*/\1/p' | sort -g | tail -n 1)
     whole=0
     for n in 1 2 3; do
         d=$(duration "$out/short$n.mp4" v:0)
-        awk -v d="$d" 'BEGIN{exit !(d > 19.9 && d < 20.1)}' && whole=$((whole + 1))
+        awk -v d="$d" -v b="$BATCH" 'BEGIN{exit !(d > b - 0.1 && d < b + 0.1)}' && whole=$((whole + 1))
     done
     left=$(find "$out" -name '.*' | wc -l)
     echo "  kill $k: $whole of 3 converted after continuing (continued at ${resumed_at:-none} s), $left hidden files left"
