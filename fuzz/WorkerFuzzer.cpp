@@ -130,6 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         break;
     }
+    // Whatever the end, no work file (hidden piece or joined file) is left.
+    if (Exists(folder.PathOf(".out.mp4.converting")) || Exists(folder.PathOf(".out.mp4.finishing"))) {
+        std::abort();
+    }
     if (kept) {
         ::unlink(result.outPath.c_str());
     }

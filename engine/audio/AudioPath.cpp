@@ -269,6 +269,41 @@ bool AudioPath::WriteSilence(std::int64_t samples, PathSink& sink)
     return true;
 }
 
+std::int64_t AudioPath::OutputSample(std::int64_t timestamp)
+{
+    const AVRational timeBase = stream_->time_base;
+    if (!start_) {
+        // The same origin as the video's, so a late start stays late.
+        start_ =
+            containerStart_ != AV_NOPTS_VALUE ? av_rescale_q(containerStart_, AV_TIME_BASE_Q, timeBase) : timestamp;
+    }
+    return av_rescale_q(timestamp - *start_, timeBase, AVRational{1, encoder_->sample_rate}) + shiftSamples_;
+}
+
+// A continued file: samples before where the pieces end are cut exactly
+// (the jitter Place leaves alone would shift the audio at the seam).
+std::optional<AudioPlacement> AudioPath::PlaceAfterResume(const AVFrame& decoded)
+{
+    const std::int64_t timestamp = decoded.best_effort_timestamp;
+    if (!resumeAt_ || timestamp == AV_NOPTS_VALUE) {
+        return std::nullopt;
+    }
+    const std::int64_t actual = OutputSample(timestamp);
+    const std::int64_t samples = av_rescale(decoded.nb_samples, encoder_->sample_rate, decoded.sample_rate);
+    AudioPlacement placement;
+    if (actual + samples <= *resumeAt_) {
+        placement.dropSamples = samples;  // all of it
+        return placement;
+    }
+    if (actual >= *resumeAt_) {
+        resumeAt_.reset();
+        return std::nullopt;
+    }
+    placement.dropSamples = *resumeAt_ - actual;
+    resumeAt_.reset();
+    return placement;
+}
+
 // Where the frame's timestamp puts it against where the audio has got to.
 AudioPlacement AudioPath::Place(const AVFrame& decoded)
 {
@@ -276,14 +311,8 @@ AudioPlacement AudioPath::Place(const AVFrame& decoded)
     if (timestamp == AV_NOPTS_VALUE) {
         return AudioPlacement{};
     }
-    const AVRational timeBase = stream_->time_base;
-    if (!start_) {
-        // The same origin as the video's, so a late start stays late.
-        start_ =
-            containerStart_ != AV_NOPTS_VALUE ? av_rescale_q(containerStart_, AV_TIME_BASE_Q, timeBase) : timestamp;
-    }
     const int rate = encoder_->sample_rate;
-    const std::int64_t actual = av_rescale_q(timestamp - *start_, timeBase, AVRational{1, rate}) + shiftSamples_;
+    const std::int64_t actual = OutputSample(timestamp);
     std::int64_t expected = nextPts_ + av_audio_fifo_size(fifo_.get());
     if (resampler_) {
         expected += swr_get_delay(resampler_.get(), rate);
@@ -307,7 +336,8 @@ bool AudioPath::TakeFrame(const AVFrame& decoded, PathSink& sink)
         }
         UseSource(decoded.ch_layout, decoded.format, decoded.sample_rate);
     }
-    const AudioPlacement placement = Place(decoded);
+    const std::optional<AudioPlacement> resumed = PlaceAfterResume(decoded);
+    const AudioPlacement placement = resumed ? *resumed : Place(decoded);
     if (placement.silenceSamples > 0) {
         if (!WriteSilence(placement.silenceSamples, sink)) {
             return false;
@@ -353,4 +383,12 @@ bool AudioPath::Finish(PathSink& sink)
         return false;
     }
     return SendFifoFrames(true, sink);
+}
+
+int AudioPath::ResumeAt(std::int64_t end, AVRational timeBase)
+{
+    nextPts_ = av_rescale_q(end, timeBase, AVRational{1, encoder_->sample_rate});
+    resumeAt_ = nextPts_;
+    const int frameSize = EncoderFrameSize(*encoder_);
+    return (encoder_->initial_padding + frameSize - 1) / frameSize;
 }

@@ -48,6 +48,11 @@ public:
     // frames and a last short frame with whatever is left in the fifo.
     bool Finish(PathSink& sink);
     void FlushEncoder(PathSink& sink) { sink.Encode(*encoder_, nullptr, outIndex_); }
+    // A continued file: the output already holds the audio up to `end`
+    // (ticks of `timeBase`); samples before it are cut. Gives how many of
+    // the encoder's first packets carry only its priming, which the output
+    // has already (the pieces before end with the packets that overlap it).
+    int ResumeAt(std::int64_t end, AVRational timeBase);
 
     std::int32_t outIndex() const { return outIndex_; }
     bool resampling() const { return resampler_ != nullptr; }
@@ -60,6 +65,9 @@ private:
     // resampler, or none when it is the encoder's own format.
     void UseSource(const AVChannelLayout& layout, int sampleFormat, int sampleRate);
     AudioPlacement Place(const AVFrame& decoded);
+    // A frame's first sample on the output's timeline.
+    std::int64_t OutputSample(std::int64_t timestamp);
+    std::optional<AudioPlacement> PlaceAfterResume(const AVFrame& decoded);
     bool EnsureResampleBuffer(int samples);
     bool ResampleIntoFifo(const std::uint8_t* const* input, int samples);
     bool DrainResampler();
@@ -88,4 +96,7 @@ private:
     // shift after a jump taken as a restart (samples).
     std::optional<std::int64_t> start_;
     std::int64_t shiftSamples_ = 0;
+    // A continued file: the output sample the audio goes on from, until the
+    // first frame that reaches it.
+    std::optional<std::int64_t> resumeAt_;
 };

@@ -31,6 +31,10 @@ struct TranscodeJob {
     JobSettings settings;
     std::vector<JobFile> files;
     OutputWriteFunction outputWrite = nullptr;  // nullptr: write(2); tests make a disk fill up
+    // Tests: asked with the output's video seconds before each packet; true
+    // ends the job there as a killed process would (nothing finished, closed
+    // or removed).
+    std::function<bool(double)> abandonWhen;
 };
 
 // One file's result. outPath is where the output went: the worker moves on

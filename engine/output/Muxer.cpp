@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/output/Muxer.h"
 
+#include "engine/output/PieceTimeline.h"
+#include "engine/output/WorkFiles.h"
+
 extern "C" {
 #include <libavutil/dict.h>
 }
@@ -75,13 +78,18 @@ int Muxer::OpenEncoder(AVCodecContext& encoder, const AVCodec& codec, AVStream& 
 int Muxer::KeepSourceMetadata(const OutputMetadata& metadata)
 {
     keptMetadata_ = metadata;
-    return WriteOutputMetadata(metadata, *format_);
+    // The pieces carry no chapters: the MP4 muxer cannot write its chapter
+    // track into a fragmented file. The joined file gets them (PieceJoin).
+    OutputMetadata withoutChapters = metadata;
+    withoutChapters.chapters.clear();
+    return WriteOutputMetadata(withoutChapters, *format_);
 }
 
 int Muxer::CreateFile(const std::string& wanted, OutputWriteFunction write)
 {
     auto file = std::make_unique<OutputFile>();
-    const int code = file->Create(wanted, write);
+    const int code = file->CreateFirstFree(
+        [&wanted](int number) { return WorkFilePath(wanted, WorkFileKind::Piece, number); }, write);
     if (code < 0) {
         return code;
     }
@@ -94,7 +102,29 @@ int Muxer::WriteHeader()
     format_->pb = file_->io();
     format_->flags |= AVFMT_FLAG_CUSTOM_IO;
     av_dump_format(format_.get(), 0, file_->path().c_str(), 1);
-    return avformat_write_header(format_.get(), nullptr);
+    // Timestamps are never moved to start at zero: a piece that continues
+    // a file keeps the timeline of the pieces before it (PieceTimeline.h),
+    // and nothing in it is negative. Edit lists would need the start before
+    // any sample is written.
+    format_->avoid_negative_ts = AVFMT_AVOID_NEG_TS_MAKE_NON_NEGATIVE;
+    AVDictionary* options = nullptr;
+    // frag_discont: each track's fragments carry their absolute times (else
+    // every track of a piece would start at zero).
+    int result = av_dict_set(&options, "movflags", "+frag_keyframe+empty_moov+default_base_moof+frag_discont", 0);
+    if (result >= 0) {
+        result = av_dict_set(&options, "use_editlist", "0", 0);
+    }
+    if (result >= 0) {
+        result = avformat_write_header(format_.get(), &options);
+    }
+    av_dict_free(&options);
+    return result;
+}
+
+void Muxer::SkipFirstPackets(std::int32_t index, int count)
+{
+    skipIndex_ = index;
+    skipCount_ = count;
 }
 
 void Muxer::WritePackets(AVCodecContext& encoder, std::int32_t index)
@@ -103,6 +133,11 @@ void Muxer::WritePackets(AVCodecContext& encoder, std::int32_t index)
     const bool video = encoder.codec_type == AVMEDIA_TYPE_VIDEO;
     AVStream& stream = *format_->streams[index];
     while (avcodec_receive_packet(&encoder, packet) >= 0) {
+        if (index == skipIndex_ && skipCount_ > 0) {
+            --skipCount_;
+            av_packet_unref(packet);
+            continue;
+        }
         if (video) {
             if (packet->dts < kLowestVideoDts || packet->dts > kHighestVideoDts) {
                 ++lastVideoDts_;
@@ -120,6 +155,11 @@ void Muxer::WritePackets(AVCodecContext& encoder, std::int32_t index)
         av_packet_rescale_ts(packet, encoder.time_base, stream.time_base);
         packet->stream_index = index;
         reachedSeconds_[video ? 0 : 1] = static_cast<double>(packet->pts) * av_q2d(stream.time_base);
+        const std::int64_t later = PieceTimelineTicks(stream.time_base);
+        packet->pts += later;
+        if (packet->dts != AV_NOPTS_VALUE) {
+            packet->dts += later;
+        }
         // The encoder is still emptied so that it keeps taking frames; the
         // first failed write fails the file.
         const int written = av_interleaved_write_frame(format_.get(), packet);

@@ -40,13 +40,24 @@ public:
     // The same, for another muxer that writes this output again.
     const OutputMetadata& keptMetadata() const { return keptMetadata_; }
 
-    // Creates the output file: `wanted`, or the next free of its numbered
-    // names when that is taken. 0, or the AVERROR code.
+    // Creates the file the output is written to while it is converted: the
+    // first free hidden piece name of the output `wanted` (WorkFiles.h).
+    // 0, or the AVERROR code.
     int CreateFile(const std::string& wanted, OutputWriteFunction write);
     const std::string& path() const { return file_->path(); }
-    // Writes the header. 0, or the AVERROR code; headerWriteError() then
-    // tells the failed write of the file behind it, if there was one.
+    // Writes the header of a fragmented MP4: a fragment at every key frame,
+    // so that whatever happens to the process, the file plays up to its
+    // last complete fragment, and a later run can go on from there. 0, or
+    // the AVERROR code; headerWriteError() then tells the failed write of
+    // the file behind it, if there was one.
     int WriteHeader();
+    // A continued file: the first `count` packets of output stream `index`
+    // are not written (the audio encoder's priming, which the piece before
+    // already holds).
+    void SkipFirstPackets(std::int32_t index, int count);
+    // The output's layout: streams, their metadata, the file's metadata and
+    // chapters; the finished output is made with it.
+    const AVFormatContext& format() const { return *format_; }
     int headerWriteError() const { return file_->writeError(); }
 
     // Sends a frame to the encoder (nullptr starts its flush) and writes
@@ -81,6 +92,8 @@ private:
     int writeError_ = 0;
     std::array<double, 2> reachedSeconds_{};  // video, audio
     std::int32_t lastVideoDts_ = 0;           // stand-in for out-of-range encoded timestamps
+    std::int32_t skipIndex_ = -1;             // SkipFirstPackets
+    int skipCount_ = 0;
 };
 
 // What a path's steps work with beside their own state: the muxer their

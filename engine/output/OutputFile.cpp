@@ -38,16 +38,25 @@ void OutputFile::FreeIo()
 
 int OutputFile::Create(const std::string& wanted, OutputWriteFunction write)
 {
-    write_ = write != nullptr ? write : ::write;
     const std::string stem = OutputStem(wanted);
-    std::string candidate = wanted;
-    for (int number = -1; number < kMaxNumberedNames; ++number) {
-        if (number >= 0) {
-            candidate = NumberedOutputPath(stem, number);
-            if (candidate == wanted) {
-                continue;
+    return CreateFirstFree(
+        [&](int number) {
+            // The wanted name first, then its numbered ones.
+            if (number == 0) {
+                return wanted;
             }
-        }
+            const std::string numbered = NumberedOutputPath(stem, number - 1);
+            return numbered == wanted ? NumberedOutputPath(stem, number) : numbered;
+        },
+        write);
+}
+
+int OutputFile::CreateFirstFree(const std::function<std::string(int)>& nameFor, OutputWriteFunction write)
+{
+    write_ = write != nullptr ? write : ::write;
+    std::string candidate;
+    for (int number = 0; number <= kMaxNumberedNames; ++number) {
+        candidate = nameFor(number);
         // O_EXCL with O_CREAT never follows a link: a planted one is "taken".
         fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
@@ -112,6 +121,11 @@ std::int64_t OutputFile::Seek(void* opaque, std::int64_t offset, int whence)
     }
     const off_t position = ::lseek(self->fd_, offset, whence & ~AVSEEK_FORCE);
     return position < 0 ? AVERROR(errno) : position;
+}
+
+std::string OutputFile::ReadBackUrl() const
+{
+    return "file:/proc/self/fd/" + std::to_string(fd_);
 }
 
 int OutputFile::Close()

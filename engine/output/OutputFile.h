@@ -7,6 +7,7 @@
 // free numbered name, so two jobs never share a file and no link is followed.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -27,10 +28,16 @@ public:
     // Creates `wanted`, or the first free of its numbered names. 0, or a
     // negative AVERROR code.
     int Create(const std::string& wanted, OutputWriteFunction write);
+    // Creates the first free of nameFor(0), nameFor(1), ... (the same
+    // exclusive creation). 0, or a negative AVERROR code.
+    int CreateFirstFree(const std::function<std::string(int)>& nameFor, OutputWriteFunction write);
 
     // Valid after Create; the muxer writes and seeks through it.
     AVIOContext* io() const { return io_; }
     const std::string& path() const { return path_; }
+    // A name that opens this very file for reading (never whatever has its
+    // path by then), for a muxer that reads back what it wrote.
+    std::string ReadBackUrl() const;
     // The first failed write's AVERROR code, or 0.
     int writeError() const { return writeError_; }
 

@@ -8,8 +8,11 @@
 // muxer. Made fresh for each file on the worker thread and released when
 // the file ends.
 
+#include <functional>
 #include <optional>
 #include <stop_token>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioPath.h"
 #include "engine/job/FileFailure.h"
@@ -24,6 +27,13 @@ struct TranscodeFile {
     Muxer muxer;
     std::optional<VideoPath> video;
     std::optional<AudioPath> audio;
+    // The output's pieces so far, oldest first: an interrupted run's, then
+    // the one this run writes.
+    std::vector<std::string> pieces;
+    // Tests: asked with the output's video seconds before each packet; true
+    // leaves the file as a killed process would.
+    std::function<bool(double)> abandonWhen;
+    bool abandoned = false;
 
     // What a path's steps work with beside their own state.
     PathSink Sink() { return PathSink{muxer, failure, stop}; }

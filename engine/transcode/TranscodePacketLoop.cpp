@@ -67,6 +67,10 @@ void RunPacketLoop(TranscodeFile& file, double lengthSeconds, JobProgress& progr
     DecodeResult result = DecodeResult::Ok;
     // A failed write (a full disk) makes going on pointless.
     while (!file.stop.stop_requested() && file.muxer.writeError() == 0) {
+        if (file.abandonWhen && file.abandonWhen(file.muxer.videoSeconds())) {
+            file.abandoned = true;
+            return;
+        }
         if (input.Read() < 0) {
             break;
         }

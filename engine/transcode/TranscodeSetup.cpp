@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "engine/ffmpeg/FfmpegLog.h"
+#include "engine/output/ResumePoint.h"
 #include "engine/probe/SourceChecks.h"
+#include "engine/transcode/TranscodeResume.h"
 
 namespace {
 
@@ -15,6 +17,7 @@ SetupOutcome Fail(TranscodeFile& file, FileResult& result, FailureKind kind, int
     result.failure.error = error;
     result.failure.detail = LastFfmpegError();
     file.muxer.RemoveFile();
+    RemovePieces(file.pieces);
     return SetupOutcome::Failed;
 }
 
@@ -88,6 +91,22 @@ bool AllocateBuffers(TranscodeFile& file)
            file.input.AllocatePacket() && file.muxer.AllocatePacket();
 }
 
+// Continues from the pieces an interrupted run left, when they can be; the
+// pieces that cannot be continued are removed and the file starts afresh.
+void ResumeIfPossible(const std::vector<std::string>& pieces, TranscodeFile& file, FileResult& result)
+{
+    if (pieces.empty()) {
+        return;
+    }
+    const std::optional<ResumePoint> point = ReadResumePoint(pieces);
+    if (point && ContinueFrom(*point, file, result.resumedAtSeconds)) {
+        RemovePieces(point->emptyPieces);
+        return;
+    }
+    result.resumedAtSeconds = 0.0;
+    RemovePieces(pieces);
+}
+
 }  // namespace
 
 SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_token stop, TranscodeFile& file,
@@ -95,6 +114,7 @@ SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_to
 {
     const JobFile& jobFile = job.files[static_cast<std::size_t>(index)];
     file.stop = std::move(stop);
+    file.abandonWhen = job.abandonWhen;
     ClearLastFfmpegError();
     result = FileResult{};
     result.outPath = jobFile.outPath;
@@ -132,13 +152,13 @@ SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_to
     if (code < 0) {
         return Fail(file, result, FailureKind::OutputCreate, code);
     }
-    // Made by us, exclusively: a name taken since the job was named moves on
-    // to the next free one, which the job then reports.
+    ResumeIfPossible(jobFile.resumePieces, file, result);
+    // Made by us, exclusively, under a hidden name of its own.
     code = file.muxer.CreateFile(jobFile.outPath, job.outputWrite);
     if (code < 0) {
         return Fail(file, result, FailureKind::OutputCreate, code);
     }
-    result.outPath = file.muxer.path();
+    file.pieces.push_back(file.muxer.path());
     code = file.muxer.WriteHeader();
     if (code < 0) {
         const int writeError = file.muxer.headerWriteError();

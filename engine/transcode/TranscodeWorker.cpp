@@ -9,6 +9,9 @@
 #include "engine/ffmpeg/FfmpegLog.h"
 #include "engine/output/FileDate.h"
 #include "engine/output/OutputCheck.h"
+#include "engine/output/PieceJoin.h"
+#include "engine/output/ResumePoint.h"
+#include "engine/output/WorkFiles.h"
 #include "engine/transcode/TranscodePacketLoop.h"
 #include "engine/transcode/TranscodeSetup.h"
 
@@ -32,17 +35,36 @@ FileWarnings CollectWarnings(const TranscodeFile& file, bool stopped)
     return warnings;
 }
 
-// A converted file's output after its trailer: where it is, what it must
-// hold, and what went wrong with it so far.
+// A converted file's output once its pieces are joined: where it is (a
+// hidden name until it is published), what it must hold, and what went
+// wrong with it so far.
 struct FinishedOutput {
-    std::unique_ptr<OutputFile> file;
+    std::unique_ptr<OutputFile> file;  // the joined output; nullptr when it was not made
+    std::vector<std::string> pieces;
     OutputExpectation expected;
     FileFailure failure;
 };
 
-// Writes the trailer and closes the output; the file's status follows from
-// what the output then holds.
-FinishedOutput FinishOutput(TranscodeFile& file, FileResult& result)
+// Joins the pieces into an ordinary MP4 with its index in front, under a
+// hidden name beside them. 0, or the AVERROR code.
+int JoinOutput(const TranscodeJob& job, const JobFile& jobFile, const TranscodeFile& file, FinishedOutput& finished)
+{
+    auto joined = std::make_unique<OutputFile>();
+    int code = joined->CreateFirstFree(
+        [&jobFile](int number) { return WorkFilePath(jobFile.outPath, WorkFileKind::Finishing, number); },
+        job.outputWrite);
+    if (code < 0) {
+        return code;
+    }
+    finished.file = std::move(joined);
+    code = JoinPieces(file.pieces, file.muxer.format(), file.muxer.keptMetadata(), *finished.file);
+    const int closed = finished.file->Close();
+    return code < 0 ? code : closed;
+}
+
+// Writes the trailer and closes the last piece, then joins the pieces; the
+// file's status follows from what the output then holds.
+FinishedOutput FinishOutput(const TranscodeJob& job, const JobFile& jobFile, TranscodeFile& file, FileResult& result)
 {
     FinishedOutput finished;
     finished.failure = file.failure;
@@ -52,6 +74,14 @@ FinishedOutput FinishOutput(TranscodeFile& file, FileResult& result)
         finished.failure.kind = WriteFailureKind(writeError);
         finished.failure.error = writeError;
     }
+    finished.pieces = file.pieces;
+    if (finished.failure.kind == FailureKind::None) {
+        const int joined = JoinOutput(job, jobFile, file, finished);
+        if (joined < 0) {
+            finished.failure.kind = WriteFailureKind(joined);
+            finished.failure.error = joined;
+        }
+    }
     const SourceInput& input = file.input;
     finished.expected.videoSeconds = input.videoReachSeconds();
     finished.expected.audio = input.audioReachSeconds() > 0.0;
@@ -59,17 +89,27 @@ FinishedOutput FinishOutput(TranscodeFile& file, FileResult& result)
     finished.expected.stopped = stopped;
     result.warnings = CollectWarnings(file, stopped);
     result.spared = file.video->spared();
-    finished.file = file.muxer.TakeFile();
     return finished;
 }
 
-// The finished output checked; a failed file's output (ours: it was made
-// exclusively) is removed, a stopped one's is kept.
-void SettleResult(FinishedOutput finished, FileResult& result)
+// The joined output checked, then given its name (a stopped file's says it
+// is partial) by a rename that never replaces a file; the pieces go. A
+// failed file leaves nothing behind.
+void SettleResult(FinishedOutput finished, const JobFile& jobFile, FileResult& result)
 {
     FileFailure failure = std::move(finished.failure);
     if (failure.kind == FailureKind::None) {
         failure = CheckOutput(finished.file->path(), finished.expected);
+    }
+    if (failure.kind == FailureKind::None) {
+        const std::string first = finished.expected.stopped ? PartialOutputPath(jobFile.outPath) : jobFile.outPath;
+        std::string published;
+        const int renamed = PublishOutput(finished.file->path(), first, published);
+        if (renamed < 0) {
+            NoteFailure(failure, FailureKind::OutputCreate, renamed);
+        } else {
+            result.outPath = published;
+        }
     }
     if (failure.kind != FailureKind::None) {
         if (failure.detail.empty()) {
@@ -77,25 +117,35 @@ void SettleResult(FinishedOutput finished, FileResult& result)
         }
         result.failure = failure;
         result.status = FileStatus::Failed;
-        finished.file->Remove();
+        if (finished.file) {
+            finished.file->Remove();
+        }
     } else {
         result.status = finished.expected.stopped ? FileStatus::Stopped : FileStatus::Converted;
     }
+    RemovePieces(finished.pieces);
 }
 
-FileResult ConvertFile(const TranscodeJob& job, int index, std::stop_token stop, JobProgress& progress)
+// Converts one file; nothing when the test seam left it as a kill would.
+std::optional<FileResult> ConvertFile(const TranscodeJob& job, int index, std::stop_token stop, JobProgress& progress)
 {
     FileResult result;
+    const JobFile& jobFile = job.files[static_cast<std::size_t>(index)];
     std::optional<TranscodeFile> file(std::in_place);
     if (SetUpTranscodeFile(job, index, std::move(stop), *file, result) != SetupOutcome::Ready) {
         return result;
     }
-    RunPacketLoop(*file, job.files[static_cast<std::size_t>(index)].endSeconds, progress);
-    FinishedOutput finished = FinishOutput(*file, result);
+    // A later run continues from these when this one never ends.
+    progress.SetWorkPieces(file->pieces);
+    RunPacketLoop(*file, jobFile.endSeconds, progress);
+    if (file->abandoned) {
+        return std::nullopt;
+    }
+    FinishedOutput finished = FinishOutput(job, jobFile, *file, result);
     // The coders and their buffers go before the check opens decoders of its
     // own, so the two never add up in memory.
     file.reset();
-    SettleResult(std::move(finished), result);
+    SettleResult(std::move(finished), jobFile, result);
     if (result.status == FileStatus::Converted && job.settings.keepSourceDate) {
         // The output is whole either way: a date not kept is only a warning.
         result.warnings.dateNotKept =
@@ -117,7 +167,11 @@ void RunTranscodeJob(const TranscodeJob& job, JobProgress& progress, std::stop_t
         if (stop.stop_requested()) {
             break;
         }
-        progress.FinishFile(index, ConvertFile(job, index, stop, progress));
+        std::optional<FileResult> result = ConvertFile(job, index, stop, progress);
+        if (!result) {
+            break;
+        }
+        progress.FinishFile(index, std::move(*result));
     }
     progress.End(index);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/video/VideoEncoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,10 @@ double TwoDecimals(float value)
 }
 
 constexpr int kMostFramesPerSecond = 1000;
+// The output is written in fragments that each begin at a key frame (see
+// Muxer::WriteHeader): at most this much is lost to a crash, and a later
+// run goes on from a fragment's end.
+constexpr double kKeyFrameSeconds = 2.0;
 
 // A rate in hundredths, within what an AVRational's int holds: a file may
 // state billions of frames per second (or a negative rate).
@@ -174,6 +179,10 @@ void ConfigureVideoEncoder(const JobSettings& settings, PictureTurn turn, AVCode
         encoder.time_base = AVRational{1, kMostFramesPerSecond};
         outStream.time_base = encoder.time_base;
     }
+    // No B-frames (above), so every group is closed.
+    const double slotSeconds = av_q2d(encoder.time_base);
+    encoder.gop_size = slotSeconds > 0.0 ? std::max(1, static_cast<int>(std::lround(kKeyFrameSeconds / slotSeconds)))
+                                         : static_cast<int>(kKeyFrameSeconds * 25);
 }
 
 bool PassOnDisplay(const VideoDisplay& display, AVStream& outStream)

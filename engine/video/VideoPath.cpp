@@ -315,3 +315,10 @@ void VideoPath::Finish(PathSink& sink)
     grid_.held.reset();
     grid_.heldPosition.reset();
 }
+
+double VideoPath::ResumeAt(std::int64_t end, AVRational timeBase)
+{
+    grid_.nextSlot = av_rescale_q_rnd(end, timeBase, encoder_->time_base,
+                                      static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+    return static_cast<double>(grid_.nextSlot) * SlotSeconds();
+}

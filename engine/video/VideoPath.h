@@ -56,6 +56,10 @@ public:
     // fills its own length (or up to the end of the last packet).
     void Finish(PathSink& sink);
     void FlushEncoder(PathSink& sink) { sink.Encode(*encoder_, nullptr, outIndex_); }
+    // A continued file: the output already holds the video up to `end`
+    // (ticks of `timeBase`), so slots before it are filled by nothing the
+    // path decodes. Gives the first slot's time in seconds.
+    double ResumeAt(std::int64_t end, AVRational timeBase);
 
     std::int32_t outIndex() const { return outIndex_; }
     std::int64_t framesOut() const { return grid_.nextSlot; }

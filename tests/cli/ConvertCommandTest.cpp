@@ -132,10 +132,10 @@ TEST(ConvertCommand, StopSignalsLeaveAPlayableOutput)
         const int exitCode = RunAndInterrupt({REELSMITH_CLI, "convert", "-o", out, "--size", "1920*1080", clip},
                                              "1/1 long.mp4 ", signal, &printed);
         EXPECT_EQ(exitCode, 128 + signal);
-        EXPECT_NE(printed.find("stopped: " + clip + " (partial output kept at " + out + "/long.mp4)"),
+        EXPECT_NE(printed.find("stopped: " + clip + " (partial output kept at " + out + "/long.partial.mp4)"),
                   std::string::npos)
             << printed;
-        const auto video = StreamsOfType(ProbeJson(out + "/long.mp4", true), "video");
+        const auto video = StreamsOfType(ProbeJson(out + "/long.partial.mp4", true), "video");
         ASSERT_EQ(video.size(), 1u);
         EXPECT_LT(std::stoi(video[0].value("nb_read_frames", "0")), 50);
         // Ctrl+C is the user's stop: the job is over. The system's stops

@@ -343,9 +343,12 @@ TEST(OddStreams, StopIsHonouredInsideALongStillPicture)
     // Both packets are read at once; the worker then spends its time filling.
     // It is inside the fill once the output holds far more than the two
     // pictures alone take.
-    const auto written = [&dir] {
+    // The output is written under the hidden name of its piece.
+    const auto written = [&runner] {
+        const JobSnapshot now = runner.Snapshot();
         std::error_code missing;
-        const std::uintmax_t size = std::filesystem::file_size(dir.file("still.mp4"), missing);
+        const std::uintmax_t size =
+            now.workPieces.empty() ? 0 : std::filesystem::file_size(now.workPieces.back(), missing);
         return missing ? 0 : size;
     };
     const auto deadline = Clock::now() + std::chrono::seconds(30);
@@ -357,7 +360,7 @@ TEST(OddStreams, StopIsHonouredInsideALongStillPicture)
     const auto stopped = Clock::now();
     runner.Wait();
     EXPECT_LT(Clock::now() - stopped, std::chrono::seconds(1));
-    const auto video = StreamsOfType(ProbeJson(dir.file("still.mp4")), "video");
+    const auto video = StreamsOfType(ProbeJson(runner.Snapshot().files[0].outPath), "video");
     ASSERT_EQ(video.size(), 1u);
     EXPECT_GT(StreamSeconds(video[0]), 0.0);
     EXPECT_LT(StreamSeconds(video[0]), 1200.0);

@@ -101,8 +101,11 @@ TEST(TranscodeWorker, StopDuringSecondFileFinishesItAndEnds)
     EXPECT_EQ(job.files[1].status, FileStatus::Stopped);
     EXPECT_EQ(job.files[2].status, FileStatus::Pending);
     EXPECT_FALSE(std::filesystem::exists(dir.file("c-out.mp4")));
-    // The stopped file was flushed and has its trailer: readable to its end.
-    const nlohmann::json partial = ProbeJson(dir.file("b-out.mp4"), true);
+    // The stopped file was finished as an ordinary MP4 under a name that
+    // says it is partial: readable to its end.
+    EXPECT_EQ(job.files[1].outPath, dir.file("b-out.partial.mp4"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("b-out.mp4")));
+    const nlohmann::json partial = ProbeJson(job.files[1].outPath, true);
     const auto video = StreamsOfType(partial, "video");
     ASSERT_EQ(video.size(), 1u);
     EXPECT_GT(FrameCount(video[0]), 0);

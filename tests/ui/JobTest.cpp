@@ -329,8 +329,11 @@ TEST_F(MainWindowFixture, StopDuringTheSecondFile)
     const JobSnapshot job = window.Job().Controller().Snapshot();
     EXPECT_EQ(job.files[0].status, FileStatus::Converted);
     EXPECT_EQ(job.files[1].status, FileStatus::Stopped);
-    // The stopped file still has its trailer: ffprobe reads its duration.
-    const nlohmann::json video = OnlyStream(ProbeJson(out + "/long(0).mp4"), "video");
+    // The stopped file is finished under a name that says it is partial:
+    // ffprobe reads its duration.
+    EXPECT_EQ(job.files[1].outPath, out + "/long.partial.mp4");
+    EXPECT_FALSE(std::filesystem::exists(out + "/long(0).mp4"));
+    const nlohmann::json video = OnlyStream(ProbeJson(job.files[1].outPath), "video");
     EXPECT_GT(StreamSeconds(video), 0.0);
     EXPECT_FALSE(std::filesystem::exists(out + "/long(1).mp4"));
 }
@@ -410,12 +413,14 @@ TEST_F(MainWindowFixture, CloseBoxStopsTheJob)
     const QString tip = window.FileList().item(0, 6)->toolTip();
     const QRegularExpression expected(
         QStringLiteral("^Stopped at (\\d{1,2})% of the file; the part converted is kept in %1$")
-            .arg(QRegularExpression::escape(QString::fromStdString(out + "/long.mp4"))));
+            .arg(QRegularExpression::escape(QString::fromStdString(out + "/long.partial.mp4"))));
     const QRegularExpressionMatch match = expected.match(tip);
     ASSERT_TRUE(match.hasMatch()) << tip.toStdString();
     EXPECT_EQ(match.captured(1).toInt(), job.files[0].stoppedPercent);
     EXPECT_GT(job.files[0].stoppedPercent, 0);
-    EXPECT_TRUE(std::filesystem::exists(out + "/long.mp4"));
+    // The part is kept under a name that says it is partial.
+    EXPECT_TRUE(std::filesystem::exists(out + "/long.partial.mp4"));
+    EXPECT_FALSE(std::filesystem::exists(out + "/long.mp4"));
     EXPECT_FALSE(std::filesystem::exists(out + "/long(0).mp4"));
 }
 

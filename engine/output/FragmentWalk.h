@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+// How much of a fragmented MP4 is whole: a walk over its top-level boxes.
+// A file cut off anywhere (a killed process, a lost power) plays up to the
+// end of its last fragment whose moof and mdat are both complete; a later
+// run continues from there.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+// Reads `size` bytes at `offset` into `out`; false when they cannot be read.
+using ReadBytesAt = std::function<bool(std::uint64_t offset, std::uint8_t* out, std::size_t size)>;
+
+// The end offset of the last complete fragment of a file of `fileSize`
+// bytes; 0 when it has none (or does not begin as a fragmented MP4: ftyp,
+// then moov before any fragment). Reads only box headers (at most 16 bytes
+// each) and never past fileSize, whatever the boxes claim.
+std::uint64_t CompleteFragmentsEnd(const ReadBytesAt& read, std::uint64_t fileSize);
