@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
@@ -153,8 +154,9 @@ TEST(ConvertCommand, StopSignalsLeaveAPlayableOutput)
 }
 
 // A job killed outright (a crash, an out-of-memory kill) goes on with
-// --resume: the files it finished are not converted again, the rest are,
-// and a finished resume leaves nothing to resume.
+// --resume: the files it finished are not converted again, the file in work
+// continues from its pieces, the rest are converted, and a finished resume
+// leaves nothing to resume.
 TEST(ConvertCommand, AKilledJobResumesWithoutRedoingFinishedFiles)
 {
     TempDir dir;
@@ -164,7 +166,7 @@ TEST(ConvertCommand, AKilledJobResumesWithoutRedoingFinishedFiles)
     spec.seconds = 0.5;
     const std::string first = MakeFixture(dir.path(), spec);
     spec.name = "b.mp4";
-    spec.seconds = 3.0;
+    spec.seconds = 8.0;
     const std::string second = MakeFixture(dir.path(), spec);
     spec.name = "c.mp4";
     spec.seconds = 0.5;
@@ -172,8 +174,26 @@ TEST(ConvertCommand, AKilledJobResumesWithoutRedoingFinishedFiles)
     const std::string out = dir.file("out");
     std::filesystem::create_directories(out);
 
-    RunAndInterrupt({REELSMITH_CLI, "convert", "-o", out, "--size", "1920*1080", first, second, third}, "2/3 b.mp4 ",
-                    SIGKILL);
+    // Killed once the second file is past its first whole fragments.
+    const SpawnedCommand killed =
+        SpawnCommand({REELSMITH_CLI, "convert", "-o", out, "--size", "1920*1080", first, second, third}, STDERR_FILENO);
+    std::string seen;
+    char buffer[256] = {};
+    ssize_t got = 0;
+    bool sent = false;
+    while (killed.readFd >= 0 && (got = read(killed.readFd, buffer, sizeof buffer)) > 0) {
+        seen.append(buffer, static_cast<std::size_t>(got));
+        const std::size_t line = seen.rfind("2/3 b.mp4 ");
+        const bool pastHalf = line != std::string::npos && line + 12 <= seen.size() &&
+                              std::isdigit(static_cast<unsigned char>(seen[line + 10])) != 0 &&
+                              seen[line + 10] >= '5' && std::isdigit(static_cast<unsigned char>(seen[line + 11])) != 0;
+        if (!sent && pastHalf) {
+            kill(killed.pid, SIGKILL);
+            sent = true;
+        }
+    }
+    FinishCommand(killed);
+    ASSERT_TRUE(sent) << seen;
     struct stat before {};
     ASSERT_EQ(::stat((out + "/a.mp4").c_str(), &before), 0);
 
@@ -181,7 +201,11 @@ TEST(ConvertCommand, AKilledJobResumesWithoutRedoingFinishedFiles)
     const std::string printed = Printed({REELSMITH_CLI, "convert", "--resume"}, exitCode);
     EXPECT_EQ(exitCode, 0) << printed;
     EXPECT_NE(printed.find("converted before: " + first + " -> " + out + "/a.mp4"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("converted: " + second + " -> "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("resumed: " + second + " at 0:00:0"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("converted: " + second + " -> " + out + "/b.mp4"), std::string::npos) << printed;
+    const auto video = StreamsOfType(ProbeJson(out + "/b.mp4", true), "video");
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_EQ(video[0].value("nb_read_frames", ""), "200");
     EXPECT_NE(printed.find("converted: " + third + " -> " + out + "/c.mp4"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("converted: " + first), std::string::npos) << printed;
     struct stat after {};
