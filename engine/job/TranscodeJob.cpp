@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/job/TranscodeJob.h"
 
+#include <algorithm>
+
 JobProgress::JobProgress(const std::vector<JobFile>& files, JobListener listener) : listener_(std::move(listener))
 {
     state_.files.resize(files.size());
@@ -15,7 +17,8 @@ void JobProgress::StartFile(int index)
         const std::lock_guard lock(mutex_);
         state_.currentIndex = index;
         state_.percent = 0;
-        finishedSeconds_ += state_.fileDoneSeconds;
+        finishedSeconds_ += std::max(0.0, state_.fileDoneSeconds - resumedAt_);
+        resumedAt_ = 0.0;
         state_.fileDoneSeconds = 0.0;
         state_.jobDoneSeconds = finishedSeconds_;
         state_.workPieces.clear();
@@ -34,7 +37,13 @@ void JobProgress::SetFileProgress(int percent, double doneSeconds)
     const std::lock_guard lock(mutex_);
     state_.percent = percent;
     state_.fileDoneSeconds = doneSeconds;
-    state_.jobDoneSeconds = finishedSeconds_ + doneSeconds;
+    state_.jobDoneSeconds = finishedSeconds_ + std::max(0.0, doneSeconds - resumedAt_);
+}
+
+void JobProgress::SetResumePoint(double seconds)
+{
+    const std::lock_guard lock(mutex_);
+    resumedAt_ = seconds;
 }
 
 void JobProgress::SetWorkPieces(std::vector<std::string> pieces)

@@ -78,9 +78,13 @@ public:
     void StartFile(int index);                              // worker: file `index` is in work at 0 %
     void SetPercent(int percent);                           // worker
     void SetFileProgress(int percent, double doneSeconds);  // worker: percent and source seconds done
-    void SetWorkPieces(std::vector<std::string> pieces);    // worker
-    void FinishFile(int index, FileResult result);          // worker
-    void End(int currentIndex);                             // worker: it returns now
+    // Worker: the file in work continues an interrupted run from here; the
+    // seconds before it count as its done seconds but not as this job's work
+    // (the time-left estimate measures the speed from that work).
+    void SetResumePoint(double seconds);
+    void SetWorkPieces(std::vector<std::string> pieces);  // worker
+    void FinishFile(int index, FileResult result);        // worker
+    void End(int currentIndex);                           // worker: it returns now
 
     JobSnapshot Snapshot() const;
 
@@ -91,4 +95,5 @@ private:
     JobSnapshot state_;
     const JobListener listener_;    // set once, called from the worker only
     double finishedSeconds_ = 0.0;  // source seconds the files before the one in work converted
+    double resumedAt_ = 0.0;        // the file in work's seconds an earlier run converted
 };

@@ -137,6 +137,7 @@ std::optional<FileResult> ConvertFile(const TranscodeJob& job, int index, std::s
     }
     // A later run continues from these when this one never ends.
     progress.SetWorkPieces(file->pieces);
+    progress.SetResumePoint(result.resumedAtSeconds);
     RunPacketLoop(*file, jobFile.endSeconds, progress);
     if (file->abandoned) {
         return std::nullopt;

@@ -51,3 +51,23 @@ TEST(JobProgress, SnapshotsShowWhatTheWorkerReported)
     EXPECT_TRUE(progress.Snapshot().ended);
     EXPECT_EQ(progress.Snapshot().currentIndex, 2);
 }
+
+// A file continued from an interrupted run shows where it really is, but its
+// seconds before the resume point were not this job's work: the time left is
+// measured from the work alone.
+TEST(JobProgress, AResumedFilesEarlierSecondsAreNotThisJobsWork)
+{
+    JobProgress progress({{"/in/a.avi", "/out/a.mp4", 20.0}, {"/in/b.avi", "/out/b.mp4", 600.0}});
+    progress.StartFile(0);
+    progress.SetFileProgress(100, 20.0);
+    progress.StartFile(1);
+    progress.SetResumePoint(300.0);
+    progress.SetFileProgress(51, 306.0);
+    JobSnapshot snapshot = progress.Snapshot();
+    EXPECT_DOUBLE_EQ(snapshot.fileDoneSeconds, 306.0);
+    EXPECT_DOUBLE_EQ(snapshot.jobDoneSeconds, 26.0);
+    progress.SetFileProgress(100, 600.0);
+    progress.StartFile(2);
+    snapshot = progress.Snapshot();
+    EXPECT_DOUBLE_EQ(snapshot.jobDoneSeconds, 320.0);
+}
