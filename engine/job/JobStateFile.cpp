@@ -96,7 +96,7 @@ std::optional<std::string> ReadRecordText(const std::string& path)
 
 std::string ResolveJobStateFolder(std::string_view xdgStateHome, std::string_view home)
 {
-    // The base directory specification ignores relative paths.
+    // XDG base directories ignore a relative path.
     if (!xdgStateHome.empty() && xdgStateHome.front() == '/') {
         return std::string(xdgStateHome) + "/reelsmith";
     }
