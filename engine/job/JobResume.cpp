@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/job/JobResume.h"
 
+#include "engine/output/WorkFiles.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,13 +80,12 @@ std::vector<int> EveryIndex(std::size_t count)
     return indexes;
 }
 
-// A piece we may remove: a regular file (not a link) with a hidden name.
+// A piece we may remove: a regular file (not a link) named as our pieces
+// are; a record names nothing else that goes.
 bool IsOurPiece(const std::string& path)
 {
     struct stat facts {};
-    const std::size_t slash = path.rfind('/');
-    const bool hidden = slash != std::string::npos && slash + 1 < path.size() && path[slash + 1] == '.';
-    return hidden && ::lstat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode);
+    return IsWorkPiecePath(path) && ::lstat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode);
 }
 
 }  // namespace

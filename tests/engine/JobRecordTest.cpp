@@ -11,6 +11,7 @@
 #include "engine/job/JobRecord.h"
 #include "engine/job/JobResume.h"
 #include "engine/job/JobStateFile.h"
+#include "engine/output/WorkFiles.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ TEST(JobStateFile, AJobWhoseProcessWentIsOfferedOnceAndAnEndedJobNever)
     TempDir dir;
     const std::string state = dir.file("state");
     const TranscodeJob job = TwoFileJob(dir.path());
-    const std::string piece = dir.file(".b.mp4.part-1");
+    const std::string piece = WorkFilePath(dir.file("b.mp4"), WorkFileKind::Piece, 0);
     std::ofstream(piece) << "fragments";
 
     {
@@ -264,7 +265,7 @@ TEST(JobStateFile, AResumedJobKeepsItsRecordUntilItEndsAndASessionEndKeepsItForL
     {
         JobRecording recording = RecordNewJob(job, state);
         JobProgress progress(job.files, recording.listener);
-        RunFirstFileAndStartSecond(progress, dir.file(".b.mp4.part-1"));
+        RunFirstFileAndStartSecond(progress, WorkFilePath(dir.file("b.mp4"), WorkFileKind::Piece, 0));
     }
     std::optional<InterruptedJob> interrupted = TakeInterruptedJob(state);
     ASSERT_TRUE(interrupted.has_value());

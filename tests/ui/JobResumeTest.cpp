@@ -14,6 +14,7 @@
 #include "MediaFixture.h"
 #include "MessageBoxes.h"
 #include "engine/job/JobResume.h"
+#include "engine/output/WorkFiles.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ protected:
         first_ = MakeFixture(folder_.path(), spec);
         spec.name = "b.mp4";
         second_ = MakeFixture(folder_.path(), spec);
-        piece_ = folder_.file("out/.b.mp4.part-1");
+        piece_ = WorkFilePath(folder_.file("out/b.mp4"), WorkFileKind::Piece, 0);
         std::ofstream(piece_) << "an unfinished piece";
 
         TranscodeJob job;
