@@ -191,9 +191,17 @@ void JobStarter::StartJob(TranscodeJob job, JobRecording recording, std::vector<
     }
     // A stopped job may still be closing its last file: the runner waits
     // for it before it starts this one.
+    keepAtEnd_ = recording.keepAtEnd;
     controller_.Start(std::move(job), std::move(recording.listener));
     tick_.Start(std::move(rows), std::move(lengths));
     if (!dialog_.isVisible()) {
         dialog_.DoModal();
+    }
+}
+
+void JobStarter::KeepJobForResume()
+{
+    if (keepAtEnd_) {
+        keepAtEnd_->store(true);
     }
 }

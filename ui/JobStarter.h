@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,6 +32,10 @@ public:
     // results, the others are converted with the job's own settings.
     void Resume(InterruptedJob interrupted);
 
+    // The session is ending: the job in work (if any) is stopped by its
+    // end, not by the user, so its record stays to be resumed next start.
+    void KeepJobForResume();
+
     ProgressTick& Tick() { return tick_; }
     ConversionController& Controller() { return controller_; }
 
@@ -49,4 +55,6 @@ private:
     ProgressTick tick_;
     ConversionController controller_;
     DBusDesktopNotifier notifier_;
+    // The running job's switch that keeps its record at its end.
+    std::shared_ptr<std::atomic<bool>> keepAtEnd_;
 };

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSessionManager>
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
@@ -79,6 +80,11 @@ MainWindow::MainWindow(QWidget* parent)
     OnInitDialog();
     AnchorMainWindowControls(*this);
     RestoreSize();
+    // A session that ends stops the job (if the session manager closes the
+    // windows): that is no stop of the user's, the job is resumed next time.
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { jobStarter_->KeepJobForResume(); },
+        Qt::DirectConnection);
     // Once the window is up: a job a crash interrupted is offered first.
     QTimer::singleShot(0, this, [this] { OfferInterruptedJob(*this, texts_, *fileAdder_, *jobStarter_); });
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "MainWindowFixture.h"
 #include "MediaFixture.h"
 #include "MessageBoxes.h"
+#include "ProgressDialog.h"
 #include "engine/job/JobResume.h"
 #include "engine/output/WorkFiles.h"
 
@@ -36,6 +38,7 @@ protected:
         spec.name = "a.mp4";
         first_ = MakeFixture(folder_.path(), spec);
         spec.name = "b.mp4";
+        spec.seconds = 6.0;  // long enough to be stopped in the middle
         second_ = MakeFixture(folder_.path(), spec);
         piece_ = WorkFilePath(folder_.file("out/b.mp4"), WorkFileKind::Piece, 0);
         std::ofstream(piece_) << "an unfinished piece";
@@ -45,7 +48,7 @@ protected:
         job.settings.outHeight = 240;
         job.settings.audioBitRate = 64000;
         job.settings.sampleRate = 44100;
-        job.files = {JobFile{first_, folder_.file("out/a.mp4"), 1.0}, JobFile{second_, folder_.file("out/b.mp4"), 1.0}};
+        job.files = {JobFile{first_, folder_.file("out/a.mp4"), 1.0}, JobFile{second_, folder_.file("out/b.mp4"), 6.0}};
         const JobRecording recording = RecordNewJob(job, StateFolder());
         ASSERT_TRUE(recording.listener);
         JobProgress progress(job.files, recording.listener);
@@ -124,6 +127,28 @@ TEST_F(JobResumeTest, CancelForgetsTheJobAndItsPieceAndItIsNotOfferedAgain)
     OpenWindow();
     QTest::qWait(100);
     EXPECT_EQ(questions_.size(), 1u);
+}
+
+// The session manager closing the windows stops the job, but not as the
+// user's Stop does: its record stays, to be resumed at the next start.
+TEST_F(JobResumeTest, ASessionThatEndsStopsTheJobButKeepsItForLater)
+{
+    QTimer sessionEnd;
+    sessionEnd.setInterval(10);
+    QObject::connect(&sessionEnd, &QTimer::timeout, [this] {
+        if (window_ && window_->JobDialog().isVisible() && window_->Job().Controller().Snapshot().percent >= 20) {
+            window_->Job().KeepJobForResume();
+            window_->JobDialog().OnStop();
+        }
+    });
+    sessionEnd.start();
+    OpenAndSettle();
+    sessionEnd.stop();
+    ASSERT_EQ(questions_.size(), 1u);
+    std::optional<InterruptedJob> kept = TakeInterruptedJob(StateFolder());
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->record.files[0].result.status, FileStatus::Converted);
+    EXPECT_EQ(kept->record.files[1].result.status, FileStatus::Stopped);
 }
 
 }  // namespace
