@@ -163,7 +163,8 @@ bool SaveConversion(const QDir& out, const QString& work, const QString& suffix)
     QDir(work).mkpath(QStringLiteral("converted"));
     const QString beach = QDir(work).filePath(QStringLiteral("beach.mp4"));
     const QString city = QDir(work).filePath(QStringLiteral("city.mkv"));
-    if (!MakeSampleClip(beach, 6, QStringLiteral("640x360")) || !MakeSampleClip(city, 6, QStringLiteral("480x360"))) {
+    // Long enough for the time left to show before the second file is far in.
+    if (!MakeSampleClip(beach, 30, QStringLiteral("640x360")) || !MakeSampleClip(city, 30, QStringLiteral("480x360"))) {
         QTextStream(stderr) << "cannot make the sample clips with ffmpeg\n";
         return false;
     }
@@ -186,7 +187,8 @@ bool SaveConversion(const QDir& out, const QString& work, const QString& suffix)
         ProgressDialog& dialog = window.JobDialog();
         if (!dialogSaved && dialog.isVisible() && window.Job().Controller().Snapshot().currentIndex == 1 &&
             dialog.FileLine().text().contains(QStringLiteral("city")) &&
-            dialog.JobLine().text().startsWith(QStringLiteral("1 ")) && dialog.FileBar().value() >= 30) {
+            dialog.JobLine().text().startsWith(QStringLiteral("1 ")) && dialog.FileBar().value() >= 30 &&
+            !dialog.JobTimeLeft().text().isEmpty()) {
             dialogSaved = true;
             ok = Save(dialog, out.filePath(QStringLiteral("progress-dialog%1.png").arg(suffix)));
         }
