@@ -53,6 +53,12 @@ std::optional<std::string> Unescape(std::string_view token)
     std::string out;
     out.reserve(token.size());
     for (std::size_t i = 0; i < token.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(token[i]);
+        // Written escaped, so never found bare in a record of ours (a NUL
+        // would end the path at the file system).
+        if (byte < 0x20 || byte == 0x7f) {
+            return std::nullopt;
+        }
         if (token[i] != '%') {
             out += token[i];
             continue;

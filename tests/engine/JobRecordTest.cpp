@@ -142,6 +142,8 @@ TEST(JobRecord, RefusesTextThatIsNotAWholeRecord)
         {"count differs", good.substr(0, endLine) + "end 2\n"},
         {"line after the end", good + "file /a /b 1\n"},
         {"escape of NUL", good.substr(0, good.find("/v/a.avi")) + "/v/%00" + good.substr(good.find("/v/a.avi") + 8)},
+        {"bare control bytes in a path", good.substr(0, good.find("/v/a.avi")) + std::string("/v/\0\x01a.avi", 9) +
+                                             good.substr(good.find("/v/a.avi") + 8)},
         {"half an escape", good.substr(0, good.find("/v/a.avi")) + "/v/%4" + good.substr(good.find("/v/a.avi") + 8)},
         {"unknown status",
          good.substr(0, good.find("result 1 ")) + "result 7 " + good.substr(good.find("result 1 ") + 9)},
