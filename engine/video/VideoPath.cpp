@@ -37,6 +37,12 @@ bool VideoPath::OpenEncoder(Muxer& muxer, const JobSettings& settings)
         return false;
     }
     ConfigureVideoEncoder(settings, display_.applied(), *encoder, decoder_.context(), *codec, *stream_, *outStream);
+    // x264 refuses a side longer than this, and when it refuses it loses
+    // what it had set up: such a picture is refused before it is asked.
+    constexpr int kLongestEncodedSide = 16384;
+    if (encoder->width > kLongestEncodedSide || encoder->height > kLongestEncodedSide) {
+        return false;
+    }
     if (muxer.OpenEncoder(*encoder, *codec, *outStream) < 0) {
         return false;
     }
