@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -16,6 +15,7 @@
 #include "PrivateProfile.h"
 #include "SettingsKeys.h"
 #include "TextEncoding.h"
+#include "Require.h"
 
 namespace {
 
@@ -42,13 +42,6 @@ constexpr std::array<Key, 11> kSettingKeys{{
 
 constexpr std::string_view kDefault = "-";
 constexpr std::string_view kWritten = "fuzz \xE5\x80\xBC";  // a CJK character: every encoding holds it
-
-void Require(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 }  // namespace
 

@@ -14,19 +14,13 @@
 #include "engine/picture/DisplayMatrix.h"
 #include "engine/picture/LetterboxFit.h"
 #include "engine/picture/PicturePlan.h"
+#include "Require.h"
 
 extern "C" {
 #include <libavcodec/codec_par.h>
 }
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // The enums hold what FFmpeg's tables hold, plus the first value past them
 // (a newer table's).

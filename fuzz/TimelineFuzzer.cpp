@@ -6,25 +6,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "FuzzInput.h"
 
 #include "engine/audio/AudioPlacement.h"
 #include "engine/transcode/TimestampContinuity.h"
+#include "Require.h"
 
 namespace {
 
 using Wide = __int128;
 
 constexpr std::int64_t kSecondUs = 1'000'000;
-
-void Require(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // Results are held exactly to the headers while every time stays within
 // 2^62 us (146 000 years); beyond that the sums saturate, and only the

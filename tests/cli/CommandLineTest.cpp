@@ -11,6 +11,19 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// `convert -o /tmp OPTIONS a.mp4` as the command reads it.
+std::optional<ConvertOptions> ConvertWith(const std::vector<std::string>& options, std::string& error)
+{
+    std::vector<std::string> args = {"-o", "/tmp"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("a.mp4");
+    return ParseConvertArguments(args, error);
+}
+
+}  // namespace
+
 TEST(CommandLine, HelpVersionAndRefusals)
 {
     struct Case {
@@ -94,11 +107,8 @@ TEST(CommandLine, ShortSpellingsBecomeThePanelsTexts)
         {{"--rate", "60.00"}, panel("same", "same", "60.0 fps", "64 kbps", "44100 Hz")},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"-o", "/tmp"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        args.push_back("a.mp4");
         std::string error;
-        const std::optional<ConvertOptions> options = ParseConvertArguments(args, error);
+        const std::optional<ConvertOptions> options = ConvertWith(c.options, error);
         ASSERT_TRUE(options.has_value()) << error;
         EXPECT_EQ(options->videoQuality, c.expected.videoQuality);
         EXPECT_EQ(options->frameSize, c.expected.frameSize);
@@ -124,11 +134,8 @@ TEST(CommandLine, KeepDateIsOnUnlessTurnedOff)
         {{"--keep-date", "-v", "--no-keep-date"}, false},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"-o", "/tmp"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        args.push_back("a.mp4");
         std::string error;
-        const std::optional<ConvertOptions> options = ParseConvertArguments(args, error);
+        const std::optional<ConvertOptions> options = ConvertWith(c.options, error);
         ASSERT_TRUE(options.has_value()) << error;
         EXPECT_EQ(options->keepDate, c.keepDate) << c.options.size();
         EXPECT_EQ(options->files, std::vector<std::string>{"a.mp4"});

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,32 +13,54 @@
 
 namespace {
 
-// Runs the CLI with stderr on a pipe; once `marker` followed by a non-zero
-// digit (a progress line past 0 %) appears there, sends it `signal` (SIGINT
-// as Ctrl+C would). Returns the exit code; `seen` gets what it printed.
+// What a run of the CLI printed on stderr, how it ended, and whether it was
+// sent the signal.
+struct WatchedRun {
+    std::string printed;
+    int exitCode = -1;
+    bool signalled = false;
+};
+
+// Runs the CLI with stderr on a pipe; the first time `due` says so of what
+// it has printed so far, sends it `signal`. No `due`: it runs to its end.
+WatchedRun RunWatching(const std::vector<std::string>& args,
+                       const std::function<bool(const std::string& printed)>& due = {}, int signal = SIGINT)
+{
+    const SpawnedCommand command = SpawnCommand(args, STDERR_FILENO);
+    WatchedRun run;
+    char buffer[256] = {};
+    ssize_t got = 0;
+    while (command.readFd >= 0 && (got = read(command.readFd, buffer, sizeof buffer)) > 0) {
+        run.printed.append(buffer, static_cast<std::size_t>(got));
+        if (!run.signalled && due && due(run.printed)) {
+            kill(command.pid, signal);
+            run.signalled = true;
+        }
+    }
+    run.exitCode = FinishCommand(command);
+    return run;
+}
+
+// Once `marker` followed by a non-zero digit (a progress line past 0 %)
+// appears, sends `signal` (SIGINT as Ctrl+C would). Returns the exit code;
+// `printed` gets what it printed.
 int RunAndInterrupt(const std::vector<std::string>& args, const std::string& marker, int signal = SIGINT,
                     std::string* printed = nullptr)
 {
-    const SpawnedCommand command = SpawnCommand(args, STDERR_FILENO);
-    std::string seen;
-    char buffer[256] = {};
-    bool sent = false;
-    ssize_t got = 0;
-    while (command.readFd >= 0 && (got = read(command.readFd, buffer, sizeof buffer)) > 0) {
-        seen.append(buffer, static_cast<std::size_t>(got));
-        bool pastZero = false;
-        for (char digit = '1'; digit <= '9'; ++digit) {
-            pastZero = pastZero || seen.find(marker + digit) != std::string::npos;
-        }
-        if (!sent && pastZero) {
-            kill(command.pid, signal);
-            sent = true;
-        }
-    }
+    const WatchedRun run = RunWatching(
+        args,
+        [&marker](const std::string& seen) {
+            bool pastZero = false;
+            for (char digit = '1'; digit <= '9'; ++digit) {
+                pastZero = pastZero || seen.find(marker + digit) != std::string::npos;
+            }
+            return pastZero;
+        },
+        signal);
     if (printed != nullptr) {
-        *printed = seen;
+        *printed = run.printed;
     }
-    return FinishCommand(command);
+    return run.exitCode;
 }
 
 // Jobs of this test are recorded in a folder of its own (each test runs in
@@ -45,19 +68,6 @@ int RunAndInterrupt(const std::vector<std::string>& args, const std::string& mar
 void UseStateFolder(const std::string& folder)
 {
     ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
-}
-
-std::string Printed(const std::vector<std::string>& args, int& exitCode)
-{
-    const SpawnedCommand command = SpawnCommand(args, STDERR_FILENO);
-    std::string seen;
-    char buffer[256] = {};
-    ssize_t got = 0;
-    while (command.readFd >= 0 && (got = read(command.readFd, buffer, sizeof buffer)) > 0) {
-        seen.append(buffer, static_cast<std::size_t>(got));
-    }
-    exitCode = FinishCommand(command);
-    return seen;
 }
 
 }  // namespace
@@ -141,8 +151,9 @@ TEST(ConvertCommand, StopSignalsLeaveAPlayableOutput)
         EXPECT_LT(std::stoi(video[0].value("nb_read_frames", "0")), 50);
         // Ctrl+C is the user's stop: the job is over. The system's stops
         // (SIGTERM, SIGHUP) leave it to be resumed.
-        int resumeExit = -1;
-        const std::string resumed = Printed({REELSMITH_CLI, "convert", "--resume"}, resumeExit);
+        const WatchedRun resume = RunWatching({REELSMITH_CLI, "convert", "--resume"});
+        const int resumeExit = resume.exitCode;
+        const std::string& resumed = resume.printed;
         if (signal == SIGINT) {
             EXPECT_EQ(resumeExit, 1);
             EXPECT_NE(resumed.find("no interrupted job to resume"), std::string::npos) << resumed;
@@ -175,30 +186,22 @@ TEST(ConvertCommand, AKilledJobResumesWithoutRedoingFinishedFiles)
     std::filesystem::create_directories(out);
 
     // Killed once the second file is past its first whole fragments.
-    const SpawnedCommand killed =
-        SpawnCommand({REELSMITH_CLI, "convert", "-o", out, "--size", "1920*1080", first, second, third}, STDERR_FILENO);
-    std::string seen;
-    char buffer[256] = {};
-    ssize_t got = 0;
-    bool sent = false;
-    while (killed.readFd >= 0 && (got = read(killed.readFd, buffer, sizeof buffer)) > 0) {
-        seen.append(buffer, static_cast<std::size_t>(got));
-        const std::size_t line = seen.rfind("2/3 b.mp4 ");
-        const bool pastHalf = line != std::string::npos && line + 12 <= seen.size() &&
-                              std::isdigit(static_cast<unsigned char>(seen[line + 10])) != 0 &&
-                              seen[line + 10] >= '5' && std::isdigit(static_cast<unsigned char>(seen[line + 11])) != 0;
-        if (!sent && pastHalf) {
-            kill(killed.pid, SIGKILL);
-            sent = true;
-        }
-    }
-    FinishCommand(killed);
-    ASSERT_TRUE(sent) << seen;
+    const WatchedRun killed = RunWatching(
+        {REELSMITH_CLI, "convert", "-o", out, "--size", "1920*1080", first, second, third},
+        [](const std::string& seen) {
+            const std::size_t line = seen.rfind("2/3 b.mp4 ");
+            return line != std::string::npos && line + 12 <= seen.size() &&
+                   std::isdigit(static_cast<unsigned char>(seen[line + 10])) != 0 && seen[line + 10] >= '5' &&
+                   std::isdigit(static_cast<unsigned char>(seen[line + 11])) != 0;
+        },
+        SIGKILL);
+    ASSERT_TRUE(killed.signalled) << killed.printed;
     struct stat before {};
     ASSERT_EQ(::stat((out + "/a.mp4").c_str(), &before), 0);
 
-    int exitCode = -1;
-    const std::string printed = Printed({REELSMITH_CLI, "convert", "--resume"}, exitCode);
+    const WatchedRun resume = RunWatching({REELSMITH_CLI, "convert", "--resume"});
+    const int exitCode = resume.exitCode;
+    const std::string& printed = resume.printed;
     EXPECT_EQ(exitCode, 0) << printed;
     EXPECT_NE(printed.find("converted before: " + first + " -> " + out + "/a.mp4"), std::string::npos) << printed;
     EXPECT_NE(printed.find("resumed: " + second + " at 0:00:0"), std::string::npos) << printed;
@@ -215,8 +218,7 @@ TEST(ConvertCommand, AKilledJobResumesWithoutRedoingFinishedFiles)
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     EXPECT_EQ(StreamsOfType(ProbeJson(out + "/c.mp4"), "video").size(), 1u);
 
-    Printed({REELSMITH_CLI, "convert", "--resume"}, exitCode);
-    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(RunWatching({REELSMITH_CLI, "convert", "--resume"}).exitCode, 1);
 }
 
 // Two jobs at once on one name: two outputs, both whole.
