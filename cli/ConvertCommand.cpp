@@ -11,6 +11,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "AppLocations.h"
 #include "FolderWriteTest.h"
 #include "engine/job/JobSettings.h"
 #include "engine/probe/MediaProbe.h"

@@ -173,3 +173,17 @@ std::string UserVideosFolder()
     }
     return ResolveVideosFolder(facts.home, userDirs);
 }
+
+std::string ResolveJobStateFolder(const std::string& xdgStateHome, const std::string& home)
+{
+    // A relative XDG_STATE_HOME is ignored, as for the settings.
+    if (!xdgStateHome.empty() && xdgStateHome.front() == '/') {
+        return Join(xdgStateHome, "reelsmith");
+    }
+    return home.empty() ? std::string() : Join(home, ".local/state/reelsmith");
+}
+
+std::string UserJobStateFolder()
+{
+    return ResolveJobStateFolder(EnvironmentText("XDG_STATE_HOME"), HomeFolder());
+}

@@ -47,3 +47,11 @@ std::string ResolveVideosFolder(const std::string& home, std::string_view userDi
 // The same for this user: user-dirs.dirs in $XDG_CONFIG_HOME (an absolute
 // one), else in ~/.config.
 std::string UserVideosFolder();
+
+// Where running jobs are recorded (see engine/job/JobStateFile.h):
+// $XDG_STATE_HOME/reelsmith when that is an absolute path, else
+// <home>/.local/state/reelsmith; empty without either.
+std::string ResolveJobStateFolder(const std::string& xdgStateHome, const std::string& home);
+
+// The same for this user.
+std::string UserJobStateFolder();

@@ -1,48 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "PrivateProfile.h"
 
-#include "FileDescriptor.h"
+#include "engine/file/WholeFile.h"
 #include "IniDocument.h"
 #include "TextEncoding.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <vector>
 
 namespace {
 
 // The classic functions read into a buffer of this many UTF-16 characters,
 // the last of which holds the terminator.
 constexpr std::size_t kValueBufferChars = 1000;
-
-enum class ReadResult { Read, Missing, Failed };
-
-// The whole file; Missing when there is no readable file at the path (a
-// folder included), Failed when one exists but cannot be read.
-ReadResult ReadWholeFile(const std::string& path, std::string& bytes)
-{
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid()) {
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
-    }
-    char buffer[65536] = {};
-    while (true) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-        if (count == 0) {
-            return ReadResult::Read;
-        }
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno == EISDIR ? ReadResult::Missing : ReadResult::Failed;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-}
 
 struct LoadedProfile {
     TextEncoding encoding = TextEncoding::Utf8;
@@ -82,44 +51,6 @@ std::string CutToBuffer(const std::string& utf8)
         i += length;
     }
     return utf8;
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
-// A temporary file beside the target, renamed over it once complete, so a
-// crash or a full disk leaves either the old file or the new one.
-bool ReplaceFile(const std::string& path, const std::string& bytes)
-{
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    FileDescriptor file(::mkstemp(name.data()));
-    if (!file.valid()) {
-        return false;
-    }
-    const std::string tempPath = name.data();
-    struct stat old = {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    const bool written = ::fchmod(file.get(), mode) == 0 && WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0;
-    if (!file.Close() || !written || std::rename(tempPath.c_str(), path.c_str()) != 0) {
-        std::remove(tempPath.c_str());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "AppLocations.h"
 #include "DisplayText.h"
 #include "FileAdder.h"
 #include "JobStarter.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "AppLocations.h"
 #include "DisplayText.h"
 #include "ProgressDialog.h"
 #include "CheckListView.h"

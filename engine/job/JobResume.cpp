@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/job/JobResume.h"
 
-#include "engine/output/WorkFiles.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/output/ResumePoint.h"
 
 #include <memory>
 #include <mutex>
@@ -80,14 +77,6 @@ std::vector<int> EveryIndex(std::size_t count)
     return indexes;
 }
 
-// A piece we may remove: a regular file (not a link) named as our pieces
-// are; a record names nothing else that goes.
-bool IsOurPiece(const std::string& path)
-{
-    struct stat facts {};
-    return IsWorkPiecePath(path) && ::lstat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode);
-}
-
 }  // namespace
 
 JobRecording RecordNewJob(const TranscodeJob& job, const std::string& stateFolder)
@@ -118,11 +107,7 @@ bool NothingLeft(const InterruptedJob& interrupted)
 void ForgetJob(InterruptedJob interrupted)
 {
     for (const RecordedFile& entry : interrupted.record.files) {
-        for (const std::string& piece : entry.file.resumePieces) {
-            if (IsOurPiece(piece)) {
-                ::unlink(piece.c_str());
-            }
-        }
+        RemovePieces(entry.file.resumePieces);
     }
     if (interrupted.file) {
         interrupted.file->Remove();

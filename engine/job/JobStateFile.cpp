@@ -2,17 +2,18 @@
 #include "engine/job/JobStateFile.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <system_error>
 #include <vector>
+
+#include "engine/file/FileDescriptor.h"
+#include "engine/file/WholeFile.h"
 
 namespace {
 
@@ -21,11 +22,6 @@ constexpr std::string_view kLockEnding = ".lock";
 // A record of the largest job is a few megabytes; anything far past that is
 // not ours.
 constexpr off_t kLargestRecord = 64 * 1024 * 1024;
-
-bool EndsWith(std::string_view text, std::string_view ending)
-{
-    return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
-}
 
 std::string LockPathOf(const std::string& statePath)
 {
@@ -48,77 +44,20 @@ int LockFile(const std::string& path, bool mustBeNew)
     return fd;
 }
 
-bool WriteAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
+// A record is a regular file of ours of a few megabytes at most; anything
+// else at its name is not read.
 std::optional<std::string> ReadRecordText(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    struct stat facts {};
+    std::string text;
+    if (::lstat(path.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size > kLargestRecord ||
+        ReadWholeFile(path, text) != ReadResult::Read) {
         return std::nullopt;
     }
-    struct stat facts {};
-    std::optional<std::string> text;
-    if (::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_size <= kLargestRecord) {
-        std::string data(static_cast<std::size_t>(facts.st_size), '\0');
-        std::size_t got = 0;
-        while (got < data.size()) {
-            const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        if (got == data.size()) {
-            text = std::move(data);
-        }
-    }
-    ::close(fd);
     return text;
 }
 
 }  // namespace
-
-std::string ResolveJobStateFolder(std::string_view xdgStateHome, std::string_view home)
-{
-    // XDG base directories ignore a relative path.
-    if (!xdgStateHome.empty() && xdgStateHome.front() == '/') {
-        return std::string(xdgStateHome) + "/reelsmith";
-    }
-    if (!home.empty()) {
-        return std::string(home) + "/.local/state/reelsmith";
-    }
-    return {};
-}
-
-std::string UserJobStateFolder()
-{
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    std::string homeText = home != nullptr ? home : "";
-    if (homeText.empty()) {
-        const passwd* entry = ::getpwuid(::getuid());
-        if (entry != nullptr && entry->pw_dir != nullptr) {
-            homeText = entry->pw_dir;
-        }
-    }
-    return ResolveJobStateFolder(state != nullptr ? state : "", homeText);
-}
 
 JobStateFile::JobStateFile(std::string statePath, std::string lockPath, int lockFd)
     : statePath_(std::move(statePath)), lockPath_(std::move(lockPath)), lockFd_(lockFd)
@@ -162,24 +101,14 @@ std::unique_ptr<JobStateFile> JobStateFile::Create(const std::string& folder)
 
 bool JobStateFile::Save(const JobRecord& record)
 {
-    const std::string text = FormatJobRecord(record);
-    const std::string newPath = statePath_ + ".new";
-    const int fd = ::open(newPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return false;
-    }
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(newPath.c_str(), statePath_.c_str()) != 0) {
-        ::unlink(newPath.c_str());
+    if (!ReplaceFile(statePath_, FormatJobRecord(record), 0600)) {
         return false;
     }
     // The rename itself reaches the disk with the folder.
     const std::string folder = statePath_.substr(0, statePath_.rfind('/'));
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
+    const FileDescriptor folderFile(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFile.valid()) {
+        ::fsync(folderFile.get());
     }
     return true;
 }
@@ -213,11 +142,11 @@ std::optional<InterruptedJob> TakeInterruptedJob(const std::string& folder)
         if (name.rfind("job-", 0) != 0) {
             continue;
         }
-        if (EndsWith(name, kLockEnding)) {
+        if (name.ends_with(kLockEnding)) {
             lockOnly.push_back(entry.path().string());
             continue;
         }
-        if (!EndsWith(name, kStateEnding)) {
+        if (!name.ends_with(kStateEnding)) {
             continue;
         }
         const std::string statePath = entry.path().string();

@@ -9,15 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/job/JobRecord.h"
-
-// $XDG_STATE_HOME/reelsmith when that is an absolute path, else
-// <home>/.local/state/reelsmith; empty without either.
-std::string ResolveJobStateFolder(std::string_view xdgStateHome, std::string_view home);
-// The same for this user, from the environment and the password database.
-std::string UserJobStateFolder();
 
 class JobStateFile {
 public:

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/file/FileDescriptor.h"
 #include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/ffmpeg/LocalFileUrl.h"
 #include "engine/output/FragmentWalk.h"
@@ -15,34 +16,16 @@
 
 namespace {
 
-// A file descriptor that closes itself.
-class OpenFile {
-public:
-    explicit OpenFile(int fd) : fd_(fd) {}
-    ~OpenFile()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // The bytes of a piece that are whole fragments; 0 when none (or it is no
 // regular file of ours to read).
 std::optional<std::uint64_t> WholeBytes(const std::string& path)
 {
-    const OpenFile file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
-    if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
-    const int fd = file.fd();
+    const int fd = file.get();
     const ReadBytesAt read = [fd](std::uint64_t offset, std::uint8_t* out, std::size_t size) {
         std::size_t done = 0;
         while (done < size) {
@@ -285,13 +268,13 @@ double ResumablePiecesSeconds(const std::vector<std::string>& pieces)
 bool CutPiecesToWholeFragments(const ResumePoint& point)
 {
     for (std::size_t i = 0; i < point.pieces.size(); ++i) {
-        const OpenFile file(::open(point.pieces[i].c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+        const FileDescriptor file(::open(point.pieces[i].c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
         struct stat status {};
-        if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
             return false;
         }
         if (static_cast<std::uint64_t>(status.st_size) > point.wholeBytes[i] &&
-            ::ftruncate(file.fd(), static_cast<off_t>(point.wholeBytes[i])) != 0) {
+            ::ftruncate(file.get(), static_cast<off_t>(point.wholeBytes[i])) != 0) {
             return false;
         }
     }

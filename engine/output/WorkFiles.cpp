@@ -24,11 +24,6 @@ bool IsContinuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-bool EndsWith(const std::string& text, const std::string& ending)
-{
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
-
 // 0, EEXIST when `to` is taken, or another errno.
 int RenameNoReplace(const std::string& from, const std::string& to)
 {
@@ -72,7 +67,7 @@ bool IsWorkPiecePath(const std::string& path)
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     return name.size() > 1 + std::char_traits<char>::length(kPieceEnding) && name[0] == '.' &&
-           EndsWith(name, kPieceEnding);
+           name.ends_with(kPieceEnding);
 }
 
 std::string PartialOutputPath(const std::string& wanted)

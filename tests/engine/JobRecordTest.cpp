@@ -185,14 +185,6 @@ TEST(JobRecord, ContinuingSkipsFilesThatAreDoneAndKeepsThePiecesOfTheFileInWork)
     EXPECT_EQ(record.files[1].result.status, FileStatus::Failed);
 }
 
-TEST(JobRecord, StateFolderFollowsTheBaseDirectoryRules)
-{
-    EXPECT_EQ(ResolveJobStateFolder("/s", "/home/u"), "/s/reelsmith");
-    EXPECT_EQ(ResolveJobStateFolder("", "/home/u"), "/home/u/.local/state/reelsmith");
-    EXPECT_EQ(ResolveJobStateFolder("relative/state", "/home/u"), "/home/u/.local/state/reelsmith");
-    EXPECT_EQ(ResolveJobStateFolder("", ""), "");
-}
-
 TranscodeJob TwoFileJob(const std::string& folder)
 {
     TranscodeJob job;

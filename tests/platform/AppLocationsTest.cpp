@@ -84,3 +84,11 @@ TEST(AppLocations, VideosFolderFromTheUserDirsFileElseHomeVideos)
         EXPECT_EQ(ResolveVideosFolder(c.home, c.userDirs), c.folder) << c.name;
     }
 }
+
+TEST(AppLocations, JobStateFolderFollowsTheBaseDirectoryRules)
+{
+    EXPECT_EQ(ResolveJobStateFolder("/s", "/home/u"), "/s/reelsmith");
+    EXPECT_EQ(ResolveJobStateFolder("", "/home/u"), "/home/u/.local/state/reelsmith");
+    EXPECT_EQ(ResolveJobStateFolder("relative/state", "/home/u"), "/home/u/.local/state/reelsmith");
+    EXPECT_EQ(ResolveJobStateFolder("", ""), "");
+}
