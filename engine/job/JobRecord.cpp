@@ -325,8 +325,9 @@ JobRecord RecordOf(const TranscodeJob& job)
     return record;
 }
 
-void ApplySnapshot(JobRecord& record, const std::vector<int>& recordIndex, const JobSnapshot& snapshot)
+bool ApplySnapshot(JobRecord& record, const std::vector<int>& recordIndex, const JobSnapshot& snapshot)
 {
+    bool changed = false;
     const std::size_t count = std::min(recordIndex.size(), snapshot.files.size());
     for (std::size_t i = 0; i < count; ++i) {
         const auto at = static_cast<std::size_t>(recordIndex[i]);
@@ -336,10 +337,15 @@ void ApplySnapshot(JobRecord& record, const std::vector<int>& recordIndex, const
         RecordedFile& entry = record.files[at];
         const FileResult& result = snapshot.files[i];
         if (result.status != FileStatus::Pending) {
+            changed = changed || entry.result.status != result.status || entry.result.outPath != result.outPath ||
+                      !entry.file.resumePieces.empty();
             entry.result = result;
             entry.file.resumePieces.clear();
-        } else if (static_cast<int>(i) == snapshot.currentIndex && !snapshot.workPieces.empty()) {
+        } else if (static_cast<int>(i) == snapshot.currentIndex && !snapshot.workPieces.empty() &&
+                   entry.file.resumePieces != snapshot.workPieces) {
             entry.file.resumePieces = snapshot.workPieces;
+            changed = true;
         }
     }
+    return changed;
 }

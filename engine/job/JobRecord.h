@@ -43,5 +43,7 @@ ContinuedJob ContinueRecord(const JobRecord& record, const RecordFilter& availab
 JobRecord RecordOf(const TranscodeJob& job);
 
 // Brings the record up to date with a snapshot of the running job whose
-// file i is the record's recordIndex[i].
-void ApplySnapshot(JobRecord& record, const std::vector<int>& recordIndex, const JobSnapshot& snapshot);
+// file i is the record's recordIndex[i]. True when a result or the pieces
+// of the file in work changed (what a crash must not lose); the rest of a
+// result is brought up to date too, and saved with the next change.
+bool ApplySnapshot(JobRecord& record, const std::vector<int>& recordIndex, const JobSnapshot& snapshot);

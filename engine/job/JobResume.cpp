@@ -27,7 +27,7 @@ public:
         if (!file_) {
             return;
         }
-        ApplySnapshot(record_, recordIndex_, snapshot);
+        const bool changed = ApplySnapshot(record_, recordIndex_, snapshot);
         if (snapshot.ended) {
             if (keepAtEnd_->load()) {
                 file_->Save(record_);
@@ -37,9 +37,12 @@ public:
             file_.reset();
             return;
         }
-        // A failed save leaves the last good record: the job goes on, and a
-        // crash would resume from a little earlier.
-        file_->Save(record_);
+        // A file starting changes nothing a resume needs: no write. A failed
+        // save leaves the last good record: the job goes on, and a crash
+        // would resume from a little earlier.
+        if (changed) {
+            file_->Save(record_);
+        }
     }
 
     bool SaveFirst()

@@ -176,13 +176,18 @@ TEST(JobRecord, ContinuingSkipsFilesThatAreDoneAndKeepsThePiecesOfTheFileInWork)
     snapshot.files[0].outPath = "/o/b(0).mp4";
     snapshot.files[0].resumedAtSeconds = 300.0;
     snapshot.workPieces = {"/o/.c.mp4.part-1"};
-    ApplySnapshot(record, continued.recordIndex, snapshot);
+    EXPECT_TRUE(ApplySnapshot(record, continued.recordIndex, snapshot));
     EXPECT_EQ(record.files[2].result.status, FileStatus::Converted);
     EXPECT_EQ(record.files[2].result.outPath, "/o/b(0).mp4");
     EXPECT_TRUE(record.files[2].file.resumePieces.empty());
     EXPECT_EQ(record.files[3].file.resumePieces, snapshot.workPieces);
     EXPECT_EQ(record.files[0].result.status, FileStatus::Converted);
     EXPECT_EQ(record.files[1].result.status, FileStatus::Failed);
+    // Told again, or told only that a file starts: nothing a resume needs
+    // has changed, so nothing is written.
+    EXPECT_FALSE(ApplySnapshot(record, continued.recordIndex, snapshot));
+    snapshot.workPieces.clear();
+    EXPECT_FALSE(ApplySnapshot(record, continued.recordIndex, snapshot));
 }
 
 TranscodeJob TwoFileJob(const std::string& folder)
