@@ -12,8 +12,11 @@ struct PanelTexts {
     bool frameSizeIsSource = false;
     std::string frameRate;
     std::string audioQuality;
+    bool audioQualityIsSource = false;
     std::string sampleRate;
+    bool sampleRateIsSource = false;
     bool keepSourceDate = true;  // the check box "keep the original file date"
+    bool copyFitting = true;     // the check box "copy streams that already fit"
 };
 
 struct JobSettings {
@@ -22,8 +25,8 @@ struct JobSettings {
     int outHeight = 0;
     bool keepSourceSize = false;
     double outFrameRate = 0.0;  // 0: the source's
-    int audioBitRate = 0;
-    int sampleRate = 0;
+    int audioBitRate = 0;       // bit/s; 0: the source's
+    int sampleRate = 0;         // Hz; 0: the source's
     int channels = 2;
     // Frames the output's rate has no slot for are neither decoded (when no
     // other frame depends on them) nor filtered. Off only to compare against
@@ -32,6 +35,9 @@ struct JobSettings {
     // A converted file takes its source's modification time, so it sorts
     // with the videos it came from.
     bool keepSourceDate = true;
+    // A source stream that is already what the job would write is copied
+    // packet for packet instead of being decoded and encoded again.
+    bool copyFitting = true;
 };
 
 // Nothing when the frame size text cannot be read (a size list without a

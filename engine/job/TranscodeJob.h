@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/job/CopiedStreams.h"
 #include "engine/job/FileFailure.h"
 #include "engine/job/FileStatus.h"
 #include "engine/job/FileWarnings.h"
@@ -47,6 +48,7 @@ struct FileResult {
     int stoppedPercent = 0;         // Stopped: how far the file had got
     double resumedAtSeconds = 0.0;  // > 0: an interrupted run was continued from here
     SparedWork spared;
+    CopiedStreams copied;  // Converted or Stopped: the streams copied as they were
 };
 
 struct JobSnapshot {
