@@ -7,6 +7,7 @@
 extern "C" {
 #include <libavformat/avio.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 #include <libavutil/parseutils.h>
 }
 
@@ -186,7 +187,9 @@ int SetTrackTimes(AVIOContext& io, const std::string& readBackUrl, const std::ve
         return result;
     }
     if (movie.empty()) {
-        return AVERROR_INVALIDDATA;  // the muxer always writes one
+        // The muxer always writes one; the file is whole without the times.
+        av_log(nullptr, AV_LOG_WARNING, "The tracks' creation times could not be set\n");
+        return 0;
     }
     const std::vector<std::vector<TrackTimeField>> tracks = FindTrackTimeFields(movie);
     for (std::size_t track = 0; track < tracks.size() && track < times.size(); ++track) {
