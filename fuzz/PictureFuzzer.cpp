@@ -55,10 +55,14 @@ void CheckMatrix(FuzzInput& input)
     }
     const std::optional<PictureTurn> turn = TurnOfMatrix(matrix);
     if (turn) {
-        // A quarter turn swaps the sides exactly when the matrix's diagonal is empty.
-        Require(SwapsSides(*turn) == (std::abs(matrix[0]) < (1 << 16) / 2));
+        // A quarter turn swaps the sides exactly when the matrix's diagonal
+        // is the empty one, whatever the scale.
+        Require(SwapsSides(*turn) == (std::abs(std::int64_t{matrix[0]}) < std::abs(std::int64_t{matrix[1]})));
         Require(TurnFilters(*turn) != nullptr);
     }
+    const AVRational stretch = PixelStretchOfMatrix(matrix);
+    Require(stretch.num > 0 && stretch.den > 0);
+    Require(turn.has_value() || stretch.num == stretch.den);
     const std::int32_t degrees = input.Take<std::int32_t>();
     const std::optional<PictureTurn> tagTurn = TurnOfMatrix(MatrixForRotateTag(degrees));
     if (degrees % 90 == 0) {

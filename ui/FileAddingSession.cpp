@@ -29,21 +29,25 @@ constexpr qint64 kAppendBudgetMs = 8;
 constexpr int kTakeIntervalMs = 50;
 // Where a row keeps the key of its file, for spotting it again.
 constexpr int kKeyRole = Qt::UserRole + 1;
+constexpr int kIdentityRole = Qt::UserRole + 2;
 
 // Rows added here carry their key; others (none today) fall back to their
 // path, without a look at the file system on this thread.
-std::vector<std::string> KeysInList(const CheckListView& list)
+std::vector<FileKey> KeysInList(const CheckListView& list)
 {
-    std::vector<std::string> keys;
+    std::vector<FileKey> keys;
     keys.reserve(static_cast<std::size_t>(list.rowCount()));
     for (int row = 0; row < list.rowCount(); ++row) {
         const QTableWidgetItem* cell = list.item(row, ColumnIndex(ListColumn::Source));
-        const QString key = cell != nullptr ? cell->data(kKeyRole).toString() : QString();
-        if (!key.isEmpty()) {
-            keys.push_back(key.toStdString());
+        const QString path = cell != nullptr ? cell->data(kKeyRole).toString() : QString();
+        FileKey key;
+        if (!path.isEmpty()) {
+            key.path = path.toStdString();
+            key.identity = cell->data(kIdentityRole).toString().toStdString();
         } else {
-            keys.push_back(std::filesystem::path(RowSourcePath(list, row).toStdString()).lexically_normal().string());
+            key.path = std::filesystem::path(RowSourcePath(list, row).toStdString()).lexically_normal().string();
         }
+        keys.push_back(std::move(key));
     }
     return keys;
 }
@@ -167,7 +171,9 @@ void FileAddingSession::Decide(const ProbedFile& file)
     const int row = list.rowCount();
     const QString path = QString::fromStdString(file.path);
     list.InsertItem(row, FileNameOf(path));
-    list.item(row, ColumnIndex(ListColumn::Source))->setData(kKeyRole, QString::fromStdString(file.key));
+    QTableWidgetItem* source = list.item(row, ColumnIndex(ListColumn::Source));
+    source->setData(kKeyRole, QString::fromStdString(file.key.path));
+    source->setData(kIdentityRole, QString::fromStdString(file.key.identity));
     const std::int64_t durationUs = file.probe.facts.durationUs;
     SetRowSource(list, row, path, durationUs == AV_NOPTS_VALUE || durationUs < 0 ? 0 : durationUs / 1000);
     const MediaRowTexts& cells = file.texts;

@@ -1,15 +1,27 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/list/AddDecision.h"
 
-AddDecider::AddDecider(const std::vector<std::string>& keysInList) : keys_(keysInList.begin(), keysInList.end()) {}
+AddDecider::AddDecider(const std::vector<FileKey>& keysInList)
+{
+    for (const FileKey& key : keysInList) {
+        Seen(key);
+    }
+}
 
-AddDecision AddDecider::Decide(const std::string& key, bool usable)
+bool AddDecider::Seen(const FileKey& key)
+{
+    const bool seenPath = !paths_.insert(key.path).second;
+    const bool seenFile = !key.identity.empty() && !identities_.insert(key.identity).second;
+    return seenPath || seenFile;
+}
+
+AddDecision AddDecider::Decide(const FileKey& key, bool usable)
 {
     // A listed file that no longer opens is refused as before.
     if (!usable) {
         return AddDecision::Refused;
     }
-    if (!keys_.insert(key).second) {
+    if (Seen(key)) {
         ++alreadyInList_;
         return AddDecision::AlreadyInList;
     }

@@ -2,8 +2,6 @@
 #include "engine/list/ProbePool.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/list/MediaFolders.h"
 
@@ -27,16 +25,6 @@ void RunNicerThan(int ownerNice)
 std::vector<std::string> ListMediaFiles(const std::vector<std::string>& given, std::stop_token stop)
 {
     return ExpandGivenPaths(LookAtGivenPaths(given, stop));
-}
-
-std::string FileKey(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
-    if (error) {
-        return std::filesystem::path(path).lexically_normal().string();
-    }
-    return canonical.string();
 }
 
 int ProbeThreadCount()
@@ -129,7 +117,7 @@ void ProbePool::Work(std::stop_token stop, bool lists)
         }
         ProbedFile file;
         file.path = (*files)[index];
-        file.key = FileKey(file.path);
+        file.key = KeyOfFile(file.path);
         file.probe = probe_(file.path);
         if (file.probe.usable()) {
             file.texts = MakeMediaRowTexts(file.path, file.probe.facts);

@@ -20,13 +20,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/list/FileKey.h"
 #include "engine/list/InOrderRelease.h"
 #include "engine/list/MediaRowTexts.h"
 #include "engine/probe/MediaProbe.h"
 
 struct ProbedFile {
     std::string path;  // as listed
-    std::string key;   // the canonical path: two paths of one file share it
+    FileKey key;       // looked at on the probe's thread
     ProbeResult probe;
     MediaRowTexts texts;  // the row of a usable file
 };
@@ -37,9 +38,6 @@ using ListFunction = std::function<std::vector<std::string>(const std::vector<st
 
 // The real listing: folders expanded through the file system.
 std::vector<std::string> ListMediaFiles(const std::vector<std::string>& given, std::stop_token stop);
-
-// The key under which a file counts as already added.
-std::string FileKey(const std::string& path);
 
 // One per core, at least two.
 int ProbeThreadCount();

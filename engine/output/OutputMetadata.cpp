@@ -20,11 +20,15 @@ constexpr std::string_view kLanguage = "language";
 // The source's own words about itself. The muxer's and the demuxer's
 // bookkeeping (brands, encoder, handler names) and what stops being true
 // after a conversion (a phone's capture rate) stay behind.
-constexpr std::array<std::string_view, 10> kKeptFormatKeys = {
+constexpr std::string_view kLocation = "location";
+constexpr std::array<std::string_view, 13> kKeptFormatKeys = {
     kCreationTime,
     "title",
     "comment",
-    "location",  // ISO 6709; the muxer writes it as a 3GPP 'loci' box
+    "artist",
+    "copyright",
+    "date",     // of release
+    kLocation,  // ISO 6709; the muxer writes it as a 3GPP 'loci' box
     "com.apple.quicktime.location.ISO6709",
     "com.apple.quicktime.make",
     "com.apple.quicktime.model",
@@ -47,18 +51,68 @@ constexpr std::array<SameFact, 4> kSameFacts = {{
     {"com.android.model", "com.apple.quicktime.model"},
 }};
 
+// Matroska's tags, in capitals, under the names the MP4 muxer writes as
+// its items: read when the source has no tag of the MP4 name.
+struct MatroskaName {
+    std::string_view name;
+    std::string_view matroska;
+};
+constexpr std::array<MatroskaName, 5> kMatroskaNames = {{
+    {"title", "TITLE"},
+    {"comment", "COMMENT"},
+    {"date", "DATE_RELEASED"},
+    {"artist", "ARTIST"},
+    {"copyright", "COPYRIGHT"},
+}};
+
 const std::string* Find(const MetadataTags& tags, std::string_view key)
 {
     const auto found = std::find_if(tags.begin(), tags.end(), [key](const auto& entry) { return entry.first == key; });
     return found != tags.end() && !found->second.empty() ? &found->second : nullptr;
 }
 
+// The tag under its own name, else under Matroska's.
+const std::string* FindFormatTag(const MetadataTags& tags, std::string_view key)
+{
+    if (const std::string* value = Find(tags, key)) {
+        return value;
+    }
+    for (const MatroskaName& name : kMatroskaNames) {
+        if (name.name == key) {
+            return Find(tags, name.matroska);
+        }
+    }
+    return nullptr;
+}
+
+// A language a place name is given in: "location-deu" holds the same place
+// as "location", said in German. The muxer writes it as the 3GPP box's
+// language.
+bool IsLanguageOfPlace(const std::string& key, const std::string& value, const std::string& place)
+{
+    constexpr std::size_t kCodeLength = 3;
+    const std::string_view prefix = "location-";
+    if (key.size() != prefix.size() + kCodeLength || !key.starts_with(prefix) || value != place) {
+        return false;
+    }
+    const std::string_view code = std::string_view(key).substr(prefix.size());
+    return code != "und" && std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 MetadataTags KeptFormatTags(const SourceDescription& source)
 {
     MetadataTags kept;
     for (const std::string_view key : kKeptFormatKeys) {
-        if (const std::string* value = Find(source.format, key)) {
+        if (const std::string* value = FindFormatTag(source.format, key)) {
             kept.emplace_back(key, *value);
+        }
+    }
+    if (const std::string* place = Find(source.format, kLocation)) {
+        for (const auto& [key, value] : source.format) {
+            if (IsLanguageOfPlace(key, value, *place)) {
+                kept.emplace_back(key, value);
+                break;  // the box holds one
+            }
         }
     }
     // A container without a date of its own (Matroska from some cameras)
@@ -78,9 +132,14 @@ MetadataTags KeptFormatTags(const SourceDescription& source)
     return kept;
 }
 
+// A stream's own time of making, never the file's: the joined file's
+// tracks are given it (PieceJoin).
 MetadataTags KeptStreamTags(const MetadataTags& stream)
 {
     MetadataTags kept;
+    if (const std::string* made = Find(stream, kCreationTime)) {
+        kept.emplace_back(kCreationTime, *made);
+    }
     const std::string* language = Find(stream, kLanguage);
     if (language != nullptr && *language != "und") {
         kept.emplace_back(kLanguage, *language);

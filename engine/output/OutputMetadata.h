@@ -2,8 +2,10 @@
 #pragma once
 
 // What the output keeps of the source's own description: when and where it
-// was filmed, the camera, its title and comment, the audio's language and
-// the chapters. Only what the source holds is written; nothing is made up.
+// was filmed (and each stream when it was made), the camera, its title,
+// comment, artist, copyright and date of release (Matroska's capital tags
+// under MP4's names), the audio's language and the chapters. Only what the
+// source holds is written; nothing is made up.
 
 #include <cstdint>
 #include <limits>

@@ -8,6 +8,7 @@
 #include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/ffmpeg/LocalFileUrl.h"
 #include "engine/output/PieceTimeline.h"
+#include "engine/output/TrackTimes.h"
 
 extern "C" {
 #include <libavutil/dict.h>
@@ -198,6 +199,22 @@ private:
     std::vector<PacketPtr> held_;
 };
 
+// Each output stream's own creation time (0: none) from the description.
+std::vector<std::uint64_t> StreamTimes(const OutputMetadata& description, unsigned streams)
+{
+    std::vector<std::uint64_t> times;
+    for (std::size_t i = 0; i < description.streams.size() && i < streams; ++i) {
+        std::string when;
+        for (const auto& [key, value] : description.streams[i]) {
+            if (key == "creation_time") {
+                when = value;
+            }
+        }
+        times.push_back(Mp4Seconds(when));
+    }
+    return times;
+}
+
 }  // namespace
 
 int JoinPieces(const std::vector<std::string>& pieces, const AVFormatContext& layout, const OutputMetadata& description,
@@ -267,5 +284,10 @@ int JoinPieces(const std::vector<std::string>& pieces, const AVFormatContext& la
             return result;
         }
     }
-    return av_write_trailer(output.get());
+    result = av_write_trailer(output.get());
+    if (result < 0) {
+        return result;
+    }
+    // The muxer gave every track the file's time.
+    return SetTrackTimes(*target.io(), target.ReadBackUrl(), StreamTimes(description, output->nb_streams));
 }

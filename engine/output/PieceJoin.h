@@ -20,7 +20,8 @@ extern "C" {
 // on the output's own timeline (PieceTimeline.h). The streams' parameters,
 // metadata and side data come from `layout` (the muxer's context the pieces
 // were written with), the description kept from the source (tags, chapters)
-// from `description`. Leaves `target` open for its owner to close. 0, or
-// the AVERROR code.
+// from `description`, whose streams' creation times become the tracks'
+// (a stream without one gives its track none). Leaves `target` open for its
+// owner to close. 0, or the AVERROR code.
 int JoinPieces(const std::vector<std::string>& pieces, const AVFormatContext& layout, const OutputMetadata& description,
                OutputFile& target);

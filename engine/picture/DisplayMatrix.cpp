@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/picture/DisplayMatrix.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +10,7 @@
 extern "C" {
 #include <libavcodec/packet.h>
 #include <libavutil/display.h>
+#include <libavutil/rational.h>
 }
 
 // FFmpeg 6.1 moved stream side data into the codec parameters.
@@ -64,23 +67,60 @@ bool WriteDisplayMatrix(AVStream& stream, const DisplayMatrix& matrix)
 
 namespace {
 
-// A 16.16 matrix entry as -1, 0 or 1; nothing for any other value. The
-// entries come straight from the file: wide enough for the extremes.
-std::optional<int> UnitEntry(std::int32_t entry)
+// The picture's entries a, b, c, d as wide numbers: the file's own 32-bit
+// values reach the extremes.
+struct Entries {
+    std::int64_t a = 0;
+    std::int64_t b = 0;
+    std::int64_t c = 0;
+    std::int64_t d = 0;
+};
+
+Entries EntriesOf(const DisplayMatrix& matrix)
 {
-    constexpr std::int64_t kOne = 1 << 16;
-    constexpr std::int64_t kSlack = kOne / 256;  // rounding in the writers' fixed point
-    const std::int64_t value = entry;
-    if (std::abs(value) <= kSlack) {
-        return 0;
+    return Entries{matrix[0], matrix[1], matrix[3], matrix[4]};
+}
+
+// An entry counts as 0 when it is this small beside the largest: the
+// writers' fixed-point rounding.
+constexpr std::int64_t kRoundingShare = 256;
+
+bool IsZero(std::int64_t entry, std::int64_t largest)
+{
+    return std::abs(entry) * kRoundingShare <= largest;
+}
+
+// The lengths the matrix gives the stored picture's width and height (its
+// x and y directions), when it is made of quarter turns and mirrors with a
+// scale along each side; nothing otherwise.
+struct SideScales {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+};
+
+std::optional<SideScales> SideScalesOf(const DisplayMatrix& matrix)
+{
+    const Entries e = EntriesOf(matrix);
+    if (matrix[2] != 0 || matrix[5] != 0) {
+        return std::nullopt;  // a perspective
     }
-    if (std::abs(value - kOne) <= kSlack) {
-        return 1;
+    const std::int64_t largest = std::max({std::abs(e.a), std::abs(e.b), std::abs(e.c), std::abs(e.d)});
+    if (largest == 0) {
+        return std::nullopt;
     }
-    if (std::abs(value + kOne) <= kSlack) {
-        return -1;
+    const bool upright = IsZero(e.b, largest) && IsZero(e.c, largest);
+    const bool across = IsZero(e.a, largest) && IsZero(e.d, largest);
+    if (upright == across) {
+        return std::nullopt;  // any other angle, or singular
     }
-    return std::nullopt;
+    // The point (1, 0) goes to (a, b), the point (0, 1) to (c, d).
+    SideScales scales;
+    scales.x = upright ? std::abs(e.a) : std::abs(e.b);
+    scales.y = upright ? std::abs(e.d) : std::abs(e.c);
+    if (IsZero(scales.x, largest) || IsZero(scales.y, largest)) {
+        return std::nullopt;  // a side squeezed to nothing
+    }
+    return scales;
 }
 
 }  // namespace
@@ -88,28 +128,77 @@ std::optional<int> UnitEntry(std::int32_t entry)
 std::optional<PictureTurn> TurnOfMatrix(const DisplayMatrix& matrix)
 {
     // A point (p, q) of the stored picture is shown at
-    // (a p + c q, b p + d q) plus an offset; rows run downwards.
-    const auto a = UnitEntry(matrix[0]);
-    const auto b = UnitEntry(matrix[1]);
-    const auto c = UnitEntry(matrix[3]);
-    const auto d = UnitEntry(matrix[4]);
-    if (!a || !b || !c || !d || matrix[2] != 0 || matrix[5] != 0) {
+    // (a p + c q, b p + d q) plus an offset; rows run downwards. Only the
+    // signs tell the turn: a scale along either side is the pixels' shape.
+    const std::optional<SideScales> scales = SideScalesOf(matrix);
+    if (!scales) {
         return std::nullopt;
     }
-    if (*b == 0 && *c == 0 && *a != 0 && *d != 0) {
-        if (*a > 0) {
-            return *d > 0 ? PictureTurn::None : PictureTurn::MirrorUpDown;
+    const Entries e = EntriesOf(matrix);
+    if (std::abs(e.b) < std::abs(e.a)) {
+        if (e.a > 0) {
+            return e.d > 0 ? PictureTurn::None : PictureTurn::MirrorUpDown;
         }
-        return *d > 0 ? PictureTurn::MirrorLeftRight : PictureTurn::HalfTurn;
+        return e.d > 0 ? PictureTurn::MirrorLeftRight : PictureTurn::HalfTurn;
     }
-    if (*a == 0 && *d == 0 && *b != 0 && *c != 0) {
-        if (*b > 0) {
-            // p' = c q, q' = p: the left column becomes the top row.
-            return *c < 0 ? PictureTurn::Clockwise : PictureTurn::Transpose;
-        }
-        return *c > 0 ? PictureTurn::Counterclockwise : PictureTurn::AntiTranspose;
+    if (e.b > 0) {
+        // p' = c q, q' = p: the left column becomes the top row.
+        return e.c < 0 ? PictureTurn::Clockwise : PictureTurn::Transpose;
     }
-    return std::nullopt;
+    return e.c > 0 ? PictureTurn::Counterclockwise : PictureTurn::AntiTranspose;
+}
+
+AVRational PixelStretchOfMatrix(const DisplayMatrix& matrix)
+{
+    const std::optional<SideScales> scales = SideScalesOf(matrix);
+    if (!scales) {
+        return AVRational{1, 1};
+    }
+    // Within the rounding the sides keep their shape.
+    if (std::abs(scales->x - scales->y) * kRoundingShare <= std::max(scales->x, scales->y)) {
+        return AVRational{1, 1};
+    }
+    AVRational stretch{1, 1};
+    av_reduce(&stretch.num, &stretch.den, scales->x, scales->y, INT_MAX);
+    return stretch;
+}
+
+namespace {
+
+bool IsKnown(AVRational aspect)
+{
+    return aspect.num > 0 && aspect.den > 0;
+}
+
+// What FFmpeg's MP4 reader makes of a scaled matrix: the shown picture's
+// width scale over its height scale, put into the stream's aspect when the
+// file states no aspect of its own.
+double ReaderAspectOfMatrix(const DisplayMatrix& matrix)
+{
+    const double across = std::hypot(static_cast<double>(matrix[0]), static_cast<double>(matrix[3]));
+    const double down = std::hypot(static_cast<double>(matrix[1]), static_cast<double>(matrix[4]));
+    return down > 0.0 ? across / down : 0.0;
+}
+
+}  // namespace
+
+AVRational StoredSampleAspect(AVRational streamAspect, AVRational pictureAspect, const VideoDisplay& display)
+{
+    const AVRational stretch = display.stretch;
+    const bool stretched = display.turn.has_value() && stretch.num != stretch.den;
+    bool streamStated = IsKnown(streamAspect);
+    if (streamStated && stretched && display.matrix) {
+        // The reader's aspect is the matrix's own stretch (taken across
+        // the shown picture, so turned the wrong way for a quarter turn):
+        // folded in again it would count twice.
+        const double reader = ReaderAspectOfMatrix(*display.matrix);
+        streamStated = std::abs(av_q2d(streamAspect) - reader) > reader * 1e-6;
+    }
+    const AVRational stated = streamStated ? streamAspect : pictureAspect;
+    if (!stretched) {
+        return IsKnown(stated) ? stated : AVRational{0, 1};
+    }
+    return av_mul_q(IsKnown(stated) ? stated : AVRational{1, 1}, stretch);
 }
 
 bool SwapsSides(PictureTurn turn)
@@ -156,6 +245,7 @@ VideoDisplay ReadVideoDisplay(const AVStream& stream)
     }
     if (display.matrix) {
         display.turn = TurnOfMatrix(*display.matrix);
+        display.stretch = PixelStretchOfMatrix(*display.matrix);
     }
     return display;
 }

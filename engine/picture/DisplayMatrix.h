@@ -28,9 +28,15 @@ enum class PictureTurn : std::uint8_t {
     AntiTranspose,  // mirrored along the other diagonal
 };
 
-// The turn a matrix stands for; nothing when it is not made of quarter turns
-// and mirrors (any other angle, a scale, a singular matrix).
+// The turn a matrix stands for, whatever its scale along each side;
+// nothing when it is not made of quarter turns and mirrors (any other angle,
+// a perspective, a singular matrix).
 std::optional<PictureTurn> TurnOfMatrix(const DisplayMatrix& matrix);
+
+// How much wider than high the matrix shows each stored pixel, in the
+// stored picture's directions (its scale along the width over that along
+// the height): 1/1 for an even scale, or a matrix TurnOfMatrix does not read.
+AVRational PixelStretchOfMatrix(const DisplayMatrix& matrix);
 
 // True when the turned picture is as wide as the stored one is high.
 bool SwapsSides(PictureTurn turn);
@@ -43,11 +49,21 @@ const char* TurnFilters(PictureTurn turn);
 struct VideoDisplay {
     std::optional<DisplayMatrix> matrix;
     std::optional<PictureTurn> turn;  // set when the matrix is quarter turns and mirrors
+    AVRational stretch{1, 1};         // PixelStretchOfMatrix: folded into the pixels' shape
     // The turn the worker applies to the pixels: None when there is no
     // matrix or it is not made of quarter turns.
     PictureTurn applied() const { return turn.value_or(PictureTurn::None); }
 };
 VideoDisplay ReadVideoDisplay(const AVStream& stream);
+
+// The shape of the stored picture's pixels with the matrix's stretch folded
+// in (a turned picture's shape is then this one turned): the stream's
+// aspect (the container's), else the pictures' own, times the stretch. 0/1
+// when none is known and nothing is stretched. FFmpeg's MP4 reader puts a
+// scaled matrix into the stream's aspect itself when the file states none
+// (read across the shown picture, so the wrong way round for a quarter
+// turn): a stream aspect that is that reading does not count twice.
+AVRational StoredSampleAspect(AVRational streamAspect, AVRational pictureAspect, const VideoDisplay& display);
 
 // Reads the stream's display matrix side data; false when it has none.
 bool ReadDisplayMatrix(const AVStream& stream, DisplayMatrix& matrix);

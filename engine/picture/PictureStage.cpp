@@ -21,13 +21,13 @@ bool PictureStage::IsNewKind(const AVFrame& decoded) const
 }
 
 void PictureStage::Start(AVFrame& decoded, AVStream& stream, const AVCodecContext& encoder, bool keepSourceSize,
-                         PictureTurn turn)
+                         const VideoDisplay& display)
 {
     PictureSource source = DescribeStream(*stream.codecpar);
     source.height = decoded.height;
     source.format = static_cast<AVPixelFormat>(decoded.format);
     source.interlaced = source.interlaced || decoded.interlaced_frame != 0;
-    source.turn = turn;
+    source.turn = display.applied();
     source_ = source;
     plan_ = ChoosePicturePlan(source);
     kind_ = PictureKind{decoded.width, decoded.height, decoded.format};
@@ -35,8 +35,10 @@ void PictureStage::Start(AVFrame& decoded, AVStream& stream, const AVCodecContex
 
     // Same-as-source size keeps the source's pixel grid (and its sample
     // aspect); a chosen frame has square pixels. The picture is fitted as it
-    // stands upright. (The guess reads only the stream and the frame.)
-    AVRational aspect = keepSourceSize ? AVRational{1, 1} : av_guess_sample_aspect_ratio(nullptr, &stream, &decoded);
+    // stands upright, its pixels stretched as the display matrix says.
+    AVRational aspect = keepSourceSize
+                            ? AVRational{1, 1}
+                            : StoredSampleAspect(stream.sample_aspect_ratio, decoded.sample_aspect_ratio, display);
     const bool swapped = SwapsSides(source.turn);
     if (swapped && aspect.num > 0 && aspect.den > 0) {
         aspect = av_inv_q(aspect);

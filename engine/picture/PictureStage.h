@@ -24,9 +24,10 @@ public:
     bool IsNewKind(const AVFrame& decoded) const;
     // Starts the stage for pictures like `decoded` of `stream`: their plan,
     // their fit in the encoder's frame (as they stand upright; with square
-    // pixels unless the source's pixel grid is kept) and their filters.
+    // pixels unless the source's pixel grid is kept) and their filters. The
+    // display says how they are turned and how the matrix stretches them.
     void Start(AVFrame& decoded, AVStream& stream, const AVCodecContext& encoder, bool keepSourceSize,
-               PictureTurn turn);
+               const VideoDisplay& display);
 
     // The filters, when the plan needs them. Push gives them a decoded
     // picture (false: refused, the picture is left to the caller); Pull

@@ -124,14 +124,16 @@ void SetColourTags(AVCodecContext& encoder, const AVCodecParameters& source)
 
 }  // namespace
 
-void ConfigureVideoEncoder(const JobSettings& settings, PictureTurn turn, AVCodecContext& encoder,
+void ConfigureVideoEncoder(const JobSettings& settings, const VideoDisplay& display, AVCodecContext& encoder,
                            AVCodecContext& decoder, const AVCodec& codec, const AVStream& inStream, AVStream& outStream)
 {
+    const PictureTurn turn = display.applied();
     // Scaled into a chosen frame the pixels are square; the source's own
     // pixel grid keeps its sample aspect. A picture turned upright has its
     // sides, and so its pixels' shape, swapped.
     const bool swapped = SwapsSides(turn);
-    AVRational sourceAspect = decoder.sample_aspect_ratio;
+    // The decoder's own shape, as before, with the matrix's stretch.
+    AVRational sourceAspect = StoredSampleAspect(AVRational{0, 1}, decoder.sample_aspect_ratio, display);
     if (swapped && sourceAspect.num > 0 && sourceAspect.den > 0) {
         sourceAspect = av_inv_q(sourceAspect);
     }

@@ -14,11 +14,12 @@ extern "C" {
 
 // Video encoder settings, in their fixed order. The output size is the
 // job's, rounded up to even values, or the upright picture's (the decoder's
-// size, turned) when the job keeps the source size. May change the
+// size, turned) when the job keeps the source size; its pixels' shape then
+// is the source's with the display matrix's stretch folded in, turned. May change the
 // decoder's frame rate when the source's rate is not a short fraction.
 // The output's frame grid is never finer than 1/1000 s, whatever rate the
 // source states.
-void ConfigureVideoEncoder(const JobSettings& settings, PictureTurn turn, AVCodecContext& encoder,
+void ConfigureVideoEncoder(const JobSettings& settings, const VideoDisplay& display, AVCodecContext& encoder,
                            AVCodecContext& decoder, const AVCodec& codec, const AVStream& inStream,
                            AVStream& outStream);
 

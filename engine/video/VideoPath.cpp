@@ -36,7 +36,7 @@ bool VideoPath::OpenEncoder(Muxer& muxer, const JobSettings& settings)
     if (!encoder) {
         return false;
     }
-    ConfigureVideoEncoder(settings, display_.applied(), *encoder, decoder_.context(), *codec, *stream_, *outStream);
+    ConfigureVideoEncoder(settings, display_, *encoder, decoder_.context(), *codec, *stream_, *outStream);
     // x264 refuses a side longer than this, and when it refuses it loses
     // what it had set up: such a picture is refused before it is asked.
     constexpr int kLongestEncodedSide = 16384;
@@ -46,8 +46,9 @@ bool VideoPath::OpenEncoder(Muxer& muxer, const JobSettings& settings)
     if (muxer.OpenEncoder(*encoder, *codec, *outStream) < 0) {
         return false;
     }
-    // The video is turned upright in its pixels when its matrix is made of
-    // quarter turns, so the output carries no matrix then.
+    // The video is turned upright in its pixels (and the matrix's scale
+    // made the pixels' shape) when its matrix is made of quarter turns, so
+    // the output carries no matrix then.
     if (!PassOnDisplay(display_, *outStream)) {
         return false;
     }
@@ -278,7 +279,7 @@ void VideoPath::TakeFrame(AVFrame& decoded, PathSink& sink)
 {
     if (picture_.IsNewKind(decoded)) {
         DrainFilters(sink);
-        picture_.Start(decoded, *stream_, *encoder_, keepSourceSize_, display_.applied());
+        picture_.Start(decoded, *stream_, *encoder_, keepSourceSize_, display_);
     }
     const bool fillsNoSlot = FillsNoSlot(decoded);
     if (!picture_.filtering()) {

@@ -160,34 +160,68 @@ TEST(MediaFolders, ListsNestedFoldersFromTheFileSystem)
 TEST(AddDecider, SkipsFilesAlreadyInTheListAndGoesOnPastTheRefused)
 {
     struct Step {
-        std::string key;
+        FileKey key;
         bool usable;
         AddDecision expected;
     };
     const Step steps[] = {
-        {"/a.mp4", true, AddDecision::AlreadyInList},  // in the list before
-        {"/b.mp4", true, AddDecision::Add},           {"/b.mp4", true, AddDecision::AlreadyInList},  // given twice
-        {"/c.mp4", true, AddDecision::Add},           {"/a.mp4", true, AddDecision::AlreadyInList},
-        {"/d.mp4", false, AddDecision::Refused},      {"/e.mp4", true, AddDecision::Add},
-        {"/f.mp4", false, AddDecision::Refused},      {"/e.mp4", true, AddDecision::AlreadyInList},
+        {{"/a.mp4", "1:10"}, true, AddDecision::AlreadyInList},  // in the list before
+        {{"/b.mp4", "1:11"}, true, AddDecision::Add},
+        {{"/b.mp4", "1:11"}, true, AddDecision::AlreadyInList},  // given twice
+        {{"/c.mp4", "1:12"}, true, AddDecision::Add},
+        {{"/a.mp4", "1:10"}, true, AddDecision::AlreadyInList},
+        {{"/d.mp4", "1:13"}, false, AddDecision::Refused},
+        {{"/e.mp4", "1:14"}, true, AddDecision::Add},
+        {{"/f.mp4", "1:15"}, false, AddDecision::Refused},
+        {{"/e.mp4", "1:14"}, true, AddDecision::AlreadyInList},
+        {{"/hard-link-to-c.mp4", "1:12"}, true, AddDecision::AlreadyInList},  // another path to a file added
+        {{"/hard-link-to-z.mp4", "1:19"}, true, AddDecision::AlreadyInList},  // ... or listed before
+        {{"/d-again.mp4", "1:13"}, true, AddDecision::Add},                   // a refused file is not in the list
+        {{"/g.mp4", ""}, true, AddDecision::Add},                             // not looked at: its path alone counts
+        {{"/h.mp4", ""}, true, AddDecision::Add},
+        {{"/g.mp4", ""}, true, AddDecision::AlreadyInList},
+        {{"/a.mp4", "2:99"}, true, AddDecision::AlreadyInList},  // another file now under a listed path
     };
-    AddDecider decider({"/a.mp4", "/z.mp4"});
+    AddDecider decider({{"/a.mp4", "1:10"}, {"/z.mp4", "1:19"}});
     for (const Step& step : steps) {
-        EXPECT_EQ(decider.Decide(step.key, step.usable), step.expected) << step.key;
+        EXPECT_EQ(decider.Decide(step.key, step.usable), step.expected) << step.key.path;
     }
-    EXPECT_EQ(decider.AlreadyInList(), 4);
+    EXPECT_EQ(decider.AlreadyInList(), 8);
 }
 
-TEST(FileKey, TwoPathsOfOneFileShareTheKey)
+// Symbolic links, ".." and hard links all lead to the key of the file
+// itself; another file with the same bytes keeps its own.
+TEST(FileKey, EveryPathToOneFileSharesAPartOfTheKey)
 {
     const TempDir dir;
     std::filesystem::create_directories(dir.path() + "/sub");
-    std::ofstream(dir.path() + "/sub/a.mp4") << "x";
+    const std::string file = dir.path() + "/sub/a.mp4";
+    std::ofstream(file) << "x";
+    std::ofstream(dir.path() + "/sub/b.mp4") << "x";
     std::filesystem::create_symlink(dir.path() + "/sub", dir.path() + "/link");
-    const std::string key = FileKey(dir.path() + "/sub/a.mp4");
-    EXPECT_EQ(FileKey(dir.path() + "/link/a.mp4"), key);
-    EXPECT_EQ(FileKey(dir.path() + "/sub/../sub/./a.mp4"), key);
-    EXPECT_NE(FileKey(dir.path() + "/sub/b.mp4"), key);
+    std::filesystem::create_symlink(file, dir.path() + "/file-link.mp4");
+    std::filesystem::create_hard_link(file, dir.path() + "/hard.mp4");
+
+    const FileKey key = KeyOfFile(file);
+    ASSERT_FALSE(key.identity.empty());
+    EXPECT_EQ(KeyOfFile(dir.path() + "/link/a.mp4").path, key.path);
+    EXPECT_EQ(KeyOfFile(dir.path() + "/sub/../sub/./a.mp4").path, key.path);
+    EXPECT_EQ(KeyOfFile(dir.path() + "/file-link.mp4").path, key.path);
+    const FileKey hard = KeyOfFile(dir.path() + "/hard.mp4");
+    EXPECT_NE(hard.path, key.path);
+    EXPECT_EQ(hard.identity, key.identity);
+    const FileKey other = KeyOfFile(dir.path() + "/sub/b.mp4");
+    EXPECT_NE(other.path, key.path);
+    EXPECT_NE(other.identity, key.identity);
+    EXPECT_TRUE(KeyOfFile(dir.path() + "/missing.mp4").identity.empty());
+
+    // Added in one go, the links and the file make one row.
+    AddDecider decider({});
+    EXPECT_EQ(decider.Decide(KeyOfFile(file), true), AddDecision::Add);
+    for (const char* again : {"/hard.mp4", "/file-link.mp4", "/link/a.mp4"}) {
+        EXPECT_EQ(decider.Decide(KeyOfFile(dir.path() + again), true), AddDecision::AlreadyInList) << again;
+    }
+    EXPECT_EQ(decider.Decide(other, true), AddDecision::Add);
 }
 
 // Many threads, random probe times: results still come in list order, each

@@ -253,8 +253,10 @@ Source UnchangedFramesAtTheEnd(const TempDir& dir)
 
 // A 320x180 picture with a white block at its top left and a grey one at
 // its top right, stored with the given display matrix (16.16 entries a, b,
-// c, d), as phones store portrait videos.
-std::string TurnedClip(const TempDir& dir, const std::string& name, int a, int b, int c, int d)
+// c, d), as phones store portrait videos. Without its pixel aspect box,
+// FFmpeg's reader takes a scaled matrix for the pixels' shape itself.
+std::string TurnedClip(const TempDir& dir, const std::string& name, int a, int b, int c, int d,
+                       bool pixelAspectBox = true)
 {
     RunFfmpeg({"-f", "lavfi", "-i",
                "color=black:size=320x180:rate=25:duration=0.4,"
@@ -268,6 +270,11 @@ std::string TurnedClip(const TempDir& dir, const std::string& name, int a, int b
         const std::size_t offsets[4] = {44, 48, 56, 60};  // a, b, then c, d of the second row
         for (int i = 0; i < 4; ++i) {
             PutBigEndian32(bytes, box + offsets[i], static_cast<std::uint32_t>(values[i] * 65536));
+        }
+        const std::size_t aspect = bytes.find("pasp");
+        EXPECT_NE(aspect, std::string::npos);
+        if (!pixelAspectBox && aspect != std::string::npos) {
+            bytes.replace(aspect, 4, "free");
         }
         WriteFileBytes(dir.file(name), bytes);
     }
@@ -287,11 +294,14 @@ std::string GreyPicture(const std::string& path, int width, int height)
 // Where the stored picture's point (u, v) (0..1 each) shows once turned.
 using TurnMapping = std::function<std::pair<double, double>(double u, double v)>;
 
-// Checks a turned clip's output: the upright picture fitted into the frame
-// (an even-rounded fit, centred), the white and grey blocks where the turn
-// puts them, black bars, and no display matrix left for players to apply.
-std::function<void(const std::string&)> UprightCheck(bool sidesSwapped, TurnMapping mapping, int frameWidth,
-                                                     int frameHeight)
+// Checks a turned clip's output: the upright picture (of the given shape
+// in output pixels) fitted into the frame (an even-rounded fit, centred),
+// the white and grey blocks where the turn puts them, black bars, the
+// pixels' shape (when given), and no display matrix left for players to
+// apply.
+std::function<void(const std::string&)> UprightCheck(double uprightWidth, double uprightHeight, TurnMapping mapping,
+                                                     int frameWidth, int frameHeight,
+                                                     const std::string& sampleAspect = "")
 {
     return [=](const std::string& out) {
         const auto video = StreamsOfType(ProbeJson(out), "video");
@@ -299,8 +309,10 @@ std::function<void(const std::string&)> UprightCheck(bool sidesSwapped, TurnMapp
         EXPECT_EQ(video[0].value("width", 0), frameWidth);
         EXPECT_EQ(video[0].value("height", 0), frameHeight);
         EXPECT_FALSE(video[0].contains("side_data_list"));
-        const double uprightWidth = sidesSwapped ? 180.0 : 320.0;
-        const double uprightHeight = sidesSwapped ? 320.0 : 180.0;
+        EXPECT_FALSE(video[0].value("tags", nlohmann::json::object()).contains("rotate"));
+        if (!sampleAspect.empty()) {
+            EXPECT_EQ(video[0].value("sample_aspect_ratio", ""), sampleAspect);
+        }
         const double scale = std::min(frameWidth / uprightWidth, frameHeight / uprightHeight);
         const double fitWidth = uprightWidth * scale;
         const double fitHeight = uprightHeight * scale;
@@ -350,8 +362,25 @@ SourceCase Turned(const std::string& name, int a, int b, int c, int d, bool swap
     row.name = name;
     row.make = [=](const TempDir& dir) { return Source{TurnedClip(dir, name + ".mp4", a, b, c, d), 0.4, 0.4}; };
     row.settings = HdSettings(sameSize);
-    row.check =
-        UprightCheck(swapped, mapping, sameSize ? (swapped ? 180 : 320) : 1280, sameSize ? (swapped ? 320 : 180) : 720);
+    row.check = UprightCheck(swapped ? 180.0 : 320.0, swapped ? 320.0 : 180.0, mapping,
+                             sameSize ? (swapped ? 180 : 320) : 1280, sameSize ? (swapped ? 320 : 180) : 720);
+    return row;
+}
+
+// A matrix that also scales: its stretch is the pixels' shape, never a
+// matrix written out.
+SourceCase Stretched(const std::string& name, int a, int b, int c, int d, bool pixelAspectBox, bool sameSize,
+                     double uprightWidth, double uprightHeight, TurnMapping mapping, const std::string& sampleAspect)
+{
+    SourceCase row;
+    row.name = name;
+    row.make = [=](const TempDir& dir) {
+        return Source{TurnedClip(dir, name + ".mp4", a, b, c, d, pixelAspectBox), 0.4, 0.4};
+    };
+    row.settings = HdSettings(sameSize);
+    row.check = sameSize ? UprightCheck(uprightWidth, uprightHeight, mapping, static_cast<int>(uprightWidth),
+                                        static_cast<int>(uprightHeight), sampleAspect)
+                         : UprightCheck(uprightWidth, uprightHeight, mapping, 1280, 720, sampleAspect);
     return row;
 }
 
@@ -409,6 +438,20 @@ std::vector<SourceCase> Cases()
         return std::pair{1 - u, v};
     }));
     cases.push_back(Turned("Transposed", 0, 1, 1, 0, true, [](double u, double v) { return std::pair{v, u}; }));
+    // A quarter turn of pixels twice as wide (as the reader finds it with
+    // and without the file's own pixel aspect): the upright picture is
+    // 180 x 640, tall in the wide frame; kept at its size, 180 x 320 pixels
+    // each twice as high as wide.
+    const TurnMapping clockwise = [](double u, double v) { return std::pair{1 - v, u}; };
+    cases.push_back(Stretched("ScaledQuarterTurn", 0, 2, -1, 0, false, false, 180.0, 640.0, clockwise, "1:1"));
+    cases.push_back(Stretched("ScaledQuarterTurnWithAspectBox", 0, 2, -1, 0, true, false, 180.0, 640.0, clockwise, ""));
+    cases.push_back(Stretched("ScaledQuarterTurnSameSize", 0, 2, -1, 0, false, true, 180.0, 320.0, clockwise, "1:2"));
+    cases.push_back(Stretched(
+        "ScaledWithoutTurn", 2, 0, 0, 1, true, false, 640.0, 180.0,
+        [](double u, double v) {
+            return std::pair{u, v};
+        },
+        ""));
     {
         SourceCase row;
         row.name = "ReservedColourTagsReadAsUnspecified";

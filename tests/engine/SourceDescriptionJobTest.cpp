@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -32,7 +33,7 @@ constexpr double kSourceSeconds = 2.0;
 
 // Every tag of the format that describes the source: each must be the
 // case's, or missing when the case has none.
-constexpr std::array<const char*, 10> kDescriptionKeys = {
+constexpr std::array<const char*, 14> kDescriptionKeys = {
     "creation_time",
     "location",
     "com.apple.quicktime.location.ISO6709",
@@ -43,6 +44,10 @@ constexpr std::array<const char*, 10> kDescriptionKeys = {
     "com.android.model",
     "title",
     "comment",
+    "artist",
+    "copyright",
+    "date",
+    "location-deu",
 };
 
 struct ExpectedChapter {
@@ -58,7 +63,43 @@ struct DescriptionCase {
     std::map<std::string, std::string> format;
     std::string audioLanguage;  // empty: none
     std::vector<ExpectedChapter> outputChapters;
+    // The creation times of the source's tracks (video, audio) as its media
+    // headers hold them ("": none), where they are not the file's; the
+    // output's tracks keep them.
+    std::vector<std::string> streamDates;
 };
+
+// Seconds since 1904, as MP4's headers count.
+std::uint32_t Mp4Seconds1904(const std::string& isoTime)
+{
+    if (isoTime.empty()) {
+        return 0;
+    }
+    std::tm parts{};
+    EXPECT_NE(strptime(isoTime.c_str(), "%Y-%m-%dT%H:%M:%S", &parts), nullptr) << isoTime;
+    return static_cast<std::uint32_t>(timegm(&parts) + 2'082'844'800LL);
+}
+
+// Writes the times into each track's media header (mdhd, version 0), in
+// track order, as another camera or editor would have.
+void SetMediaHeaderTimes(const std::string& path, const std::vector<std::string>& dates)
+{
+    std::string bytes = ReadFileBytes(path);
+    std::size_t at = 0;
+    for (const std::string& date : dates) {
+        at = bytes.find("mdhd", at);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(bytes[at + 4], '\0') << "a version 0 header";
+        const std::uint32_t seconds = Mp4Seconds1904(date);
+        for (std::size_t field = 0; field < 2; ++field) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                bytes[at + 8 + field * 4 + i] = static_cast<char>((seconds >> (24 - 8 * i)) & 0xFF);
+            }
+        }
+        at += 4;
+    }
+    WriteFileBytes(path, bytes);
+}
 
 void PrintTo(const DescriptionCase& c, std::ostream* out)
 {
@@ -94,6 +135,10 @@ std::string MakeSource(const TempDir& dir, const DescriptionCase& c)
     args.insert(args.end(), c.describe.begin(), c.describe.end());
     args.push_back(source);
     RunFfmpeg(args);
+    // Matroska's streams have no dates of their own.
+    if (!c.streamDates.empty() && c.container != "mkv") {
+        SetMediaHeaderTimes(source, c.streamDates);
+    }
     return source;
 }
 
@@ -124,7 +169,7 @@ std::vector<double> PlaceNumbers(const std::string& place)
 
 void ExpectSameTag(const std::string& key, const std::string& found, const std::string& expected)
 {
-    const bool place = key == "location" || key == "com.apple.quicktime.location.ISO6709";
+    const bool place = key.starts_with("location") || key == "com.apple.quicktime.location.ISO6709";
     if (!place || found.empty() || expected.empty()) {
         EXPECT_EQ(found, expected) << key;
         return;
@@ -163,14 +208,32 @@ TEST_P(SourceDescription, OutputSaysWhatTheSourceSaidAndNoMore)
         const auto expected = c.format.find(key);
         ExpectSameTag(key, Tag(format, key), expected != c.format.end() ? expected->second : "");
     }
-    // The date is in every track's header too.
+    // Each track's header has its own date (the file's, where the source's
+    // tracks had that), or none.
     const std::string when = c.format.contains("creation_time") ? c.format.at("creation_time") : "";
+    const std::string videoWhen = c.streamDates.empty() ? when : c.streamDates.at(0);
+    const std::string audioWhen = c.streamDates.empty() ? when : c.streamDates.at(1);
     for (const nlohmann::json& stream : StreamsOfType(probe, "video")) {
-        EXPECT_EQ(Tag(stream, "creation_time"), when);
+        EXPECT_EQ(Tag(stream, "creation_time"), videoWhen);
     }
     const std::vector<nlohmann::json> audio = StreamsOfType(probe, "audio");
     ASSERT_EQ(audio.size(), 1U);
-    EXPECT_EQ(Tag(audio[0], "creation_time"), when);
+    EXPECT_EQ(Tag(audio[0], "creation_time"), audioWhen);
+    // ffprobe reads the media headers; the track headers say the same.
+    if (!c.streamDates.empty()) {
+        const std::string bytes = ReadFileBytes(out);
+        std::size_t at = 0;
+        for (const std::string& date : {videoWhen, audioWhen}) {
+            at = bytes.find("tkhd", at);
+            ASSERT_NE(at, std::string::npos);
+            std::uint32_t seconds = 0;
+            for (std::size_t i = 0; i < 4; ++i) {
+                seconds = (seconds << 8) | static_cast<unsigned char>(bytes[at + 8 + i]);
+            }
+            EXPECT_EQ(seconds, Mp4Seconds1904(date)) << date;
+            at += 4;
+        }
+    }
     const std::string language = Tag(audio[0], "language");
     EXPECT_EQ(language == "und" ? "" : language, c.audioLanguage);
 
@@ -201,7 +264,8 @@ const DescriptionCase kCases[] = {
       {"com.apple.quicktime.creationdate", "2024-05-01T12:20:30+0200"},
       {"title", "Eiffel"}},
      "fra",
-     {{0.0, "Arrival"}, {1.0, "Top"}}},
+     {{0.0, "Arrival"}, {1.0, "Top"}},
+     {}},
     {"an Android-like recording with its location in the user data",
      "mov",
      {"-metadata", std::string("creation_time=") + kWhen, "-metadata", std::string("location=") + kParis, "-metadata",
@@ -212,6 +276,7 @@ const DescriptionCase kCases[] = {
       {"com.apple.quicktime.location.ISO6709", kParis},
       {"comment", "At the tower"}},
      "fra",
+     {},
      {}},
     {"title and chapters, one across the end and one past it",
      "mp4",
@@ -219,8 +284,38 @@ const DescriptionCase kCases[] = {
      ChapterFile({{{0, 1000}, "Start"}, {{1000, 5000}, "Middle"}, {{6000, 8000}, "Later"}}),
      {{"title", "Walk"}},
      "",
-     {{0.0, "Start"}, {1.0, "Middle"}}},
-    {"a source that says nothing", "mp4", {}, "", {}, "", {}},
+     {{0.0, "Start"}, {1.0, "Middle"}},
+     {}},
+    {"a source that says nothing", "mp4", {}, "", {}, "", {}, {}},
+    {"Matroska's tags in capitals, its streams without dates",
+     "mkv",
+     {"-metadata", "TITLE=Harbour", "-metadata", "COMMENT=Evening", "-metadata", "DATE_RELEASED=2014", "-metadata",
+      "ARTIST=Someone", "-metadata", "COPYRIGHT=(c) 2014 Someone", "-metadata", std::string("creation_time=") + kWhen},
+     "",
+     {{"title", "Harbour"},
+      {"comment", "Evening"},
+      {"date", "2014"},
+      {"artist", "Someone"},
+      {"copyright", "(c) 2014 Someone"},
+      {"creation_time", kWhen}},
+     "",
+     {},
+     {"", ""}},
+    {"an MP4 whose tracks keep their own dates, with artist, copyright and a place in German",
+     "mp4",
+     {"-metadata", "creation_time=2016-03-04T05:06:07.000000Z", "-metadata", "artist=Someone", "-metadata",
+      "copyright=(c) 2014 Someone", "-metadata", std::string("location=") + kParis, "-metadata",
+      std::string("location-deu=") + kParis},
+     "",
+     {{"creation_time", "2016-03-04T05:06:07.000000Z"},
+      {"artist", "Someone"},
+      {"copyright", "(c) 2014 Someone"},
+      {"location", kParis},
+      {"location-deu", kParis},
+      {"com.apple.quicktime.location.ISO6709", kParis}},
+     "",
+     {},
+     {"2014-01-02T03:04:05.000000Z", ""}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, SourceDescription, testing::ValuesIn(kCases));

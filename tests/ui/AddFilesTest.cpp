@@ -32,10 +32,11 @@ QStringList RowCells(const CheckListView& list, int row)
 
 }  // namespace
 
-// Five files from the dialog, the third of them audio only: the first is
-// added, the second (the same file through a doubled separator) and the last
-// two are already in the list, one message names the third with its reason,
-// and the skipped files are told at the end.
+// Seven files from the dialog, the third of them audio only: the first is
+// added, the second (the same file through a doubled separator), the next
+// two, a hard link and a symbolic link to it are already in the list, one
+// message names the third with its reason, and the skipped files are told
+// at the end. The hard link given again later is still the listed file.
 TEST_F(MainWindowFixture, DialogAddsEveryUsableFileAndNamesTheRefused)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
@@ -49,10 +50,21 @@ TEST_F(MainWindowFixture, DialogAddsEveryUsableFileAndNamesTheRefused)
 
     const QString path = QString::fromStdString(clip);
     const QString doubled = QString::fromStdString(folder_.path() + "//clip.mp4");
+    const std::string hard = folder_.path() + "/hard.mp4";
+    const std::string link = folder_.path() + "/link.mp4";
+    std::filesystem::create_hard_link(clip, hard);
+    std::filesystem::create_symlink(clip, link);
     QString filter;
+    QStringList picked = {path,
+                          doubled,
+                          QString::fromStdString(voice),
+                          path,
+                          path,
+                          QString::fromStdString(hard),
+                          QString::fromStdString(link)};
     Shell().pickOpenFiles = [&](QWidget*, const QString& offered, const QString&) {
         filter = offered;
-        return QStringList{path, doubled, QString::fromStdString(voice), path, path};
+        return picked;
     };
     MainWindow& window = OpenWindow();
     AddRows(1);
@@ -65,7 +77,7 @@ TEST_F(MainWindowFixture, DialogAddsEveryUsableFileAndNamesTheRefused)
     ASSERT_EQ(messages_.size(), 2u);
     EXPECT_EQ(messages_[0].text, QStringLiteral("This file cannot be added:\n\n%1: has no video that can be decoded")
                                      .arg(QString::fromStdString(voice)));
-    EXPECT_EQ(messages_[1].text, "3 files were already in the list.");
+    EXPECT_EQ(messages_[1].text, "5 files were already in the list.");
     const CheckListView& list = window.FileList();
     ASSERT_EQ(list.rowCount(), 2);
     EXPECT_EQ(RowPaths(), (QStringList{"path0", path}));
@@ -76,6 +88,13 @@ TEST_F(MainWindowFixture, DialogAddsEveryUsableFileAndNamesTheRefused)
     EXPECT_EQ(cells.mid(5, 2), (QStringList{"25.00fps", "Ready"}));
     EXPECT_TRUE(list.GetCheck(1));
     EXPECT_FALSE(window.Adder().StatusLine().isVisible());
+
+    picked = {QString::fromStdString(hard)};
+    ClickButton(kAddFiles);
+    window.Adder().WaitUntilDone();
+    ASSERT_EQ(messages_.size(), 3u);
+    EXPECT_EQ(messages_[2].text, "1 file was already in the list.");
+    EXPECT_EQ(list.rowCount(), 2);
 }
 
 TEST(FileAdder, DoubledSeparatorsBecomeSingle)
