@@ -177,8 +177,8 @@ void BuildMainWindowTemplate(TemplateDialog& dialog)
     AddDropDownList(dialog, kAudioQualityList, at(rightList, 1));
     AddLabel(dialog, kSampleRateLabel, at(rightLabel, 2));
     AddDropDownList(dialog, kSampleRateList, at(rightList, 2));
-    // Below the lists, side by side across the box; FitPanelToTexts shares
-    // the row between their texts.
+    // Below the lists, side by side across the box; FitPanelToTexts puts
+    // the second under the right column, or shares the row by their texts.
     dialog.placeControl(kKeepDate, new QCheckBox(&dialog), QRect(12, 224, 149, 12));
     dialog.placeControl(kCopyFit, new QCheckBox(&dialog), QRect(165, 224, 149, 12));
 
