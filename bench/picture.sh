@@ -101,7 +101,7 @@ timed() {
 ours() { # ours IN OUT
     local d
     d=$(mktemp -d) && "$CLI" convert -o "$d" --size '1280*720' --rate '25.0 fps' --quality '2000 kbps' \
-        --audio-quality '128 kbps' --sample-rate '44100 Hz' "$1" 2>/dev/null && mv "$d"/*.mp4 "$2"
+        --audio-quality '128 kbps' --sample-rate '44100 Hz' --always-encode "$1" 2>/dev/null && mv "$d"/*.mp4 "$2"
     local rc=$?
     rm -rf "$d"
     return $rc

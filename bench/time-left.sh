@@ -59,7 +59,7 @@ for order in $ORDERS; do
     out="$W/out-$order"
     rm -rf "$out" && mkdir -p "$out"
     python3 - "$order" "$CLI" convert -o "$out" --size 1280x720 --rate 25 --quality 2000k \
-        --audio-quality 128k --sample-rate 44100 "${files[@]}" <<'PY' || die "the $order run failed"
+        --audio-quality 128k --sample-rate 44100 --always-encode "${files[@]}" <<'PY' || die "the $order run failed"
 import os, pty, re, subprocess, sys, time
 
 order, command = sys.argv[1], sys.argv[2:]

@@ -44,7 +44,7 @@ W=$(cd "$W" && pwd)
 # script checks. Both steps cost nothing next to the conversion.
 qcli=$(printf '%q' "$CLI")
 export CONV="d=\$(mktemp -d) && $qcli convert -o \"\$d\" --size '1280*720' --rate '25.0 fps' \
---quality '2000 kbps' --audio-quality '128 kbps' --sample-rate '44100 Hz' {in} 2>/dev/null \
+--quality '2000 kbps' --audio-quality '128 kbps' --sample-rate '44100 Hz' --always-encode {in} 2>/dev/null \
 && mv \"\$d\"/*.mp4 {out}; rm -rf \"\$d\""
 
 bash "$ANCHORS" "$W" || die "the anchors script failed"

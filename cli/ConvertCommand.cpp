@@ -83,6 +83,14 @@ std::string WarningsLine(const FileWarnings& warnings)
     return line;
 }
 
+// " (video copied)" after a result's first word when the file copied
+// streams as they were; empty when it copied none.
+std::string CopiedNote(const CopiedStreams& copied)
+{
+    const std::string words = DescribeCopied(copied, EnglishWords);
+    return words.empty() ? words : " (" + words + ")";
+}
+
 // The folder exists and a file can be made in it (the window's own checks).
 bool IsWritableFolder(const std::string& folder)
 {
@@ -107,8 +115,11 @@ std::optional<JobSettings> SettingsFor(const ConvertOptions& options)
     texts.frameSizeIsSource = options.frameSize == kSameAsSource;
     texts.frameRate = options.frameRate;
     texts.audioQuality = options.audioQuality;
+    texts.audioQualityIsSource = options.audioQuality == kSameAsSource;
     texts.sampleRate = options.sampleRate;
+    texts.sampleRateIsSource = options.sampleRate == kSameAsSource;
     texts.keepSourceDate = options.keepDate;
+    texts.copyFitting = options.copyFitting;
     std::optional<JobSettings> settings = ParsePanelTexts(texts);
     // For comparing against doing every frame's work (the bench): frames the
     // output rate has no slot for are then decoded and filtered too.
@@ -207,40 +218,38 @@ bool ReportResults(const std::vector<JobFile>& files, const JobSnapshot& snapsho
         if (result.resumedAtSeconds > 0.0) {
             std::cerr << "resumed: " << file.inPath << " at " << FormatClockText(result.resumedAtSeconds, true) << "\n";
         }
-        switch (result.status) {
-        case FileStatus::Converted:
-            if (result.warnings.any()) {
-                std::cerr << "converted with warnings: " << file.inPath << ": " << WarningsLine(result.warnings)
-                          << " -> " << result.outPath << "\n";
-            } else {
-                std::cerr << "converted: " << file.inPath << " -> " << result.outPath << "\n";
-            }
-            break;
-        case FileStatus::Failed:
-            std::cerr << "failed: " << file.inPath << ": " << FailureLine(result.failure, verbose) << "\n";
-            allConverted = false;
-            break;
-        case FileStatus::Stopped:
-            std::cerr << "stopped: " << file.inPath << " (partial output kept at " << result.outPath << ")\n";
-            allConverted = false;
-            break;
-        case FileStatus::Pending:
-            std::cerr << "not converted: " << file.inPath << "\n";
-            allConverted = false;
-            break;
-        }
+        std::cerr << ResultLine(file.inPath, result, verbose) << "\n";
+        allConverted = allConverted && result.status == FileStatus::Converted;
     }
     return allConverted;
 }
 
 }  // namespace
 
+std::string ResultLine(const std::string& inPath, const FileResult& result, bool verbose)
+{
+    const std::string copied = CopiedNote(result.copied);
+    switch (result.status) {
+    case FileStatus::Converted:
+        if (result.warnings.any()) {
+            return "converted with warnings" + copied + ": " + inPath + ": " + WarningsLine(result.warnings) + " -> " +
+                   result.outPath;
+        }
+        return "converted" + copied + ": " + inPath + " -> " + result.outPath;
+    case FileStatus::Failed:
+        return "failed: " + inPath + ": " + FailureLine(result.failure, verbose);
+    case FileStatus::Stopped:
+        return "stopped" + copied + ": " + inPath + " (partial output kept at " + result.outPath + ")";
+    case FileStatus::Pending:
+        break;
+    }
+    return "not converted: " + inPath;
+}
+
 std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::string>& args, std::string& error)
 {
     ConvertOptions options;
     bool anyPanelText = false;
-    options.audioQuality = std::string(kAudioQualityEntries.front());
-    options.sampleRate = std::string(kSampleRateEntries.front());
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string* target = nullptr;
@@ -264,6 +273,10 @@ std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::strin
             continue;
         } else if (arg == "--keep-date" || arg == "--no-keep-date") {
             options.keepDate = arg == "--keep-date";
+            continue;
+        } else if (arg == "--copy-fitting" || arg == "--always-encode") {
+            options.copyFitting = arg == "--copy-fitting";
+            anyPanelText = true;
             continue;
         } else if (arg == "--") {
             options.files.insert(options.files.end(), args.begin() + static_cast<long>(i) + 1, args.end());
@@ -306,10 +319,10 @@ std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::strin
         error = "--size takes one of: " + ListOf(kFrameSizeEntries, true);
     } else if (!IsListText(kFrameRateEntries, options.frameRate, true)) {
         error = "--rate takes one of: " + ListOf(kFrameRateEntries, true);
-    } else if (!IsListText(kAudioQualityEntries, options.audioQuality, false)) {
-        error = "--audio-quality takes one of: " + ListOf(kAudioQualityEntries, false);
-    } else if (!IsListText(kSampleRateEntries, options.sampleRate, false)) {
-        error = "--sample-rate takes one of: " + ListOf(kSampleRateEntries, false);
+    } else if (!IsListText(kAudioQualityEntries, options.audioQuality, true)) {
+        error = "--audio-quality takes one of: " + ListOf(kAudioQualityEntries, true);
+    } else if (!IsListText(kSampleRateEntries, options.sampleRate, true)) {
+        error = "--sample-rate takes one of: " + ListOf(kSampleRateEntries, true);
     }
     if (!error.empty()) {
         return std::nullopt;

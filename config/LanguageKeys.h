@@ -52,6 +52,9 @@ inline constexpr std::string_view kSjtg = "sjtg";    // warning: %1 damaged pack
 inline constexpr std::string_view kYtjs = "ytjs";    // warning: the source ends at %1 of %2
 inline constexpr std::string_view kYtjs1 = "ytjs1";  // warning: the source ends at %1 (no stated length)
 inline constexpr std::string_view kRqwbl = "rqwbl";  // warning: the source's file date was not kept
+inline constexpr std::string_view kFzsp = "fzsp";    // copied: the video
+inline constexpr std::string_view kFzyp = "fzyp";    // copied: the audio
+inline constexpr std::string_view kFzqb = "fzqb";    // copied: the video and the audio
 
 // A text's place in a language file.
 struct LanguageKey {

@@ -69,6 +69,7 @@ constexpr std::array kLanguageTexts = std::to_array<LanguageText>({
     {kJiemian, "tjz", &Window::addingStarted},                 // adding line: before the count is known
     {kJiemian, "qx", &Window::cancelAdding},                   // adding line: Cancel button
     {kJiemian, "blrq", &Window::keepDateBox},                  // panel check box: keep the source's file date
+    {kJiemian, "fzhs", &Window::copyFitBox},                   // panel check box: copy streams that already fit
     {kJiemian, "antz", nullptr, &Dialog::stopCaption},         // progress dialog: Stop button, with its mnemonic
     {kJiemian, "zhbt", nullptr, &Dialog::title},               // progress dialog: title, the program's name as %1
 
@@ -113,6 +114,9 @@ constexpr std::array kLanguageTexts = std::to_array<LanguageText>({
     {kTishi, "sjm", &Window::secondsLeft},              // time left: %1 seconds
     {kTishi, "tzbt", &Window::noticeTitle},             // desktop notification: a job has ended
     {kTishi, "tzjg", &Window::noticeCounts},            // its text: %1 converted, %2 failed
+    {kTishi, "fzsm", &Window::copiedLine},              // row tooltip: %1 (which streams) were copied as they were
+    {kTishi, "fzwj1", &Window::copiedOne},              // end of job: one file had streams copied
+    {kTishi, "fzwj", &Window::copiedMany},              // end of job: %1 files had streams copied
 
     {kHint, "tjspwj", &Window::tipAddFiles},      // tooltip: add files
     {kHint, "hbcygwj", &Window::tipConvert},      // tooltip: start the job
@@ -122,6 +126,7 @@ constexpr std::array kLanguageTexts = std::to_array<LanguageText>({
     {kHint, "llml", &Window::tipBrowse},          // tooltip: Browse
     {kHint, "dkml", &Window::tipFindTarget},      // tooltip: Find Target
     {kHint, "tztj", &Window::tipCancelAdding},    // tooltip: the adding line's Cancel
+    {kHint, "fzts", &Window::tipCopyFit},         // tooltip: the check box that copies streams that fit
     {kHint, "kjts", &Window::tipWithKey},         // a tooltip (%1) with its shortcut (%2)
     {kHint, "kjtj", &Window::keyAddFiles},        // shortcut: add files
     {kHint, "kjsc", &Window::keyRemoveSelected},  // shortcut: remove the selected files

@@ -36,7 +36,7 @@ struct MainWindowTexts {
     // JIEMIAN: the parameter panel, the buttons' captions and the adding line
     std::string panelTitle, labelFormat, labelQuality, labelSize, labelFrameRate, labelAudioQuality, labelSampleRate,
         labelOutput, buttonAdd, buttonRemove, buttonRemoveAll, buttonStart, buttonBrowse, buttonFindTarget, addingCount,
-        addingStarted, cancelAdding, keepDateBox;
+        addingStarted, cancelAdding, keepDateBox, copyFitBox;
     // TISHI: messages and statuses
     std::string addFilesFirst, folderMissing, fileDone, jobCountJoin, jobCountEnd, statusConverted, statusFailed,
         lastFileFailed;
@@ -44,6 +44,10 @@ struct MainWindowTexts {
     std::string statusStopped, filesFailed, stoppedAt, warnedOne, warnedMany;
     // TISHI: a job whose process died, offered at start; a resumed file's row
     std::string resumeQuestion, resumeButton, resumedAt;
+    // TISHI: the line of a row's tooltip that tells which streams were
+    // copied as they were (%1 those words, ReasonWords.h), and the end-of-job
+    // summary's count of such files
+    std::string copiedLine, copiedOne, copiedMany;
     // TISHI: the words of failures, refusals and their causes (ReasonWords.h),
     // by key
     std::map<std::string, std::string, std::less<>> reasons;
@@ -58,7 +62,7 @@ struct MainWindowTexts {
     std::string timeLeft, hoursLeft, minutesLeft, secondsLeft, noticeTitle, noticeCounts;
     // HINT: tooltips
     std::string tipAddFiles, tipConvert, tipRemoveSelected, tipRemoveAll, tipDropFiles, tipBrowse, tipFindTarget,
-        tipCancelAdding;
+        tipCancelAdding, tipCopyFit;
     // HINT: the shortcuts' keys as the texts show them, and a tooltip that names its key
     std::string keyAddFiles, keyRemoveSelected, keySelectAll, keyStart, keyHelp, keyCancelAdding, keyCheck, tipWithKey;
     // FUZHU: names and descriptions told by assistive technology

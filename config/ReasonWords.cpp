@@ -34,7 +34,8 @@ std::string EnglishWords(std::string_view /*key*/, std::string_view english)
 std::vector<std::string_view> ReasonKeys()
 {
     std::vector<std::string_view> keys = {languagekeys::kYyfj, languagekeys::kSjtg1, languagekeys::kSjtg,
-                                          languagekeys::kYtjs, languagekeys::kYtjs1, languagekeys::kRqwbl};
+                                          languagekeys::kYtjs, languagekeys::kYtjs1, languagekeys::kRqwbl,
+                                          languagekeys::kFzsp, languagekeys::kFzyp,  languagekeys::kFzqb};
     const auto add = [&keys](std::string_view key) {
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
             keys.push_back(key);
@@ -117,6 +118,20 @@ std::vector<std::string> DescribeWarnings(const FileWarnings& warnings, const Wo
         parts.push_back(words(languagekeys::kRqwbl, kDateNotKeptEnglish));
     }
     return parts;
+}
+
+std::string DescribeCopied(const CopiedStreams& copied, const WordLookup& words)
+{
+    if (copied.video && copied.audio) {
+        return words(languagekeys::kFzqb, kBothCopiedEnglish);
+    }
+    if (copied.video) {
+        return words(languagekeys::kFzsp, kVideoCopiedEnglish);
+    }
+    if (copied.audio) {
+        return words(languagekeys::kFzyp, kAudioCopiedEnglish);
+    }
+    return {};
 }
 
 std::string FillPlaceholder(std::string text, std::string_view value)

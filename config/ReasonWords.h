@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/ffmpeg/ErrorCause.h"
+#include "engine/job/CopiedStreams.h"
 #include "engine/job/FileFailure.h"
 #include "engine/job/FileWarnings.h"
 #include "LanguageKeys.h"
@@ -82,6 +83,11 @@ inline constexpr std::string_view kEndsEarlyUnstatedEnglish = "the source ends e
 // The output could not be given the source's file date.
 inline constexpr std::string_view kDateNotKeptEnglish = "the original file date could not be kept";
 
+// Which streams a file copied as the source had them.
+inline constexpr std::string_view kVideoCopiedEnglish = "video copied";
+inline constexpr std::string_view kAudioCopiedEnglish = "audio copied";
+inline constexpr std::string_view kBothCopiedEnglish = "video and audio copied";
+
 // What an FFmpeg error adds to the words above.
 struct CauseWords {
     ErrorCause cause;
@@ -124,6 +130,9 @@ std::string DescribeRefusal(const ProbeResult& result, const WordLookup& words);
 // What a file lost although it converted, each part in turn; empty when
 // nothing was lost.
 std::vector<std::string> DescribeWarnings(const FileWarnings& warnings, const WordLookup& words);
+
+// Which streams a file copied, in a few words; empty when it copied none.
+std::string DescribeCopied(const CopiedStreams& copied, const WordLookup& words);
 
 // `text` with each "%1" replaced by `value`.
 std::string FillPlaceholder(std::string text, std::string_view value);

@@ -27,6 +27,9 @@ inline constexpr std::string_view kWindowHeight = "height";
 inline constexpr std::string_view kOutput = "OUTPUT";
 inline constexpr std::string_view kOutputKeepDate = "keepdate";
 inline constexpr std::string_view kOutputKeepDateDefault = "1";
+// Flag: a source stream that already fits the job is copied, not encoded.
+inline constexpr std::string_view kOutputCopyFit = "copyfit";
+inline constexpr std::string_view kOutputCopyFitDefault = "1";
 
 // List positions of the output panel; default 0, "-1" for no selection.
 inline constexpr std::string_view kJoin = "JOIN";
@@ -34,8 +37,13 @@ inline constexpr std::string_view kJoinFormat = "format";  // read only, never w
 inline constexpr std::string_view kJoinSize = "size";
 inline constexpr std::string_view kJoinFramerate = "framerate";
 inline constexpr std::string_view kJoinQuality = "quality";
+inline constexpr int kJoinDefault = 0;
+// The audio lists' positions, counted from their "Same as source" entry.
+inline constexpr std::string_view kJoinAudioSampleRate = "audiosamplerate";
+inline constexpr std::string_view kJoinAudioBitRate = "audiobitrate";
+// Read only: the audio lists' positions of files written before "Same as
+// source" headed those lists, counted without it (ListPositions.h).
 inline constexpr std::string_view kJoinSamplerate = "samplerate";
 inline constexpr std::string_view kJoinAudioquality = "audioquality";
-inline constexpr int kJoinDefault = 0;
 
 }  // namespace settingskeys

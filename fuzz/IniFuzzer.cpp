@@ -26,7 +26,7 @@ struct Key {
     std::string_view key;
 };
 
-constexpr std::array<Key, 11> kSettingKeys{{
+constexpr std::array<Key, 14> kSettingKeys{{
     {sk::kLanguage, sk::kLanguageFile},
     {sk::kDir, sk::kDirOpen},
     {sk::kPath, sk::kPathName},
@@ -37,7 +37,10 @@ constexpr std::array<Key, 11> kSettingKeys{{
     {sk::kJoin, sk::kJoinQuality},
     {sk::kJoin, sk::kJoinSamplerate},
     {sk::kJoin, sk::kJoinAudioquality},
+    {sk::kJoin, sk::kJoinAudioSampleRate},
+    {sk::kJoin, sk::kJoinAudioBitRate},
     {sk::kOutput, sk::kOutputKeepDate},
+    {sk::kOutput, sk::kOutputCopyFit},
 }};
 
 constexpr std::string_view kDefault = "-";

@@ -39,6 +39,12 @@ QString WarningsText(const FileWarnings& warnings, const MainWindowTexts& texts,
     return parts.join(separator);
 }
 
+QString CopiedToolTipLine(const CopiedStreams& copied, const MainWindowTexts& texts)
+{
+    const std::string words = DescribeCopied(copied, WindowWords(texts));
+    return words.empty() ? QString() : Text(texts.copiedLine).arg(Text(words));
+}
+
 QString RefusalText(const ProbeResult& probe, const MainWindowTexts& texts)
 {
     return Text(DescribeRefusal(probe, WindowWords(texts)));

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "engine/job/CopiedStreams.h"
 #include "engine/job/FileFailure.h"
 #include "engine/job/FileWarnings.h"
 #include "LanguageTexts.h"
@@ -20,6 +21,10 @@ QString FailureToolTip(const FileFailure& failure, const MainWindowTexts& texts)
 // What a converted file lost, in the user's language, its parts joined by
 // `separator`; empty when it lost nothing.
 QString WarningsText(const FileWarnings& warnings, const MainWindowTexts& texts, const QString& separator);
+
+// Which streams a file copied as they were, for its row's tooltip; empty
+// when it copied none.
+QString CopiedToolTipLine(const CopiedStreams& copied, const MainWindowTexts& texts);
 
 // Why a file cannot be added, in the user's language.
 QString RefusalText(const ProbeResult& probe, const MainWindowTexts& texts);

@@ -40,6 +40,7 @@ constexpr TabStop kTabStops[] = {
     {kSizeList, "sizeList"},
     {kSampleRateList, "sampleRateList"},
     {kKeepDate, "keepDateBox"},
+    {kCopyFit, "copyFitBox"},
     {kOutputFolder, "outputFolder"},
     {kBrowse, "browseButton"},
     {kOpenFolder, "findTargetButton"},
@@ -153,6 +154,11 @@ void ApplyMainWindowSpokenTexts(TemplateDialog& window, const MainWindowTexts& t
         Filled(texts.describeFileList, Text(texts.keyCheck), Text(texts.keySelectAll), Text(texts.keyRemoveSelected)));
     list->HeaderCtrl().SetSpokenTexts(Text(texts.nameCheckAll),
                                       Filled(texts.describeCheckAll, Text(texts.keySelectAll), Text(texts.keyCheck)));
+
+    // The check box's name is its text; its tooltip says what it does.
+    auto* copyFit = window.controlById(kCopyFit);
+    copyFit->setToolTip(Text(texts.tipCopyFit));
+    copyFit->setAccessibleDescription(Text(texts.tipCopyFit));
 
     // The folder field's text box reads its label too; the lists get theirs
     // through their buddies.

@@ -20,7 +20,8 @@ void ShowListMessage(QWidget* owner, const QString& heading, const QStringList& 
                    lines.join(separator));
 }
 
-void ShowListMessage(QWidget* owner, const std::vector<ListSection>& sections, const QString& moreText)
+void ShowListMessage(QWidget* owner, const std::vector<ListSection>& sections, const QString& moreText,
+                     const QString& closing)
 {
     QString text;
     QStringList all;
@@ -40,10 +41,11 @@ void ShowListMessage(QWidget* owner, const std::vector<ListSection>& sections, c
     if (text.isEmpty()) {
         return;
     }
+    const QString end = closing.isEmpty() ? QString() : QStringLiteral("\n\n") + closing;
     if (hidden == 0) {
-        ShowMessageBox(owner, text);
+        ShowMessageBox(owner, text + end);
         return;
     }
     const QString more = moreText.arg(QLocale().toString(hidden));
-    ShowMessageBox(owner, text + QStringLiteral("\n") + more, MessageIcon::None, all.join(QStringLiteral("\n")));
+    ShowMessageBox(owner, text + QStringLiteral("\n") + more + end, MessageIcon::None, all.join(QStringLiteral("\n")));
 }

@@ -18,9 +18,11 @@ inline constexpr int kListMessageLines = 12;
 void ShowListMessage(QWidget* owner, const QString& heading, const QStringList& lines, const QString& moreText);
 
 // One message of several such lists, each under its heading (empty lists
-// are left out); nothing is shown when every list is empty.
+// are left out), then `closing` as a paragraph of its own when it is not
+// empty; nothing is shown when every list is empty.
 struct ListSection {
     QString heading;
     QStringList lines;
 };
-void ShowListMessage(QWidget* owner, const std::vector<ListSection>& sections, const QString& moreText);
+void ShowListMessage(QWidget* owner, const std::vector<ListSection>& sections, const QString& moreText,
+                     const QString& closing = QString());

@@ -206,6 +206,7 @@ void MainWindow::ApplyPanelTexts()
         control<QLabel>(id)->setText(Text(*text));
     }
     control<QCheckBox>(kKeepDate)->setText(Text(texts_.keepDateBox));
+    control<QCheckBox>(kCopyFit)->setText(Text(texts_.copyFitBox));
     const std::pair<int, const std::string*> captions[] = {
         {kAddFiles, &texts_.buttonAdd},        {kRemoveSelected, &texts_.buttonRemove},
         {kRemoveAll, &texts_.buttonRemoveAll}, {kConvert, &texts_.buttonStart},

@@ -41,7 +41,8 @@ constexpr ControlPlace kPlaces[] = {
     {kAudioQualityList, {kMove, kMove}},
     {kSampleRateLabel, {kMove, kMove}},
     {kSampleRateList, {kMove, kMove}},
-    {kKeepDate, {kStretch, kMove}},  // across the box, below the lists
+    {kKeepDate, {kStay, kMove}},  // below the lists
+    {kCopyFit, {kMove, kMove}},   // below the lists, under the right column
     {kOutputLabel, {kStay, kMove}},
     {kOutputFolder, {kStretch, kMove}},
     {kBrowse, {kMove, kMove}},

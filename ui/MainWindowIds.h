@@ -33,5 +33,6 @@ inline constexpr int kOutputFolder = 1077;
 inline constexpr int kBrowse = 1076;
 inline constexpr int kOpenFolder = 1286;
 inline constexpr int kKeepDate = 1291;
+inline constexpr int kCopyFit = 1292;
 
 }  // namespace mainwindowids

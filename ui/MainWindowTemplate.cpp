@@ -79,9 +79,30 @@ int NeededWidth(const QWidget& control)
     return widest + 2 + chrome;
 }
 
-}  // namespace
+// The check boxes below the lists, once the rows are fitted: the second
+// starts under the right column's labels where both texts have room so;
+// else their row is shared out by their texts. The gap between them stays.
+void FitCheckBoxes(TemplateDialog& dialog)
+{
+    QWidget& first = *dialog.controlById(kKeepDate);
+    QWidget& second = *dialog.controlById(kCopyFit);
+    const int gap = second.x() - first.x() - first.width();
+    const int left = first.x();
+    const int right = second.x() + second.width();
+    const int firstNeeds = first.sizeHint().width();
+    const int secondNeeds = second.sizeHint().width();
+    int secondX = dialog.controlById(kFrameRateLabel)->x();
+    if (firstNeeds > secondX - gap - left || secondNeeds > right - secondX) {
+        const std::vector<int> fitted = FitSharedWidths({first.width(), second.width()}, {firstNeeds, secondNeeds});
+        secondX = left + fitted[0] + gap;
+    }
+    first.setGeometry(left, first.y(), secondX - gap - left, first.height());
+    second.setGeometry(secondX, second.y(), right - secondX, second.height());
+}
 
-void FitPanelToTexts(TemplateDialog& dialog)
+// Each row of the panel, label and list, left and right, shared out so that
+// every label and every entry shows whole.
+void FitPanelRows(TemplateDialog& dialog)
 {
     std::vector<int> widths(4, 0);
     std::vector<int> needed(4, 0);
@@ -110,6 +131,14 @@ void FitPanelToTexts(TemplateDialog& dialog)
             x += fitted[column];
         }
     }
+}
+
+}  // namespace
+
+void FitPanelToTexts(TemplateDialog& dialog)
+{
+    FitPanelRows(dialog);
+    FitCheckBoxes(dialog);
 }
 
 void BuildMainWindowTemplate(TemplateDialog& dialog)
@@ -148,8 +177,10 @@ void BuildMainWindowTemplate(TemplateDialog& dialog)
     AddDropDownList(dialog, kAudioQualityList, at(rightList, 1));
     AddLabel(dialog, kSampleRateLabel, at(rightLabel, 2));
     AddDropDownList(dialog, kSampleRateList, at(rightList, 2));
-    // Below the lists, across the box: its text is as wide as the language's.
-    dialog.placeControl(kKeepDate, new QCheckBox(&dialog), QRect(12, 224, 302, 12));
+    // Below the lists, side by side across the box; FitPanelToTexts puts
+    // the second under the right column, or shares the row by their texts.
+    dialog.placeControl(kKeepDate, new QCheckBox(&dialog), QRect(12, 224, 149, 12));
+    dialog.placeControl(kCopyFit, new QCheckBox(&dialog), QRect(165, 224, 149, 12));
 
     AddLabel(dialog, kOutputLabel, QRect(8, 249, 30, 8));
     auto* folder = new QComboBox(&dialog);

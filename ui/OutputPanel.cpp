@@ -14,6 +14,7 @@
 #include "FailureText.h"
 #include "FileSystemCalls.h"
 #include "FolderWriteTest.h"
+#include "ListPositions.h"
 #include "MainWindowIds.h"
 #include "MessageBoxes.h"
 #include "Settings.h"
@@ -44,6 +45,22 @@ void Restore(QComboBox& list, std::string_view key)
     list.setCurrentIndex(ReadSettingInt(keys::kJoin, key, keys::kJoinDefault));
 }
 
+// A position the settings file holds; nothing when it lacks the key.
+std::optional<int> KeptPosition(std::string_view key)
+{
+    if (ReadSettingText(keys::kJoin, key, "").empty()) {
+        return std::nullopt;
+    }
+    return ReadSettingInt(keys::kJoin, key, keys::kJoinDefault);
+}
+
+// An audio list, whose positions a file written before "Same as source"
+// headed it keeps under another key.
+void RestoreAudio(QComboBox& list, std::string_view key, std::string_view keyBefore)
+{
+    list.setCurrentIndex(AudioListPosition(KeptPosition(key), KeptPosition(keyBefore)));
+}
+
 // The list part of the folder field is kept sorted, duplicates included.
 void InsertSorted(QComboBox& field, const QString& folder)
 {
@@ -68,6 +85,11 @@ QCheckBox& OutputPanel::KeepDateBox() const
     return *dialog_.control<QCheckBox>(kKeepDate);
 }
 
+QCheckBox& OutputPanel::CopyFitBox() const
+{
+    return *dialog_.control<QCheckBox>(kCopyFit);
+}
+
 void OutputPanel::FillAndRestore(const QString& sameAsSource)
 {
     const std::string folder = ReadSettingText(keys::kPath, keys::kPathName, "");
@@ -81,7 +103,7 @@ void OutputPanel::FillAndRestore(const QString& sameAsSource)
     format.addItem(QString::fromUtf8(kVideoFormatEntry.data(), static_cast<qsizetype>(kVideoFormatEntry.size())));
     Restore(format, keys::kJoinFormat);
 
-    // Same-as-source heads the size, frame-rate and quality lists.
+    // Same-as-source heads every list but the format's.
     const std::optional<QString> entry = sameAsSource;
     Fill(List(kSizeList), entry, kFrameSizeEntries);
     Restore(List(kSizeList), keys::kJoinSize);
@@ -89,12 +111,14 @@ void OutputPanel::FillAndRestore(const QString& sameAsSource)
     Restore(List(kFrameRateList), keys::kJoinFramerate);
     Fill(List(kQualityList), entry, kVideoQualityEntries);
     Restore(List(kQualityList), keys::kJoinQuality);
-    Fill(List(kSampleRateList), std::nullopt, kSampleRateEntries);
-    Restore(List(kSampleRateList), keys::kJoinSamplerate);
-    Fill(List(kAudioQualityList), std::nullopt, kAudioQualityEntries);
-    Restore(List(kAudioQualityList), keys::kJoinAudioquality);
+    Fill(List(kSampleRateList), entry, kSampleRateEntries);
+    RestoreAudio(List(kSampleRateList), keys::kJoinAudioSampleRate, keys::kJoinSamplerate);
+    Fill(List(kAudioQualityList), entry, kAudioQualityEntries);
+    RestoreAudio(List(kAudioQualityList), keys::kJoinAudioBitRate, keys::kJoinAudioquality);
     KeepDateBox().setChecked(
         IsFlagOn(ReadSettingText(keys::kOutput, keys::kOutputKeepDate, keys::kOutputKeepDateDefault)));
+    CopyFitBox().setChecked(
+        IsFlagOn(ReadSettingText(keys::kOutput, keys::kOutputCopyFit, keys::kOutputCopyFitDefault)));
 }
 
 void OutputPanel::Save() const
@@ -102,9 +126,10 @@ void OutputPanel::Save() const
     WriteSettingInt(keys::kJoin, keys::kJoinQuality, List(kQualityList).currentIndex());
     WriteSettingInt(keys::kJoin, keys::kJoinSize, List(kSizeList).currentIndex());
     WriteSettingInt(keys::kJoin, keys::kJoinFramerate, List(kFrameRateList).currentIndex());
-    WriteSettingInt(keys::kJoin, keys::kJoinAudioquality, List(kAudioQualityList).currentIndex());
-    WriteSettingInt(keys::kJoin, keys::kJoinSamplerate, List(kSampleRateList).currentIndex());
+    WriteSettingInt(keys::kJoin, keys::kJoinAudioBitRate, List(kAudioQualityList).currentIndex());
+    WriteSettingInt(keys::kJoin, keys::kJoinAudioSampleRate, List(kSampleRateList).currentIndex());
     WriteSettingText(keys::kOutput, keys::kOutputKeepDate, KeepDateBox().isChecked() ? "1" : "0");
+    WriteSettingText(keys::kOutput, keys::kOutputCopyFit, CopyFitBox().isChecked() ? "1" : "0");
 }
 
 void OutputPanel::ChooseFolder()
@@ -177,7 +202,10 @@ PanelTexts OutputPanel::ChoiceTexts() const
     texts.frameSizeIsSource = List(kSizeList).currentIndex() == 0;
     texts.frameRate = List(kFrameRateList).currentText().toStdString();
     texts.audioQuality = List(kAudioQualityList).currentText().toStdString();
+    texts.audioQualityIsSource = List(kAudioQualityList).currentIndex() == 0;
     texts.sampleRate = List(kSampleRateList).currentText().toStdString();
+    texts.sampleRateIsSource = List(kSampleRateList).currentIndex() == 0;
     texts.keepSourceDate = KeepDateBox().isChecked();
+    texts.copyFitting = CopyFitBox().isChecked();
     return texts;
 }

@@ -2,9 +2,9 @@
 #pragma once
 
 // The output parameter panel of the main window: the six lists, the check
-// box that keeps the source's file date, the output folder field, Browse and
-// Open folder. It holds texts only; a job reads
-// them when it starts.
+// boxes that keep the source's file date and that copy streams that already
+// fit, the output folder field, Browse and Open folder. It holds texts only;
+// a job reads them when it starts.
 
 #include <QString>
 
@@ -24,15 +24,16 @@ public:
     // `texts` are the window's, read when a message is shown.
     OutputPanel(TemplateDialog& dialog, const MainWindowTexts& texts);
 
-    // Start-up: fills the lists and restores their positions from JOIN, the
-    // check box from OUTPUT/keepdate (on when missing) and the folder from
-    // PATH/name, or offers the user's videos folder when no folder was kept
-    // yet. A stored position that addresses no entry leaves that list
-    // without a selection.
+    // Start-up: fills the lists and restores their positions from JOIN (the
+    // audio lists' from a file written before they had "Same as source" too,
+    // ListPositions.h), the check boxes from OUTPUT/keepdate and
+    // OUTPUT/copyfit (on when missing) and the folder from PATH/name, or
+    // offers the user's videos folder when no folder was kept yet. A stored
+    // position that addresses no entry leaves that list without a selection.
     void FillAndRestore(const QString& sameAsSource);
 
     // Window close: writes the list positions to JOIN (-1 for no selection)
-    // and the check box to OUTPUT/keepdate.
+    // and the check boxes to OUTPUT/keepdate and OUTPUT/copyfit.
     void Save() const;
 
     // Browse: the folder picker; a chosen folder must exist and take a file.
@@ -61,6 +62,7 @@ public:
 private:
     QComboBox& List(int id) const;
     QCheckBox& KeepDateBox() const;
+    QCheckBox& CopyFitBox() const;
 
     TemplateDialog& dialog_;
     const MainWindowTexts& texts_;

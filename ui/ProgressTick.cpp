@@ -159,13 +159,18 @@ void ProgressTick::ShowResultInRow(int row, const FileResult& result)
     case FileStatus::Converted:
         SetStatus(row, texts.statusConverted);
         list.SetCheck(row, false);
-        tip = WarningsText(result.warnings, texts, QStringLiteral("\n"));
-        warned = !tip.isEmpty();
-        if (result.resumedAtSeconds > 0.0) {
-            const QString resumed = Text(texts.resumedAt).arg(Text(FormatClockText(result.resumedAtSeconds, true)));
-            tip = tip.isEmpty() ? resumed : resumed + QStringLiteral("\n") + tip;
+        {
+            const QString warnings = WarningsText(result.warnings, texts, QStringLiteral("\n"));
+            warned = !warnings.isEmpty();
+            QStringList lines;
+            if (result.resumedAtSeconds > 0.0) {
+                lines << Text(texts.resumedAt).arg(Text(FormatClockText(result.resumedAtSeconds, true)));
+            }
+            lines << CopiedToolTipLine(result.copied, texts) << warnings;
+            lines.removeAll(QString());
+            tip = lines.join(QLatin1Char('\n'));
+            break;
         }
-        break;
     case FileStatus::Failed:
         SetStatus(row, texts.statusFailed);
         tip = FailureToolTip(result.failure, texts);
@@ -174,6 +179,9 @@ void ProgressTick::ShowResultInRow(int row, const FileResult& result)
         // Its partial output is kept; the row stays checked for another try.
         SetStatus(row, texts.statusStopped);
         tip = Text(texts.stoppedAt).arg(QString::number(result.stoppedPercent), Text(result.outPath));
+        if (result.copied.any()) {
+            tip += QLatin1Char('\n') + CopiedToolTipLine(result.copied, texts);
+        }
         break;
     case FileStatus::Pending:
         return;
@@ -199,6 +207,7 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished, bool stopped)
     }
     QStringList failures;
     QStringList warned;
+    int copied = 0;
     for (int i = 0; i < total; ++i) {
         const FileResult& result = job.files[static_cast<std::size_t>(i)];
         const QString path = RowSourcePath(parts_.list, jobRows_[static_cast<std::size_t>(i)]);
@@ -206,6 +215,9 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished, bool stopped)
             failures << path + QStringLiteral(": ") + FailureText(result.failure, texts);
         } else if (result.status == FileStatus::Converted && result.warnings.any()) {
             warned << path + QStringLiteral(": ") + WarningsText(result.warnings, texts, QStringLiteral("; "));
+        }
+        if (result.status == FileStatus::Converted && result.copied.any()) {
+            ++copied;
         }
     }
     // Before the message below, which waits for the user.
@@ -222,7 +234,12 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished, bool stopped)
         onlyTheLast ? Text(texts.lastFileFailed) : Text(texts.filesFailed).arg(failures.size()).arg(total);
     const QString warnedHeading =
         warned.size() == 1 ? Text(texts.warnedOne) : Text(texts.warnedMany).arg(warned.size());
-    ShowListMessage(&parts_.owner, {{failedHeading, failures}, {warnedHeading, warned}}, Text(texts.moreInDetails));
+    // Copies are no reason for a message; where one is shown, it ends with
+    // how many files were copied rather than encoded.
+    const QString copiedCount =
+        copied == 0 ? QString() : (copied == 1 ? Text(texts.copiedOne) : Text(texts.copiedMany).arg(copied));
+    ShowListMessage(&parts_.owner, {{failedHeading, failures}, {warnedHeading, warned}}, Text(texts.moreInDetails),
+                    copiedCount);
     if (onlyTheLast) {
         return;
     }

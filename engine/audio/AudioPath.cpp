@@ -37,6 +37,18 @@ bool IsEncoderFormat(const AudioSourceFormat& format, const AVCodecContext& enco
            format.sampleFormat == encoder.sample_fmt;
 }
 
+// The stream's own figures, else what its decoder found.
+AudioSourceFacts SourceFacts(const AVStream& stream, const AVCodecContext& decoder)
+{
+    const AVCodecParameters& parameters = *stream.codecpar;
+    AudioSourceFacts facts;
+    facts.sampleRate = parameters.sample_rate > 0 ? parameters.sample_rate : decoder.sample_rate;
+    facts.bitRate = parameters.bit_rate > 0 ? parameters.bit_rate : decoder.bit_rate;
+    facts.channels =
+        parameters.ch_layout.nb_channels > 0 ? parameters.ch_layout.nb_channels : decoder.ch_layout.nb_channels;
+    return facts;
+}
+
 SwrContextPtr MakeResampler(const AVChannelLayout& layout, int sampleFormat, int sampleRate,
                             const AVCodecContext& encoder)
 {
@@ -85,7 +97,7 @@ bool AudioPath::OpenEncoder(Muxer& muxer, const JobSettings& settings)
     if (!encoder) {
         return false;
     }
-    ConfigureAudioEncoder(settings, *encoder);
+    ConfigureAudioEncoder(ChooseAudioEncoding(settings, SourceFacts(*stream_, decoder_.context())), *encoder);
     if (muxer.OpenEncoder(*encoder, *codec, *outStream) < 0) {
         return false;
     }

@@ -159,16 +159,21 @@ std::string SettingsLine(const JobSettings& s)
     std::ostringstream line;
     line << "settings " << s.videoBitRate << ' ' << s.outWidth << ' ' << s.outHeight << ' '
          << (s.keepSourceSize ? 1 : 0) << ' ' << Number(s.outFrameRate) << ' ' << s.audioBitRate << ' ' << s.sampleRate
-         << ' ' << s.channels << ' ' << (s.skipUnusedFrames ? 1 : 0) << ' ' << (s.keepSourceDate ? 1 : 0);
+         << ' ' << s.channels << ' ' << (s.skipUnusedFrames ? 1 : 0) << ' ' << (s.keepSourceDate ? 1 : 0) << ' '
+         << (s.copyFitting ? 1 : 0);
     return line.str();
 }
 
 bool ReadSettings(const std::vector<std::string_view>& t, JobSettings& s)
 {
-    return t.size() == 11 && ReadInteger(t[1], s.videoBitRate) && ReadInteger(t[2], s.outWidth) &&
+    // A record written before streams could be copied has no copy flag: its
+    // job encoded every stream, and goes on doing so.
+    s.copyFitting = false;
+    return (t.size() == 11 || t.size() == 12) && ReadInteger(t[1], s.videoBitRate) && ReadInteger(t[2], s.outWidth) &&
            ReadInteger(t[3], s.outHeight) && ReadFlag(t[4], s.keepSourceSize) && ReadNumber(t[5], s.outFrameRate) &&
            ReadInteger(t[6], s.audioBitRate) && ReadInteger(t[7], s.sampleRate) && ReadInteger(t[8], s.channels) &&
-           ReadFlag(t[9], s.skipUnusedFrames) && ReadFlag(t[10], s.keepSourceDate);
+           ReadFlag(t[9], s.skipUnusedFrames) && ReadFlag(t[10], s.keepSourceDate) &&
+           (t.size() == 11 || ReadFlag(t[11], s.copyFitting));
 }
 
 std::string ResultLine(const FileResult& r)

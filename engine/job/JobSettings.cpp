@@ -15,9 +15,10 @@ std::optional<JobSettings> ParsePanelTexts(const PanelTexts& texts)
     settings.outHeight = size->height;
     settings.outFrameRate = FrameRateForText(texts.frameRate);
     settings.videoBitRate = ParseRateText(texts.videoQualityIsSource ? "0" : texts.videoQuality);
-    settings.sampleRate = ParseRateText(texts.sampleRate);
+    settings.sampleRate = texts.sampleRateIsSource ? 0 : ParseRateText(texts.sampleRate);
     settings.channels = 2;
-    settings.audioBitRate = ParseRateText(texts.audioQuality);
+    settings.audioBitRate = texts.audioQualityIsSource ? 0 : ParseRateText(texts.audioQuality);
     settings.keepSourceDate = texts.keepSourceDate;
+    settings.copyFitting = texts.copyFitting;
     return settings;
 }

@@ -3,8 +3,8 @@
 
 // The output panel's list entries and the rules that turn its texts into job
 // numbers. The window and the CLI both use them, so a text means the same in
-// both. The same-as-source entry is a language text and heads the quality,
-// size and frame-rate lists; it is not part of these tables.
+// both. The same-as-source entry is a language text and heads every list but
+// the format's; it is not part of these tables.
 
 #include <array>
 #include <optional>

@@ -58,6 +58,12 @@ TEST(CommandLine, HelpVersionAndRefusals)
         {{"convert", "--resume", "-v"}, CliAction::Convert, 0, "", ""},
         {{"convert", "--resume", "a.mp4"}, CliAction::Print, 2, "", "--resume takes no output folder"},
         {{"convert", "--resume", "--size", "1280x720"}, CliAction::Print, 2, "", "--resume takes no output folder"},
+        {{"convert", "--resume", "--always-encode"}, CliAction::Print, 2, "", "--resume takes no output folder"},
+        {{"convert", "-o", "/tmp", "--sample-rate", "96000", "a.mp4"},
+         CliAction::Print,
+         2,
+         "",
+         "--sample-rate takes one of: same, \"44100 Hz\""},
     };
     for (const Case& c : cases) {
         std::string words;
@@ -94,7 +100,7 @@ TEST(CommandLine, ShortSpellingsBecomeThePanelsTexts)
         return options;
     };
     const Case cases[] = {
-        {{}, panel("same", "same", "same", "64 kbps", "44100 Hz")},
+        {{}, panel("same", "same", "same", "same", "same")},
         {{"--quality", "2000 kbps", "--size", "1280*720", "--rate", "25.0 fps", "--audio-quality", "128 kbps",
           "--sample-rate", "48000 Hz"},
          panel("2000 kbps", "1280*720", "25.0 fps", "128 kbps", "48000 Hz")},
@@ -102,9 +108,11 @@ TEST(CommandLine, ShortSpellingsBecomeThePanelsTexts)
           "48000"},
          panel("2000 kbps", "1280*720", "25.0 fps", "128 kbps", "48000 Hz")},
         {{"--size", "1080X1920", "--rate", "29.97", "--quality", "100000k"},
-         panel("100000 kbps", "1080*1920", "29.97 fps", "64 kbps", "44100 Hz")},
-        {{"--rate", "23.975"}, panel("same", "same", "23.975 fps", "64 kbps", "44100 Hz")},
-        {{"--rate", "60.00"}, panel("same", "same", "60.0 fps", "64 kbps", "44100 Hz")},
+         panel("100000 kbps", "1080*1920", "29.97 fps", "same", "same")},
+        {{"--rate", "23.975"}, panel("same", "same", "23.975 fps", "same", "same")},
+        {{"--rate", "60.00"}, panel("same", "same", "60.0 fps", "same", "same")},
+        {{"--audio-quality", "same", "--sample-rate", "same"}, panel("same", "same", "same", "same", "same")},
+        {{"--audio-quality", "64k", "--sample-rate", "44100"}, panel("same", "same", "same", "64 kbps", "44100 Hz")},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -143,6 +151,69 @@ TEST(CommandLine, KeepDateIsOnUnlessTurnedOff)
     for (const std::string& help : {ProgramHelp(), ConvertHelp()}) {
         EXPECT_NE(help.find("--keep-date"), std::string::npos);
         EXPECT_NE(help.find("--no-keep-date"), std::string::npos);
+    }
+}
+
+// Streams that fit are copied unless told otherwise; the last word counts,
+// and the help names both.
+TEST(CommandLine, CopyFittingIsOnUnlessEveryStreamIsEncoded)
+{
+    struct Case {
+        std::vector<std::string> options;
+        bool copyFitting = true;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{"--always-encode"}, false},
+        {{"--copy-fitting"}, true},
+        {{"--always-encode", "--copy-fitting"}, true},
+        {{"--copy-fitting", "-v", "--always-encode"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::optional<ConvertOptions> options = ConvertWith(c.options, error);
+        ASSERT_TRUE(options.has_value()) << error;
+        EXPECT_EQ(options->copyFitting, c.copyFitting) << c.options.size();
+        EXPECT_EQ(options->files, std::vector<std::string>{"a.mp4"});
+    }
+    for (const std::string& help : {ProgramHelp(), ConvertHelp()}) {
+        EXPECT_NE(help.find("--copy-fitting"), std::string::npos);
+        EXPECT_NE(help.find("--always-encode"), std::string::npos);
+    }
+}
+
+// A result's line says which streams were copied as they were, after its
+// first word.
+TEST(CommandLine, ResultLinesSayWhatWasCopied)
+{
+    struct Case {
+        FileStatus status;
+        CopiedStreams copied;
+        std::int64_t damagedPackets;
+        std::string line;
+    };
+    const Case cases[] = {
+        {FileStatus::Converted, {false, false}, 0, "converted: in.mkv -> out.mp4"},
+        {FileStatus::Converted, {true, false}, 0, "converted (video copied): in.mkv -> out.mp4"},
+        {FileStatus::Converted, {false, true}, 0, "converted (audio copied): in.mkv -> out.mp4"},
+        {FileStatus::Converted, {true, true}, 0, "converted (video and audio copied): in.mkv -> out.mp4"},
+        {FileStatus::Converted,
+         {true, false},
+         2,
+         "converted with warnings (video copied): in.mkv: 2 damaged packets were skipped -> out.mp4"},
+        {FileStatus::Stopped,
+         {true, true},
+         0,
+         "stopped (video and audio copied): in.mkv (partial output kept at out.mp4)"},
+        {FileStatus::Pending, {false, false}, 0, "not converted: in.mkv"},
+    };
+    for (const Case& c : cases) {
+        FileResult result;
+        result.status = c.status;
+        result.outPath = "out.mp4";
+        result.copied = c.copied;
+        result.warnings.damagedPackets = c.damagedPackets;
+        EXPECT_EQ(ResultLine("in.mkv", result, false), c.line);
     }
 }
 

@@ -55,6 +55,9 @@ TEST(LanguageFiles, ReasonTablesUseListedKeysWithTheirEnglishWords)
         same(row.key, row.english);
     }
     same(languagekeys::kYyfj, kReasonJoinEnglish);
+    same(languagekeys::kFzsp, kVideoCopiedEnglish);
+    same(languagekeys::kFzyp, kAudioCopiedEnglish);
+    same(languagekeys::kFzqb, kBothCopiedEnglish);
 }
 
 // A translation that drops or adds a %1 loses a count or a name.

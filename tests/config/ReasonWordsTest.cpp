@@ -156,3 +156,25 @@ TEST(ReasonWords, WarningsSayWhatWasLost)
               std::vector<std::string>{"the original file date could not be kept"});
     EXPECT_EQ(DescribeWarnings(undated, marked), std::vector<std::string>{"<rqwbl %1>"});
 }
+
+// A file that copied streams says which, in the English words or the
+// language file's.
+TEST(ReasonWords, CopiedStreamsSayWhichWereCopied)
+{
+    const WordLookup marked = [](std::string_view key, std::string_view) { return "<" + std::string(key) + ">"; };
+    struct Case {
+        CopiedStreams copied;
+        const char* english;
+        const char* window;
+    };
+    const Case cases[] = {
+        {{false, false}, "", ""},
+        {{true, false}, "video copied", "<fzsp>"},
+        {{false, true}, "audio copied", "<fzyp>"},
+        {{true, true}, "video and audio copied", "<fzqb>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DescribeCopied(c.copied, EnglishWords), c.english);
+        EXPECT_EQ(DescribeCopied(c.copied, marked), c.window);
+    }
+}

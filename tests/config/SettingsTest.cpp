@@ -2,15 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "AppLocations.h"
+#include "ListPositions.h"
 #include "LanguageTexts.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "TempDir.h"
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace sk = settingskeys;
 
@@ -138,3 +141,30 @@ TEST(SettingsFirstStart, LanguageFileForTheDesktopsLocale)
         EXPECT_EQ(LanguageFileForLocale(locale), file) << locale;
     }
 }
+
+// The audio lists' positions: the new keys as they are, a file from before
+// "Same as source" headed those lists one step down, so it names the same
+// rate; nothing kept is "Same as source".
+struct AudioPositionCase {
+    std::optional<int> kept;
+    std::optional<int> keptBefore;
+    int shown;
+};
+
+class AudioListPositionTest : public testing::TestWithParam<AudioPositionCase> {};
+
+TEST_P(AudioListPositionTest, OldFilesKeepTheirRates)
+{
+    const AudioPositionCase& c = GetParam();
+    EXPECT_EQ(AudioListPosition(c.kept, c.keptBefore), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AudioListPositionTest,
+    testing::Values(AudioPositionCase{std::nullopt, std::nullopt, 0},  // new settings: the source's
+                    AudioPositionCase{std::nullopt, 0, 1},             // 64 kbps / 44100 Hz before
+                    AudioPositionCase{std::nullopt, 6, 7},             // 320 kbps before
+                    AudioPositionCase{std::nullopt, -1, -1},           // no selection stays none
+                    AudioPositionCase{std::nullopt, 7, 8},             // past the end stays past it
+                    AudioPositionCase{std::nullopt, INT_MAX, INT_MAX}, AudioPositionCase{0, 3, 0},  // the new key wins
+                    AudioPositionCase{4, std::nullopt, 4}, AudioPositionCase{-1, 2, -1}));

@@ -48,6 +48,7 @@ void ExpectSameRecord(const JobRecord& a, const JobRecord& b)
     ASSERT_EQ(a.files.size(), b.files.size());
     EXPECT_EQ(a.settings.outFrameRate, b.settings.outFrameRate);
     EXPECT_EQ(a.settings.keepSourceDate, b.settings.keepSourceDate);
+    EXPECT_EQ(a.settings.copyFitting, b.settings.copyFitting);
     for (std::size_t i = 0; i < a.files.size(); ++i) {
         EXPECT_EQ(a.files[i].file.inPath, b.files[i].file.inPath);
         EXPECT_EQ(a.files[i].file.outPath, b.files[i].file.outPath);
@@ -98,6 +99,7 @@ std::vector<RecordCase> RecordCases()
     odd.settings.keepSourceSize = true;
     odd.settings.skipUnusedFrames = false;
     odd.settings.keepSourceDate = false;
+    odd.settings.copyFitting = false;
     odd.files.push_back(Entry("/v/with space/%20 \xE6\x97\xA5\x0A\x7F.avi", "/o/x y.mp4", 0.0, FileStatus::Stopped));
     odd.files[0].result.stoppedPercent = 42;
     cases.push_back({"OddBytesInPathsAndStopped", odd});
@@ -154,6 +156,20 @@ TEST(JobRecord, RefusesTextThatIsNotAWholeRecord)
     for (const Case& c : cases) {
         EXPECT_FALSE(ParseJobRecord(c.text).has_value()) << c.name;
     }
+}
+
+// A record from before streams could be copied lacks the flag: its job goes
+// on encoding every stream.
+TEST(JobRecord, ARecordWithoutTheCopyFlagEncodesEverything)
+{
+    const std::string text = FormatJobRecord(ThreeFiles());
+    const std::size_t flag = text.find('\n', text.find("settings ")) - 2;
+    ASSERT_EQ(text.substr(flag, 2), " 1");
+    const std::optional<JobRecord> read = ParseJobRecord(text.substr(0, flag) + text.substr(flag + 2));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_FALSE(read->settings.copyFitting);
+    EXPECT_EQ(read->settings.sampleRate, 48000);
+    EXPECT_TRUE(ParseJobRecord(text)->settings.copyFitting);
 }
 
 TEST(JobRecord, ContinuingSkipsFilesThatAreDoneAndKeepsThePiecesOfTheFileInWork)

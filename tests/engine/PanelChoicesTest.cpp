@@ -56,8 +56,10 @@ TEST(JobSettings, SameAsSourceAndChosenValues)
     texts.frameSizeIsSource = true;
     texts.frameSize = "Same as source";
     texts.frameRate = "Same as source";
-    texts.audioQuality = "128 kbps";
-    texts.sampleRate = "44100 Hz";
+    texts.audioQualityIsSource = true;
+    texts.audioQuality = "Same as source";
+    texts.sampleRateIsSource = true;
+    texts.sampleRate = "Same as source";
     const auto source = ParsePanelTexts(texts);
     ASSERT_TRUE(source);
     EXPECT_TRUE(source->keepSourceSize);
@@ -65,19 +67,32 @@ TEST(JobSettings, SameAsSourceAndChosenValues)
     EXPECT_EQ(source->outHeight, 0);
     EXPECT_EQ(source->videoBitRate, 0);
     EXPECT_EQ(source->outFrameRate, 0.0);
-    EXPECT_EQ(source->audioBitRate, 128000);
-    EXPECT_EQ(source->sampleRate, 44100);
+    EXPECT_EQ(source->audioBitRate, 0);
+    EXPECT_EQ(source->sampleRate, 0);
     EXPECT_EQ(source->channels, 2);
+    EXPECT_TRUE(source->copyFitting);
+    EXPECT_TRUE(source->keepSourceDate);
 
-    texts = {"2000 kbps", false, "1280*720", false, "25.0 fps", "64 kbps", "48000 Hz"};
-    const auto chosen = ParsePanelTexts(texts);
+    PanelTexts chosenTexts;
+    chosenTexts.videoQuality = "2000 kbps";
+    chosenTexts.frameSize = "1280*720";
+    chosenTexts.frameRate = "25.0 fps";
+    chosenTexts.audioQuality = "64 kbps";
+    chosenTexts.sampleRate = "48000 Hz";
+    chosenTexts.copyFitting = false;
+    chosenTexts.keepSourceDate = false;
+    const auto chosen = ParsePanelTexts(chosenTexts);
     ASSERT_TRUE(chosen);
     EXPECT_FALSE(chosen->keepSourceSize);
     EXPECT_EQ(chosen->outWidth, 1280);
     EXPECT_EQ(chosen->outHeight, 720);
     EXPECT_EQ(chosen->videoBitRate, 2000000);
     EXPECT_EQ(chosen->outFrameRate, 25.0);
+    EXPECT_EQ(chosen->audioBitRate, 64000);
+    EXPECT_EQ(chosen->sampleRate, 48000);
+    EXPECT_FALSE(chosen->copyFitting);
+    EXPECT_FALSE(chosen->keepSourceDate);
 
-    texts.frameSize = "";  // a size list without a selection
-    EXPECT_FALSE(ParsePanelTexts(texts));
+    chosenTexts.frameSize = "";  // a size list without a selection
+    EXPECT_FALSE(ParsePanelTexts(chosenTexts));
 }

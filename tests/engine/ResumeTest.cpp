@@ -206,6 +206,38 @@ TEST(Resume, AFileKilledAtAFragmentContinuesWithoutASeam)
     EXPECT_EQ(Position(boxes, "moof"), static_cast<std::ptrdiff_t>(boxes.size()));
 }
 
+// A job that keeps the source's sound continues with an encoder of the same
+// rate as its pieces', so the file goes on from them.
+TEST(Resume, SoundAtTheSourcesRateContinues)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "source.mkv";
+    spec.seconds = 6.0;
+    spec.sampleRate = 32000;
+    spec.outputArgs = {"-g", "50"};
+    const std::string source = MakeFixture(dir.path(), spec);
+    JobSettings settings = SmallJobSettings();
+    settings.sampleRate = 0;
+    settings.audioBitRate = 0;
+    settings.copyFitting = false;
+
+    TranscodeJob killed = TestJob({{source, dir.file("clip.mp4"), 6.0}}, settings);
+    killed.abandonWhen = [](double seconds) { return seconds >= 4.0; };
+    const JobSnapshot cut = RunJob(killed);
+    ASSERT_EQ(cut.workPieces.size(), 1u);
+    JobFile again{source, dir.file("clip.mp4"), 6.0};
+    again.resumePieces = cut.workPieces;
+    const JobSnapshot resumed = RunJob({again}, settings);
+    ASSERT_EQ(resumed.files[0].status, FileStatus::Converted);
+    EXPECT_GT(resumed.files[0].resumedAtSeconds, 0.0);
+    const std::string output = dir.file("clip.mp4");
+    const auto audio = StreamsOfType(ProbeJson(output), "audio");
+    ASSERT_EQ(audio.size(), 1u);
+    EXPECT_EQ(audio[0].value("sample_rate", ""), "32000");
+    EXPECT_NEAR(StreamEnd(output, "audio"), StreamEnd(output, "video"), kFrameSeconds);
+}
+
 TEST(Resume, PiecesThatCannotBeContinuedAreRemovedAndTheFileStartsAfresh)
 {
     TempDir dir;

@@ -242,6 +242,46 @@ TEST(TranscodeWorker, SurroundBecomesStereo)
     EXPECT_NEAR(Seconds(audio[0]), 1.0, 0.04);
 }
 
+// Sound kept as the source has it: its sample rate where AAC carries it,
+// 48 kHz for one beyond, in stereo.
+TEST(TranscodeWorker, SameAsSourceSoundKeepsTheRateAacCarries)
+{
+    TempDir dir;
+    struct Case {
+        const char* name;
+        const char* codec;
+        int sampleRate;
+        const char* layout;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a32.mp4", "aac", 32000, "mono", "32000"},
+        {"a96.mkv", "pcm_s16le", 96000, "stereo", "48000"},
+    };
+    JobSettings settings = SmallJobSettings();
+    settings.sampleRate = 0;
+    settings.audioBitRate = 0;
+    settings.copyFitting = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureSpec spec;
+        spec.name = c.name;
+        spec.audioCodec = c.codec;
+        spec.sampleRate = c.sampleRate;
+        spec.channelLayout = c.layout;
+        spec.seconds = 0.5;
+        const std::string source = MakeFixture(dir.path(), spec);
+        const std::string out = dir.file(std::string("out-") + c.name + ".mp4");
+        const JobSnapshot job = RunJob({{source, out, 0.5}}, settings);
+        ASSERT_EQ(job.files[0].status, FileStatus::Converted);
+        const auto audio = StreamsOfType(ProbeJson(out), "audio");
+        ASSERT_EQ(audio.size(), 1u);
+        EXPECT_EQ(audio[0].value("sample_rate", ""), c.expected);
+        EXPECT_EQ(audio[0].value("channels", 0), 2);
+        EXPECT_NEAR(Seconds(audio[0]), 0.5, 0.04);
+    }
+}
+
 TEST(TranscodeWorker, AudioAudioVideoConvertsTheFirstAudioAndTheVideo)
 {
     TempDir dir;

@@ -264,15 +264,21 @@ TEST_F(MainWindowFixture, PanelTextsShowWholeAtTheSmallestSize)
             }
             EXPECT_LT(window.controlById(row[3])->geometry().right(), group.right()) << row[3];
         }
-        // The check box: below the lists, inside the box, its text whole.
-        const auto& box = *window.control<QCheckBox>(kKeepDate);
-        EXPECT_FALSE(box.text().isEmpty());
-        EXPECT_LE(box.sizeHint().width(), box.width()) << box.text().toStdString();
-        EXPECT_LE(box.sizeHint().height(), box.height()) << box.text().toStdString();
-        EXPECT_GT(box.y(), window.controlById(kSampleRateList)->geometry().bottom());
-        EXPECT_GT(box.y(), window.controlById(kSizeList)->geometry().bottom());
-        EXPECT_LT(box.geometry().bottom(), group.bottom());
-        EXPECT_LT(box.geometry().right(), group.right());
+        // The check boxes: side by side below the lists, inside the box,
+        // their texts whole.
+        for (const int id : {kKeepDate, kCopyFit}) {
+            const auto& box = *window.control<QCheckBox>(id);
+            EXPECT_FALSE(box.text().isEmpty());
+            EXPECT_LE(box.sizeHint().width(), box.width()) << box.text().toStdString();
+            EXPECT_LE(box.sizeHint().height(), box.height()) << box.text().toStdString();
+            EXPECT_GT(box.y(), window.controlById(kSampleRateList)->geometry().bottom());
+            EXPECT_GT(box.y(), window.controlById(kSizeList)->geometry().bottom());
+            EXPECT_LT(box.geometry().bottom(), group.bottom());
+            EXPECT_LT(box.geometry().right(), group.right());
+            EXPECT_GT(box.x(), group.x());
+        }
+        EXPECT_LT(window.controlById(kKeepDate)->geometry().right(), window.controlById(kCopyFit)->x());
+        EXPECT_EQ(window.controlById(kKeepDate)->y(), window.controlById(kCopyFit)->y());
     }
 }
 

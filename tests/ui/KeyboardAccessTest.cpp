@@ -259,10 +259,10 @@ TEST(ShortcutTexts, TheFilesNameTheBoundKeysAndTheHelpPagesListThem)
 // Cancel joins after Remove All while it shows.
 TEST_F(MainWindowFixture, TabFollowsTheReadingOrder)
 {
-    const QStringList order = {"fileList",         "addButton",    "removeButton",     "removeAllButton",
-                               "helpLink",         "formatList",   "frameRateList",    "qualityList",
-                               "audioQualityList", "sizeList",     "sampleRateList",   "keepDateBox",
-                               "outputFolder",     "browseButton", "findTargetButton", "startButton"};
+    const QStringList order = {"fileList",         "addButton",     "removeButton", "removeAllButton",  "helpLink",
+                               "formatList",       "frameRateList", "qualityList",  "audioQualityList", "sizeList",
+                               "sampleRateList",   "keepDateBox",   "copyFitBox",   "outputFolder",     "browseButton",
+                               "findTargetButton", "startButton"};
     for (const char* file : kLanguageFiles) {
         WriteSettings(Settings(file));
         MainWindow& window = OpenWindow();
@@ -307,10 +307,10 @@ TEST_F(MainWindowFixture, ScreenReadersFindANameForEveryControl)
         HeldAdding adding(window);
         ASSERT_TRUE(adding.Shows());
         // The list and its header, six buttons, the link, six lists, the
-        // check box, the folder field and its text box, the adding line's
-        // Cancel.
+        // two check boxes, the folder field and its text box, the adding
+        // line's Cancel.
         const NameCheck names = CheckNames(window);
-        EXPECT_EQ(names.controls, 19) << file;
+        EXPECT_EQ(names.controls, 20) << file;
         EXPECT_EQ(names.unnamed, "") << file;
         EXPECT_FALSE(window.windowTitle().trimmed().isEmpty()) << file;
 
@@ -324,6 +324,10 @@ TEST_F(MainWindowFixture, ScreenReadersFindANameForEveryControl)
             EXPECT_EQ(SpokenName(button), QString::fromStdString(*caption)) << file << " " << id;
             EXPECT_FALSE(SpokenDescription(button).isEmpty()) << file << " " << id;
         }
+        // The copying check box tells what it does, as its tooltip.
+        QWidget& copyFit = *window.controlById(kCopyFit);
+        EXPECT_EQ(SpokenName(copyFit), QString::fromStdString(texts.copyFitBox)) << file;
+        EXPECT_EQ(SpokenDescription(copyFit), QString::fromStdString(texts.tipCopyFit)) << file;
         auto& link = *window.control<LinkLabel>(kHelpLink);
         EXPECT_EQ(SpokenName(link), QString::fromStdString(texts.helpLinkText)) << file;
         EXPECT_TRUE(SpokenDescription(link).contains(QString::fromStdString(texts.keyHelp))) << file;

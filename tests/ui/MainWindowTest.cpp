@@ -87,8 +87,8 @@ TEST_F(MainWindowFixture, CloseWritesTheListPositionsAndEnds)
     EXPECT_NE(settings.find("size=6"), std::string::npos) << settings;
     EXPECT_NE(settings.find("framerate=7"), std::string::npos) << settings;
     EXPECT_NE(settings.find("quality=0"), std::string::npos) << settings;
-    EXPECT_NE(settings.find("audioquality=0"), std::string::npos) << settings;
-    EXPECT_NE(settings.find("samplerate=-1"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("audiobitrate=0"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("audiosamplerate=-1"), std::string::npos) << settings;
     EXPECT_EQ(settings.find("format="), std::string::npos) << settings;
 }
 

@@ -48,8 +48,8 @@ TEST_F(MainWindowFixture, ListsHoldTheirEntriesAndFirstStartSelectsTheFirst)
         {kQualityList, 20, "Same as source", "100000 kbps"},
         {kSizeList, 14, "Same as source", "1080*1920"},
         {kFrameRateList, 12, "Same as source", "60.0 fps"},
-        {kAudioQualityList, 7, "64 kbps", "320 kbps"},
-        {kSampleRateList, 4, "44100 Hz", "32000 Hz"},
+        {kAudioQualityList, 8, "Same as source", "320 kbps"},
+        {kSampleRateList, 5, "Same as source", "32000 Hz"},
     };
     for (const Expected& e : lists) {
         const QStringList entries = Entries(*window.control<QComboBox>(e.id));
@@ -59,7 +59,16 @@ TEST_F(MainWindowFixture, ListsHoldTheirEntriesAndFirstStartSelectsTheFirst)
         EXPECT_EQ(window.control<QComboBox>(e.id)->currentIndex(), 0) << e.id;
     }
     EXPECT_EQ(Entries(*window.control<QComboBox>(kSampleRateList)),
-              (QStringList{"44100 Hz", "48000 Hz", "22050 Hz", "32000 Hz"}));
+              (QStringList{"Same as source", "44100 Hz", "48000 Hz", "22050 Hz", "32000 Hz"}));
+    // A first start keeps the source's sound, as its picture.
+    const PanelTexts texts = window.Panel().ChoiceTexts();
+    EXPECT_TRUE(texts.audioQualityIsSource);
+    EXPECT_TRUE(texts.sampleRateIsSource);
+    const std::optional<JobSettings> settings = ParsePanelTexts(texts);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->audioBitRate, 0);
+    EXPECT_EQ(settings->sampleRate, 0);
+    EXPECT_TRUE(settings->copyFitting);
     // No folder kept yet: the user's videos folder is offered.
     EXPECT_EQ(window.Panel().OutputFolderText(), QString::fromStdString(UserVideosFolder()));
 }
@@ -145,7 +154,7 @@ TEST_F(MainWindowFixture, RestoresPositionsAndFolderFromSettings)
         {kFrameRateList, 11, "60.0 fps"},
         {kQualityList, 19, "100000 kbps"},
         {kSampleRateList, -1, ""},
-        {kAudioQualityList, 6, "320 kbps"},
+        {kAudioQualityList, 7, "320 kbps"},
     };
     for (const Position& p : positions) {
         EXPECT_EQ(window.control<QComboBox>(p.id)->currentIndex(), p.index) << p.id;
@@ -180,6 +189,77 @@ TEST_F(MainWindowFixture, KeepDateBoxFollowsItsSettingAndReachesTheJob)
         EXPECT_EQ(window.Panel().ChoiceTexts().keepSourceDate, !c.checked) << c.settings;
         window.close();
         const std::string written = c.checked ? "keepdate=0" : "keepdate=1";
+        EXPECT_NE(SettingsFileText().find(written), std::string::npos) << c.settings;
+    }
+}
+
+// A settings file written before "Same as source" headed the audio lists
+// keeps naming the same rates; the window's close writes the positions
+// under the keys that count that entry, which then win over the old ones.
+TEST_F(MainWindowFixture, AudioListsKeepTheRatesOfAnOlderSettingsFile)
+{
+    struct Case {
+        const char* join;
+        QString audioQuality;
+        QString sampleRate;
+    };
+    const Case cases[] = {
+        {"", "Same as source", "Same as source"},
+        {"audioquality=0\nsamplerate=0\n", "64 kbps", "44100 Hz"},
+        {"audioquality=2\nsamplerate=1\n", "128 kbps", "48000 Hz"},
+        {"audioquality=6\nsamplerate=3\n", "320 kbps", "32000 Hz"},
+        {"audioquality=7\nsamplerate=-1\n", "", ""},
+        {"audioquality=2\naudiobitrate=0\nsamplerate=1\naudiosamplerate=4\n", "Same as source", "32000 Hz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.join);
+        WriteSettings(std::string("[LANGUAGE]\nfile=english.ini\n[JOIN]\n") + c.join);
+        MainWindow& window = OpenWindow();
+        auto& audio = *window.control<QComboBox>(kAudioQualityList);
+        auto& rate = *window.control<QComboBox>(kSampleRateList);
+        EXPECT_EQ(audio.currentText(), c.audioQuality);
+        EXPECT_EQ(rate.currentText(), c.sampleRate);
+        const int audioIndex = audio.currentIndex();
+        const int rateIndex = rate.currentIndex();
+        window.close();
+        const std::string written = SettingsFileText();
+        EXPECT_NE(written.find("audiobitrate=" + std::to_string(audioIndex)), std::string::npos) << written;
+        EXPECT_NE(written.find("audiosamplerate=" + std::to_string(rateIndex)), std::string::npos) << written;
+        // Read again, the file names the same rates.
+        MainWindow& again = OpenWindow();
+        EXPECT_EQ(again.control<QComboBox>(kAudioQualityList)->currentText(), c.audioQuality);
+        EXPECT_EQ(again.control<QComboBox>(kSampleRateList)->currentText(), c.sampleRate);
+    }
+}
+
+// The check box that copies streams that already fit: on without a
+// setting, only "1" counts as on, it reaches the job's choices and the
+// window's close writes it.
+TEST_F(MainWindowFixture, CopyFitBoxFollowsItsSettingAndReachesTheJob)
+{
+    struct Case {
+        const char* settings;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"[OUTPUT]\ncopyfit=1\n", true},
+        {"[OUTPUT]\ncopyfit=0\n", false},
+        {"[OUTPUT]\ncopyfit=no\n", false},
+    };
+    for (const Case& c : cases) {
+        WriteSettings(std::string("[LANGUAGE]\nfile=english.ini\n") + c.settings);
+        MainWindow& window = OpenWindow();
+        auto& box = *window.control<QCheckBox>(kCopyFit);
+        EXPECT_EQ(box.isChecked(), c.checked) << c.settings;
+        EXPECT_EQ(box.text(), "Copy streams that already fit");
+        EXPECT_TRUE(box.toolTip().startsWith("Video and sound already in the output's form")) << c.settings;
+        EXPECT_EQ(window.Panel().ChoiceTexts().copyFitting, c.checked) << c.settings;
+        EXPECT_EQ(ParsePanelTexts(window.Panel().ChoiceTexts())->copyFitting, c.checked) << c.settings;
+        box.setChecked(!c.checked);
+        EXPECT_EQ(window.Panel().ChoiceTexts().copyFitting, !c.checked) << c.settings;
+        window.close();
+        const std::string written = c.checked ? "copyfit=0" : "copyfit=1";
         EXPECT_NE(SettingsFileText().find(written), std::string::npos) << c.settings;
     }
 }

@@ -235,3 +235,75 @@ TEST_F(MainWindowFixture, FailureTextsArePlainWordsWithoutAddresses)
         }
     }
 }
+
+// A file that copied streams says which in its row's tooltip, after where it
+// was resumed and before what it lost; a message shown at the end anyway
+// closes with how many files copied streams, and copies alone show none. In
+// both languages.
+TEST_F(MainWindowFixture, CopiedStreamsAreToldInTheRowsAndAtTheEnd)
+{
+    struct Case {
+        const char* languageFile;
+        QStringList tips;
+        QString closing;
+    };
+    const Case cases[] = {
+        {"english.ini",
+         {"video copied: the source's own data, not encoded again",
+          "audio copied: the source's own data, not encoded again\n1 damaged packet was skipped",
+          "Resumed at 0:00:04 of the file after an interruption\n"
+          "video and audio copied: the source's own data, not encoded again",
+          ""},
+         "3 files had streams copied as they were, not encoded again."},
+        {"chinese.ini",
+         {"视频已复制：源文件原有的数据，未重新编码",
+          "音频已复制：源文件原有的数据，未重新编码\n跳过了 1 个损坏的数据包",
+          "中断后从文件的 0:00:04 处继续转换\n视频和音频已复制：源文件原有的数据，未重新编码", ""},
+         "3 个文件的流按原样复制，未重新编码。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.languageFile);
+        WriteSettings(std::string("[LANGUAGE]\nfile=") + c.languageFile + "\n");
+        for (const bool warned : {true, false}) {
+            MainWindow& window = OpenWindow();
+            messages_.clear();
+            AddRows(4);
+            JobSnapshot job = JobState(4, 0, std::vector<FileStatus>(4, FileStatus::Converted), true);
+            job.files[0].copied = {true, false};
+            job.files[1].copied = {false, true};
+            job.files[1].warnings.damagedPackets = warned ? 1 : 0;
+            job.files[2].copied = {true, true};
+            job.files[2].resumedAtSeconds = 4.0;
+            ProgressTick& tick = window.Job().Tick();
+            tick.Start({0, 1, 2, 3});
+            tick.Update(job, false);
+            if (!warned) {
+                EXPECT_TRUE(messages_.empty());
+                continue;
+            }
+            for (int row = 0; row < 4; ++row) {
+                EXPECT_EQ(window.FileList().item(row, 6)->toolTip(), c.tips[row]) << row;
+            }
+            ASSERT_EQ(messages_.size(), 1u);
+            EXPECT_TRUE(messages_[0].text.endsWith("\n\n" + c.closing)) << messages_[0].text.toStdString();
+        }
+    }
+}
+
+// A stopped file that copied streams says so below where its output is.
+TEST_F(MainWindowFixture, AStoppedFileTellsItsCopiedStreams)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    MainWindow& window = OpenWindow();
+    AddRows(1);
+    JobSnapshot job = JobState(0, 40, {FileStatus::Stopped}, true);
+    job.files[0].copied = {true, false};
+    job.files[0].stoppedPercent = 40;
+    job.files[0].outPath = "/out/a.partial.mp4";
+    ProgressTick& tick = window.Job().Tick();
+    tick.Start({0});
+    tick.Update(job, true);
+    EXPECT_EQ(window.FileList().item(0, 6)->toolTip(),
+              "Stopped at 40% of the file; the part converted is kept in /out/a.partial.mp4\n"
+              "video copied: the source's own data, not encoded again");
+}
