@@ -64,14 +64,14 @@ bool SleepInhibitor::HoldThroughLogind(const std::string& why)
     const char* who = kWho;
     const char* reason = why.c_str();
     const char* mode = "block";
-    if (dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &what, DBUS_TYPE_STRING, &who, DBUS_TYPE_STRING,
-                                 &reason, DBUS_TYPE_STRING, &mode, DBUS_TYPE_INVALID) == FALSE) {
+    if (dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &what, DBUS_TYPE_STRING, &who, DBUS_TYPE_STRING, &reason,
+                                 DBUS_TYPE_STRING, &mode, DBUS_TYPE_INVALID) == FALSE) {
         return false;
     }
     const BusMessage reply = CallAndWait(*bus, *call, kCallTimeoutMs);
     int fd = -1;
-    if (!reply ||
-        dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_UNIX_FD, &fd, DBUS_TYPE_INVALID) == FALSE || fd < 0) {
+    if (!reply || dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_UNIX_FD, &fd, DBUS_TYPE_INVALID) == FALSE ||
+        fd < 0) {
         return false;
     }
     // The lock is the descriptor alone; the connection may go. A program
@@ -107,24 +107,24 @@ bool SleepInhibitor::HoldThroughPortal(const std::string& why)
     DBusMessageIter entry{};
     DBusMessageIter value{};
     dbus_message_iter_init_append(call.get(), &args);
-    const bool built =
-        dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &window) != FALSE &&
-        dbus_message_iter_append_basic(&args, DBUS_TYPE_UINT32, &flags) != FALSE &&
-        dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &options) != FALSE &&
-        dbus_message_iter_open_container(&options, DBUS_TYPE_DICT_ENTRY, nullptr, &entry) != FALSE &&
-        dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &reasonKey) != FALSE &&
-        dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, "s", &value) != FALSE &&
-        dbus_message_iter_append_basic(&value, DBUS_TYPE_STRING, &reason) != FALSE &&
-        dbus_message_iter_close_container(&entry, &value) != FALSE &&
-        dbus_message_iter_close_container(&options, &entry) != FALSE &&
-        dbus_message_iter_close_container(&args, &options) != FALSE;
+    const bool built = dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &window) != FALSE &&
+                       dbus_message_iter_append_basic(&args, DBUS_TYPE_UINT32, &flags) != FALSE &&
+                       dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &options) != FALSE &&
+                       dbus_message_iter_open_container(&options, DBUS_TYPE_DICT_ENTRY, nullptr, &entry) != FALSE &&
+                       dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &reasonKey) != FALSE &&
+                       dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, "s", &value) != FALSE &&
+                       dbus_message_iter_append_basic(&value, DBUS_TYPE_STRING, &reason) != FALSE &&
+                       dbus_message_iter_close_container(&entry, &value) != FALSE &&
+                       dbus_message_iter_close_container(&options, &entry) != FALSE &&
+                       dbus_message_iter_close_container(&args, &options) != FALSE;
     if (!built) {
         return false;
     }
     const BusMessage reply = CallAndWait(*bus, *call, kCallTimeoutMs);
     const char* handle = nullptr;
-    if (!reply || dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_OBJECT_PATH, &handle, DBUS_TYPE_INVALID) ==
-                      FALSE || handle == nullptr) {
+    if (!reply ||
+        dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_OBJECT_PATH, &handle, DBUS_TYPE_INVALID) == FALSE ||
+        handle == nullptr) {
         return false;
     }
     portalRequest_ = handle;

@@ -231,8 +231,8 @@ protected:
     {
         QDBusConnection bus = QDBusConnection::connectToBus(address_, QStringLiteral("stand-ins"));
         ASSERT_TRUE(bus.isConnected());
-        for (QObject* service : {static_cast<QObject*>(&logind_), static_cast<QObject*>(&portal_),
-                                 static_cast<QObject*>(&request_)}) {
+        for (QObject* service :
+             {static_cast<QObject*>(&logind_), static_cast<QObject*>(&portal_), static_cast<QObject*>(&request_)}) {
             service->moveToThread(&standIns_);
         }
         if (serve == Serve::LogindAndPortal) {
@@ -337,8 +337,7 @@ TEST_F(StayAwake, LogindHoldsTheLockUntilTheInhibitorGoes)
         const SleepInhibitor awake("Converting 12 videos");
         EXPECT_EQ(awake.Holder(), AwakeHolder::Logind);
         ASSERT_EQ(log_.InhibitionCount(), 1u);
-        EXPECT_EQ(log_.inhibitions[0].args,
-                  (QStringList{"sleep:idle", "Reelsmith", "Converting 12 videos", "block"}));
+        EXPECT_EQ(log_.inhibitions[0].args, (QStringList{"sleep:idle", "Reelsmith", "Converting 12 videos", "block"}));
         EXPECT_FALSE(log_.Released(0));
     }
     EXPECT_TRUE(QTest::qWaitFor([this] { return log_.Released(0); }, 5000));
@@ -531,8 +530,8 @@ TEST_F(StayAwake, TheMainWindowsCloseBoxDuringAJobAsksFirst)
         }
         if (questions.isEmpty()) {
             window.windowHandle()->close();
-            stillRunningAfterNo = window.isVisible() && window.JobDialog().isVisible() &&
-                                  !window.Job().Controller().StopRequested();
+            stillRunningAfterNo =
+                window.isVisible() && window.JobDialog().isVisible() && !window.Job().Controller().StopRequested();
             answer = true;
         } else if (questions.size() == 1) {
             window.windowHandle()->close();
