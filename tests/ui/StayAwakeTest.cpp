@@ -36,6 +36,7 @@
 #include "JobStarter.h"
 #include "LanguageTexts.h"
 #include "MainWindowFixture.h"
+#include "MainWindowIds.h"
 #include "MediaFixture.h"
 #include "MessageBoxes.h"
 #include "ProgressDialog.h"
@@ -507,9 +508,7 @@ TEST_F(StayAwake, QuitWhenDone)
     EXPECT_TRUE(log_.PowerCalls().isEmpty());
 }
 
-// The main window's close box during a job, as the window manager sends it
-// (through the platform window, which Qt would drop under a modal dialog):
-// it asks first. No: the job goes on. Yes: the job stops, kept to be
+// The main window's close box during a job: it asks first. No: the job goes on. Yes: the job stops, kept to be
 // resumed, and the program quits.
 TEST_F(StayAwake, TheMainWindowsCloseBoxDuringAJobAsksFirst)
 {
@@ -522,6 +521,7 @@ TEST_F(StayAwake, TheMainWindowsCloseBoxDuringAJobAsksFirst)
         return answer;
     });
     bool stillRunningAfterNo = false;
+    bool modalDuringTheJob = true;
     const ConvertRun run = RunConvert(window, [&] {
         const JobSnapshot job = window.Job().Controller().Snapshot();
         if (!window.JobDialog().isVisible() || job.currentIndex != 0 || job.percent <= 0 ||
@@ -529,6 +529,10 @@ TEST_F(StayAwake, TheMainWindowsCloseBoxDuringAJobAsksFirst)
             return;
         }
         if (questions.isEmpty()) {
+            // Qt drops the close box of a window under a modal one (a
+            // window manager's close never gets as far as the window):
+            // nothing is modal while the job runs.
+            modalDuringTheJob = QGuiApplication::modalWindow() != nullptr;
             window.windowHandle()->close();
             stillRunningAfterNo =
                 window.isVisible() && window.JobDialog().isVisible() && !window.Job().Controller().StopRequested();
@@ -543,6 +547,7 @@ TEST_F(StayAwake, TheMainWindowsCloseBoxDuringAJobAsksFirst)
     EXPECT_EQ(questions[0].toStdString(),
               "Stop the conversion and quit? The file being converted is kept and can be resumed at the next "
               "start. [Stop and Quit]");
+    EXPECT_FALSE(modalDuringTheJob);
     EXPECT_TRUE(stillRunningAfterNo);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.Job().Controller().StopRequested());
@@ -551,6 +556,35 @@ TEST_F(StayAwake, TheMainWindowsCloseBoxDuringAJobAsksFirst)
     const std::optional<InterruptedJob> kept = TakeInterruptedJob(folder_.file("state/reelsmith"));
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->record.files.size(), 2u);
+}
+
+// With the progress dialog no longer modal, the main window still takes no
+// input from the user while a job runs: neither a click nor a key.
+TEST_F(StayAwake, TheMainWindowTakesNoInputDuringAJob)
+{
+    Start(Serve::LogindAndPortal);
+    MainWindow& window = WindowWithFiles(4.0);
+    bool tried = false;
+    int rowsAfter = -1;
+    const ConvertRun run = RunConvert(window, [&] {
+        ProgressDialog& dialog = window.JobDialog();
+        if (tried || !dialog.isVisible() || window.Job().Controller().Snapshot().percent <= 0) {
+            return;
+        }
+        tried = true;
+        QTest::mouseClick(window.controlById(mainwindowids::kRemoveAll), Qt::LeftButton);
+        window.FileList().selectAll();
+        QTest::keyClick(&window.FileList(), Qt::Key_Delete);
+        rowsAfter = window.FileList().rowCount();
+        dialog.OnStop();
+    });
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_TRUE(tried);
+    EXPECT_EQ(rowsAfter, 2);
+    WaitForTheJobsEnd(window);
+    // Afterwards the window is the user's again.
+    QTest::mouseClick(window.controlById(mainwindowids::kRemoveAll), Qt::LeftButton);
+    EXPECT_EQ(window.FileList().rowCount(), 0);
 }
 
 #include "StayAwakeTest.moc"
