@@ -200,7 +200,6 @@ void JobStarter::StartJob(TranscodeJob job, JobRecording recording, std::vector<
     // A stopped job may still be closing its last file: the runner waits
     // for it before it starts this one.
     keepAtEnd_ = recording.keepAtEnd;
-    awake_.reset();
     awake_.emplace(
         ConvertingText(static_cast<int>(job.files.size()), parts_.texts.convertingOne, parts_.texts.convertingMany));
     dialog_.SetMaySleep(awake_->Holder() == AwakeHolder::Nobody);

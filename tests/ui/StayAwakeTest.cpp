@@ -108,6 +108,24 @@ struct ServiceLog {
         const std::lock_guard lock(mutex);
         return powerCalls;
     }
+
+    QStringList InhibitArgs(std::size_t index)
+    {
+        const std::lock_guard lock(mutex);
+        return inhibitions.at(index).args;
+    }
+
+    std::size_t PortalCallCount()
+    {
+        const std::lock_guard lock(mutex);
+        return portalCalls.size();
+    }
+
+    bool LockedAtPowerCall()
+    {
+        const std::lock_guard lock(mutex);
+        return lockedAtPowerCall;
+    }
 };
 
 class StandInLogind : public QObject {
@@ -338,11 +356,11 @@ TEST_F(StayAwake, LogindHoldsTheLockUntilTheInhibitorGoes)
         const SleepInhibitor awake("Converting 12 videos");
         EXPECT_EQ(awake.Holder(), AwakeHolder::Logind);
         ASSERT_EQ(log_.InhibitionCount(), 1u);
-        EXPECT_EQ(log_.inhibitions[0].args, (QStringList{"sleep:idle", "Reelsmith", "Converting 12 videos", "block"}));
+        EXPECT_EQ(log_.InhibitArgs(0), (QStringList{"sleep:idle", "Reelsmith", "Converting 12 videos", "block"}));
         EXPECT_FALSE(log_.Released(0));
     }
     EXPECT_TRUE(QTest::qWaitFor([this] { return log_.Released(0); }, 5000));
-    EXPECT_TRUE(log_.portalCalls.empty());
+    EXPECT_EQ(log_.PortalCallCount(), 0u);
 }
 
 // Without logind the portal holds it (suspend and idle, with the reason),
@@ -382,7 +400,7 @@ TEST_F(StayAwake, AJobHoldsTheComputerAwakeUntilItEnds)
     EXPECT_TRUE(heldWhileRunning);
     EXPECT_EQ(sleepLine, "");
     ASSERT_EQ(log_.InhibitionCount(), 1u);
-    EXPECT_EQ(log_.inhibitions[0].args[2], "Converting 2 videos");
+    EXPECT_EQ(log_.InhibitArgs(0).value(2), "Converting 2 videos");
     EXPECT_TRUE(QTest::qWaitFor([this] { return log_.Released(0); }, 5000));
     EXPECT_TRUE(log_.PowerCalls().isEmpty());
 }
@@ -453,7 +471,7 @@ TEST_F(StayAwake, SuspendAfterTheNoticeWhenTheJobRanToItsEnd)
     ASSERT_FALSE(run.timedOut);
     WaitForTheJobsEnd(window);
     EXPECT_EQ(log_.PowerCalls(), QStringList{"Suspend false"});
-    EXPECT_FALSE(log_.lockedAtPowerCall);
+    EXPECT_FALSE(log_.LockedAtPowerCall());
     EXPECT_NE(SettingsFileText().find("whendone=suspend"), std::string::npos) << SettingsFileText();
     EXPECT_TRUE(window.isVisible());
 }
@@ -488,6 +506,26 @@ TEST_F(StayAwake, PowerOffCancelledOnItsNotice)
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.JobDialog().WhenDoneChoice(), WhenDone::PowerOff);
     EXPECT_EQ(SettingsFileText().find("whendone="), std::string::npos) << SettingsFileText();
+}
+
+// Without logind there is nothing to suspend with: the notice runs, then
+// the user is told, and the program stays.
+TEST_F(StayAwake, SuspendWithoutLogindIsTold)
+{
+    Start(Serve::Portal);
+    MainWindow& window = WindowWithFiles();
+    bool chosen = false;
+    const ConvertRun run = RunConvert(window, [&] {
+        if (!chosen && window.JobDialog().isVisible()) {
+            chosen = true;
+            ChooseWhenDone(window.JobDialog(), 2);
+        }
+    });
+    ASSERT_FALSE(run.timedOut);
+    WaitForTheJobsEnd(window);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "The computer could not be suspended: the system refused.");
+    EXPECT_TRUE(window.isVisible());
 }
 
 // "Quit Reelsmith": the window closes once the job has ended.
