@@ -21,6 +21,8 @@
 #include "ProbeCommand.h"
 #include "ProgressLine.h"
 #include "config/ReasonWords.h"
+#include "config/StayAwakeWords.h"
+#include "SleepInhibitor.h"
 #include "engine/job/JobResume.h"
 #include "engine/job/TimeLeft.h"
 #include "engine/job/TranscodeRunner.h"
@@ -163,6 +165,12 @@ std::vector<JobFile> NameJobFiles(const ConvertOptions& options, bool& allUsable
 JobSnapshot RunShowingProgress(TranscodeJob job, JobRecording recording)
 {
     const std::vector<JobFile> files = job.files;
+    // Held until the runner below has waited for the job's thread.
+    const SleepInhibitor awake(
+        ConvertingText(static_cast<int>(files.size()), kConvertingOneEnglish, kConvertingManyEnglish));
+    if (awake.Holder() == AwakeHolder::Nobody) {
+        std::cerr << "reelsmith-cli: " << kMaySleepEnglish << "\n";
+    }
     stopSignal = 0;
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);

@@ -5,6 +5,7 @@
 #include "LanguageKeys.h"
 #include "PrivateProfile.h"
 #include "ReasonWords.h"
+#include "StayAwakeWords.h"
 
 #include <algorithm>
 #include <array>
@@ -148,6 +149,21 @@ constexpr std::array kLanguageTexts = std::to_array<LanguageText>({
     {kFuzhu, "zgjd", nullptr, &Dialog::nameJobBar},         // progress dialog: the whole job's bar
     {kFuzhu, "zgjdsm", nullptr, &Dialog::describeJobBar},   // its description
     {kFuzhu, "tzsm", nullptr, &Dialog::describeStop},       // progress dialog: the Stop button's description
+    {kJiemian, "wcsh", nullptr, &Dialog::whenDoneLabel},    // progress dialog: "When done:"
+    {kJiemian, "wcbz", nullptr, &Dialog::whenDoneNothing},  // its choices
+    {kJiemian, "wctc", nullptr, &Dialog::whenDoneQuit},
+    {kJiemian, "wcgq", nullptr, &Dialog::whenDoneSuspend},
+    {kJiemian, "wcgj", nullptr, &Dialog::whenDonePowerOff},
+    {kFuzhu, "wcshsm", nullptr, &Dialog::describeWhenDone},  // what the choice does
+    {kTishi, "knxm", nullptr, &Dialog::maySleep},            // nothing keeps the computer awake
+    {kTishi, kConvertingOne, &Window::convertingOne},        // why the computer stays awake, one file
+    {kTishi, kConvertingMany, &Window::convertingMany},      // and %1 files
+    {kTishi, "tzhtc", &Window::stopAndQuit},                 // the close box during a job
+    {kTishi, "tzhtcan", &Window::stopAndQuitButton},         // its button
+    {kTishi, "jjgq", &Window::suspendNotice},                // the notice before suspending (%1 s)
+    {kTishi, "jjgj", &Window::powerOffNotice},               // before powering off
+    {kTishi, "gqsb", &Window::suspendFailed},
+    {kTishi, "gjsb", &Window::powerOffFailed},
 });
 
 std::string DataFolder()

@@ -68,6 +68,10 @@ struct MainWindowTexts {
     // FUZHU: names and descriptions told by assistive technology
     std::string nameFileList, describeFileList, nameCheckAll, describeCheckAll, describeHelpLink, nameAddingLine,
         describeAddingLine;
+    // TISHI: a job keeps the computer awake (why, for one and for %1
+    // files), the close box during a job, what the job does at its end
+    std::string convertingOne, convertingMany, stopAndQuit, stopAndQuitButton, suspendNotice, powerOffNotice,
+        suspendFailed, powerOffFailed;
 
     bool operator==(const MainWindowTexts&) const = default;
 };
@@ -83,6 +87,10 @@ struct ProgressDialogTexts {
     // The title, the Stop button's caption (with its mnemonic) and what a
     // screen reader tells of the button and the bars.
     std::string title, stopCaption, describeStop, nameFileBar, describeFileBar, nameJobBar, describeJobBar;
+    // What the job does when it has run to its end, and the line shown when
+    // nothing keeps the computer awake.
+    std::string whenDoneLabel, whenDoneNothing, whenDoneQuit, whenDoneSuspend, whenDonePowerOff, describeWhenDone,
+        maySleep;
 
     bool operator==(const ProgressDialogTexts&) const = default;
 };

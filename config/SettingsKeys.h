@@ -13,6 +13,9 @@ inline constexpr std::string_view kLanguageFile = "file";  // language file name
 inline constexpr std::string_view kDir = "DIR";
 inline constexpr std::string_view kDirOpen = "open";  // flag: open the output folder after a job
 inline constexpr std::string_view kDirOpenDefault = "1";
+// What the progress dialog does when a job has run to its end: "nothing",
+// "quit" or "suspend"; powering off is never remembered.
+inline constexpr std::string_view kDirWhenDone = "whendone";
 
 inline constexpr std::string_view kPath = "PATH";
 inline constexpr std::string_view kPathName = "name";        // output folder; default empty

@@ -18,6 +18,7 @@
 #include "engine/job/JobSettings.h"
 #include "MessageBoxes.h"
 #include "engine/job/OutputNamer.h"
+#include "StayAwakeWords.h"
 
 namespace {
 
@@ -30,8 +31,14 @@ constexpr const char* kRootFolder = "/";
 JobStarter::JobStarter(const JobWindowParts& parts, ProgressDialog& dialog)
     : parts_(parts), dialog_(dialog), tick_(parts, dialog)
 {
-    QObject::connect(&controller_, &ConversionController::updated,
-                     [this](const JobSnapshot& job, bool stopRequested) { tick_.Update(job, stopRequested); });
+    QObject::connect(&controller_, &ConversionController::updated, [this](const JobSnapshot& job, bool stopRequested) {
+        // Before the tick ends the job, which may suspend the computer: our
+        // own lock must not stand in the way.
+        if (job.ended) {
+            awake_.reset();
+        }
+        tick_.Update(job, stopRequested);
+    });
     QObject::connect(&dialog_, &ProgressDialog::stopRequested, &controller_, &ConversionController::RequestStop);
     tick_.SetNotifier(&notifier_);
 }
@@ -193,10 +200,22 @@ void JobStarter::StartJob(TranscodeJob job, JobRecording recording, std::vector<
     // A stopped job may still be closing its last file: the runner waits
     // for it before it starts this one.
     keepAtEnd_ = recording.keepAtEnd;
+    awake_.emplace(
+        ConvertingText(static_cast<int>(job.files.size()), parts_.texts.convertingOne, parts_.texts.convertingMany));
+    dialog_.SetMaySleep(awake_->Holder() == AwakeHolder::Nobody);
     controller_.Start(std::move(job), std::move(recording.listener));
     tick_.Start(std::move(rows), std::move(lengths));
     if (!dialog_.isVisible()) {
         dialog_.DoModal();
+    }
+}
+
+void JobStarter::StopToQuit()
+{
+    KeepJobForResume();
+    controller_.RequestStop();
+    if (dialog_.isVisible()) {
+        dialog_.OnStop();
     }
 }
 

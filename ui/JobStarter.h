@@ -19,6 +19,7 @@
 #include "engine/job/TranscodeJob.h"
 
 #include "JobWindowParts.h"
+#include "SleepInhibitor.h"
 
 class ProgressDialog;
 
@@ -35,6 +36,9 @@ public:
     // The session is ending: the job in work (if any) is stopped by its
     // end, not by the user, so its record stays to be resumed next start.
     void KeepJobForResume();
+    // The main window's close box during a job: as at the session's end,
+    // the job in work is kept to be resumed; it stops and the dialog goes.
+    void StopToQuit();
 
     ProgressTick& Tick() { return tick_; }
     ConversionController& Controller() { return controller_; }
@@ -57,4 +61,7 @@ private:
     DBusDesktopNotifier notifier_;
     // The running job's switch that keeps its record at its end.
     std::shared_ptr<std::atomic<bool>> keepAtEnd_;
+    // Keeps the computer awake from the job's start until its thread has
+    // ended (after a stop too: the stopped file is still being closed).
+    std::optional<SleepInhibitor> awake_;
 };

@@ -34,6 +34,7 @@
 #include "MainWindowAnchors.h"
 #include "MainWindowIds.h"
 #include "MainWindowTemplate.h"
+#include "MessageBoxes.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "WindowSize.h"
@@ -83,7 +84,11 @@ MainWindow::MainWindow(QWidget* parent)
     // A session that ends stops the job (if the session manager closes the
     // windows): that is no stop of the user's, the job is resumed next time.
     connect(
-        qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { jobStarter_->KeepJobForResume(); },
+        qApp, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager&) {
+            sessionEnding_ = true;
+            jobStarter_->KeepJobForResume();
+        },
         Qt::DirectConnection);
     // Once the window is up: a job a crash interrupted is offered first.
     QTimer::singleShot(0, this, [this] { OfferInterruptedJob(*this, texts_, *fileAdder_, *jobStarter_); });
@@ -363,6 +368,16 @@ void MainWindow::mousePressEvent(QMouseEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A job in work stops only when the user says so; a session that ends
+    // has kept it for a resume already.
+    ConversionController& job = jobStarter_->Controller();
+    if (job.IsActive() && !job.StopRequested() && !sessionEnding_) {
+        if (!AskQuestion(this, Text(texts_.stopAndQuit), Text(texts_.stopAndQuitButton))) {
+            event->ignore();
+            return;
+        }
+        jobStarter_->StopToQuit();
+    }
     panel_.Save();
     SaveSize();
     fileAdder_->Cancel();

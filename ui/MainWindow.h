@@ -87,6 +87,7 @@ private:
     std::string languageFile_;
     std::string languagePath_;
     bool openFolderWhenDone_ = true;
+    bool sessionEnding_ = false;
     OutputPanel panel_;
     // Goes before the list does, so the list's end measures nothing.
     std::unique_ptr<FileListColumns> columns_;

@@ -3,6 +3,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -14,6 +16,9 @@
 #include "ProgressDialogIds.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
+#include "WindowInputBlock.h"
+
+#include <optional>
 
 namespace {
 
@@ -28,6 +33,10 @@ void AddLabel(TemplateDialog& dialog, int id, QLabel* label, QRect dialogUnits)
 
 // The height of the row each time left adds under its bar.
 constexpr int kTimeLeftRow = 11;
+// The rows under the box: the "When done" choice, and two lines for the
+// words said when nothing keeps the computer awake.
+constexpr int kWhenDoneRow = 17;
+constexpr int kMaySleepRows = 19;
 
 // At the bar's right end, under it: read after the bar, as its end.
 void AddTimeLeft(TemplateDialog& dialog, int id, QRect dialogUnits)
@@ -49,11 +58,11 @@ void AddBar(TemplateDialog& dialog, int id, QRect dialogUnits)
 }  // namespace
 
 ProgressDialog::ProgressDialog(QWidget* parent)
-    : TemplateDialog(QStringLiteral("Microsoft Sans Serif"), 8, QSize(324, 89 + 2 * kTimeLeftRow), parent)
+    : TemplateDialog(QStringLiteral("Microsoft Sans Serif"), 8,
+                     QSize(324, 89 + 2 * kTimeLeftRow + kWhenDoneRow + kMaySleepRows), parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setModal(true);
     // The template's places, with a row for the time left under each bar.
     constexpr int kJobRow = kTimeLeftRow;
     constexpr int kBottomRow = 2 * kTimeLeftRow;
@@ -67,12 +76,22 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     AddTimeLeft(*this, kJobTimeLeft, QRect(21, 63 + kJobRow, 281, 8));
     auto* box = new QCheckBox(this);
     placeControl(kOpenFolderBox, box, QRect(21, 66 + kBottomRow, 170, 13));
+    // Before Stop, so the keyboard reaches it after the box.
+    auto* whenDoneLabel = new QLabel(this);
+    AddLabel(*this, kWhenDoneLabel, whenDoneLabel, QRect(21, 92 + kBottomRow, 60, 8));
+    auto* whenDone = new QComboBox(this);
+    placeControl(kWhenDoneBox, whenDone, QRect(84, 90 + kBottomRow, 120, 13));
+    whenDoneLabel->setBuddy(whenDone);
+    auto* maySleep = new QLabel(this);
+    maySleep->setWordWrap(true);
+    AddLabel(*this, kMaySleepLine, maySleep, QRect(21, 90 + kBottomRow + kWhenDoneRow, 282, 16));
     auto* stop = new QPushButton(this);
     stop->setAutoDefault(false);
     placeControl(kStop, stop, QRect(253, 65 + kBottomRow, 50, 19));
 
     connect(stop, &QPushButton::clicked, this, &ProgressDialog::OnStop);
     connect(box, &QCheckBox::clicked, this, &ProgressDialog::OnOpenFolderClicked);
+    connect(whenDone, &QComboBox::activated, this, &ProgressDialog::OnWhenDoneChosen);
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) {
         child->installEventFilter(this);
@@ -119,10 +138,42 @@ QPushButton& ProgressDialog::StopButton() const
     return *control<QPushButton>(kStop);
 }
 
+QComboBox& ProgressDialog::WhenDoneBox() const
+{
+    return *control<QComboBox>(kWhenDoneBox);
+}
+
+QLabel& ProgressDialog::MaySleepLine() const
+{
+    return *control<QLabel>(kMaySleepLine);
+}
+
+WhenDone ProgressDialog::WhenDoneChoice() const
+{
+    const int index = WhenDoneBox().currentIndex();
+    return index >= 0 && index <= static_cast<int>(WhenDone::PowerOff) ? static_cast<WhenDone>(index)
+                                                                       : WhenDone::Nothing;
+}
+
 int ProgressDialog::DoModal()
 {
     OnInitDialog();
-    return exec();
+    // Not Qt's modality: it would drop the main window's close requests.
+    std::optional<WindowInputBlock> block;
+    if (parentWidget() != nullptr) {
+        block.emplace(*parentWidget()->window(), *this);
+    }
+    QEventLoop loop;
+    const QMetaObject::Connection ended = connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    setResult(0);
+    show();
+    raise();
+    activateWindow();
+    if (isVisible()) {
+        loop.exec(QEventLoop::DialogExec);
+    }
+    disconnect(ended);
+    return result();
 }
 
 void ProgressDialog::OnInitDialog()
@@ -141,6 +192,24 @@ void ProgressDialog::OnInitDialog()
     StopButton().setAccessibleName(Text(texts.stop));
     StopButton().setAccessibleDescription(Text(texts.describeStop));
     OpenFolderBox().setText(Text(texts.openFolderWhenDone));
+    control<QLabel>(kWhenDoneLabel)->setText(Text(texts.whenDoneLabel));
+    QComboBox& whenDone = WhenDoneBox();
+    whenDone.clear();
+    // In the order of WhenDone.
+    for (const std::string* choice :
+         {&texts.whenDoneNothing, &texts.whenDoneQuit, &texts.whenDoneSuspend, &texts.whenDonePowerOff}) {
+        whenDone.addItem(Text(*choice));
+    }
+    whenDone.setCurrentIndex(static_cast<int>(WhenDoneFromSettingWord(
+        ReadSettingText(keys::kDir, keys::kDirWhenDone, *WhenDoneSettingWord(WhenDone::Nothing)))));
+    // The label names the list; the colon is not spoken.
+    QString whenDoneName = Text(texts.whenDoneLabel).trimmed();
+    while (whenDoneName.endsWith(QLatin1Char(':')) || whenDoneName.endsWith(QChar(0xFF1A))) {
+        whenDoneName.chop(1);
+    }
+    whenDone.setAccessibleName(whenDoneName);
+    whenDone.setAccessibleDescription(Text(texts.describeWhenDone));
+    MaySleepLine().setText(maySleep_ ? Text(texts.maySleep) : QString());
     FileBar().setAccessibleName(Text(texts.nameFileBar));
     FileBar().setAccessibleDescription(Text(texts.describeFileBar));
     JobBar().setAccessibleName(Text(texts.nameJobBar));
@@ -159,6 +228,14 @@ void ProgressDialog::OnClose()
 {
     WriteSettingText(keys::kDir, keys::kDirOpen, OpenFolderBox().isChecked() ? "1" : "0");
     OnStop();
+}
+
+void ProgressDialog::OnWhenDoneChosen(int index)
+{
+    static_cast<void>(index);
+    if (const std::optional<std::string_view> word = WhenDoneSettingWord(WhenDoneChoice())) {
+        WriteSettingText(keys::kDir, keys::kDirWhenDone, std::string(*word));
+    }
 }
 
 void ProgressDialog::OnOpenFolderClicked(bool checked)

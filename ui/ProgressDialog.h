@@ -2,14 +2,17 @@
 #pragma once
 
 // The dialog shown while a job runs: the current file and the whole job, each
-// with a line of text and a bar, a Stop button and the "Open directory when
-// finished" box. The main window's progress tick writes the lines and bars;
-// the dialog itself only starts up, stops the job and closes.
+// with a line of text and a bar, a Stop button, the "Open directory when
+// finished" box and the "When done" choice. The main window's progress tick
+// writes the lines and bars; the dialog itself only starts up, stops the job
+// and closes.
 
 #include "TemplateDialog.h"
+#include "WhenDone.h"
 
 class FlashLabel;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -19,8 +22,13 @@ class ProgressDialog : public TemplateDialog {
 public:
     explicit ProgressDialog(QWidget* parent = nullptr);
 
-    // Reads the texts and the box from the files, then runs modally.
+    // Reads the texts, the box and the choice from the files, then runs
+    // until it ends. The window under it takes no input meanwhile, though
+    // its close box still reaches it (WindowInputBlock.h).
     int DoModal();
+    // Before DoModal: nothing keeps the computer awake for this job, which
+    // a line of the dialog says.
+    void SetMaySleep(bool maySleep) { maySleep_ = maySleep; }
 
     // Stop: asks for the stop and ends the dialog; the box is not saved.
     void OnStop();
@@ -36,6 +44,9 @@ public:
     QProgressBar& JobBar() const;
     QCheckBox& OpenFolderBox() const;
     QPushButton& StopButton() const;
+    QComboBox& WhenDoneBox() const;
+    QLabel& MaySleepLine() const;
+    WhenDone WhenDoneChoice() const;
 
     // Escape and Enter never close the dialog; the Stop button's mnemonic
     // (Alt+S in both languages) presses it.
@@ -53,4 +64,7 @@ protected:
 private:
     void OnInitDialog();
     void OnOpenFolderClicked(bool checked);
+    void OnWhenDoneChosen(int index);
+
+    bool maySleep_ = false;
 };

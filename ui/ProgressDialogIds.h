@@ -17,5 +17,10 @@ inline constexpr int kStop = 1000;
 // Not in the template: the time left under each bar.
 inline constexpr int kFileTimeLeft = 1020;
 inline constexpr int kJobTimeLeft = 1021;
+// Not in the template: what the job does when done, and the line that says
+// the computer may go to sleep.
+inline constexpr int kWhenDoneLabel = 1022;
+inline constexpr int kWhenDoneBox = 1023;
+inline constexpr int kMaySleepLine = 1024;
 
 }  // namespace progressdialogids

@@ -23,6 +23,8 @@
 #include "ListColumn.h"
 #include "ListMessage.h"
 #include "MessageBoxes.h"
+#include "PowerActions.h"
+#include "PowerCountdown.h"
 #include "ReasonWords.h"
 #include "ShellCalls.h"
 #include "engine/list/TimeText.h"
@@ -142,6 +144,38 @@ void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
     }
 }
 
+bool ProgressTick::ActWhenDone(WhenDone action)
+{
+    const MainWindowTexts& texts = parts_.texts;
+    switch (action) {
+    case WhenDone::Nothing:
+        return false;
+    case WhenDone::Quit:
+        parts_.owner.close();
+        return true;
+    case WhenDone::Suspend:
+        if (CountDown(&parts_.owner, Text(texts.suspendNotice), powerNoticeSeconds_) &&
+            !RequestPowerAction(PowerAction::Suspend)) {
+            ShowMessageBox(&parts_.owner, Text(texts.suspendFailed), MessageIcon::Warning);
+        }
+        // The results wait for the user's return.
+        return false;
+    case WhenDone::PowerOff:
+        if (!CountDown(&parts_.owner, Text(texts.powerOffNotice), powerNoticeSeconds_)) {
+            return false;
+        }
+        if (!RequestPowerAction(PowerAction::PowerOff)) {
+            ShowMessageBox(&parts_.owner, Text(texts.powerOffFailed), MessageIcon::Warning);
+            return false;
+        }
+        // Leaving as the window's close does (settings saved) before the
+        // system ends the program.
+        parts_.owner.close();
+        return true;
+    }
+    return false;
+}
+
 void ProgressTick::ShowResult(int jobIndex, const FileResult& result)
 {
     ShowResultInRow(jobRows_[static_cast<std::size_t>(jobIndex)], result);
@@ -199,6 +233,7 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished, bool stopped)
     active_ = false;
     // Asked before the dialog goes, which has the focus while the user looks.
     const bool windowActive = windowActive_();
+    const WhenDone action = ActionAtJobEnd(dialog_.WhenDoneChoice(), finished);
     if (dialog_.isVisible()) {
         dialog_.OnClose();
     }
@@ -226,6 +261,10 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished, bool stopped)
         if (const std::optional<DesktopNotice> notice = JobEndNotice(end, texts)) {
             notifier_->Notify(*notice);
         }
+    }
+    // Before the messages below, which would wait for a user who is away.
+    if (ActWhenDone(action)) {
+        return;
     }
     // The language file's own message where only the last file failed.
     const bool onlyTheLast = failures.size() == 1 && total > 0 &&

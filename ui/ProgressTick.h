@@ -20,6 +20,7 @@
 #include "engine/job/TranscodeJob.h"
 
 #include "JobWindowParts.h"
+#include "WhenDone.h"
 
 class DesktopNotifier;
 class ProgressDialog;
@@ -49,6 +50,9 @@ public:
     // program's windows has the focus (at the end of a job).
     void SetClock(std::function<double()> secondsNow) { clock_ = std::move(secondsNow); }
     void SetWindowActive(std::function<bool()> windowActive) { windowActive_ = std::move(windowActive); }
+    // The notice before suspending or powering off, in seconds.
+    static constexpr int kPowerNoticeSeconds = 60;
+    void SetPowerNoticeSeconds(int seconds) { powerNoticeSeconds_ = seconds; }
 
 private:
     void SetStatus(int row, const std::string& text);
@@ -57,6 +61,9 @@ private:
     void EndJob(const JobSnapshot& job, bool finished, bool stopped);
     void ShowTimeLeft(const JobSnapshot& job, int total);
     void BringWindowForward();
+    // The dialog's "When done" choice for a job that ran to its end; true
+    // when the program is quitting.
+    bool ActWhenDone(WhenDone action);
 
     JobWindowParts parts_;
     ProgressDialog& dialog_;
@@ -68,6 +75,7 @@ private:
     double startedAt_ = 0.0;
     std::function<double()> clock_;
     std::function<bool()> windowActive_;
+    int powerNoticeSeconds_ = kPowerNoticeSeconds;
     DesktopNotifier* notifier_ = nullptr;
     QMetaObject::Connection notifierClick_;
 };

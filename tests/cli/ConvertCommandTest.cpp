@@ -246,3 +246,27 @@ TEST(ConvertCommand, TwoJobsAtOnceKeepBothOutputs)
         EXPECT_EQ(std::stoi(video[0].value("nb_read_frames", "0")), 25);
     }
 }
+
+// With neither logind nor a desktop portal to keep the computer awake, the
+// job says so once and converts all the same.
+TEST(ConvertCommand, SaysOnceWhenNothingKeepsTheComputerAwake)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("out"));
+    FixtureSpec spec;
+    spec.name = "clip.mp4";
+    spec.width = 160;
+    spec.height = 120;
+    const std::string clip = MakeFixture(dir.path(), spec);
+    UseStateFolder(dir.file("state"));
+    const std::string noBus = "unix:path=" + dir.file("no-bus");
+    ::setenv("DBUS_SYSTEM_BUS_ADDRESS", noBus.c_str(), 1);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", noBus.c_str(), 1);
+    const WatchedRun run = RunWatching({REELSMITH_CLI, "convert", "-o", dir.file("out"), clip, clip});
+    EXPECT_EQ(run.exitCode, 0) << run.printed;
+    const std::string words = "the computer may go to sleep during this conversion";
+    const std::size_t at = run.printed.find(words);
+    EXPECT_NE(at, std::string::npos) << run.printed;
+    EXPECT_EQ(run.printed.find(words, at + 1), std::string::npos) << run.printed;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out/clip(0).mp4")));
+}

@@ -363,8 +363,9 @@ TEST_F(MainWindowFixture, ScreenReadersFindANameForEveryControl)
             dialog.OnStop();
         });
         dialog.DoModal();
-        // The box, Stop and the two bars.
-        EXPECT_EQ(dialogNames.controls, 4) << file;
+        // The box, the "When done" list (named by its label), Stop and the
+        // two bars.
+        EXPECT_EQ(dialogNames.controls, 5) << file;
         EXPECT_EQ(dialogNames.unnamed, "") << file;
         EXPECT_TRUE(dialogTitle.contains(QString::fromStdString(texts.name))) << file;
         EXPECT_NE(dialogTitle, QString::fromStdString(texts.name)) << file;
