@@ -6,6 +6,7 @@
 #include "engine/picture/DisplayMatrix.h"
 #include "engine/probe/SourceChecks.h"
 #include "engine/probe/StreamChoice.h"
+#include "engine/video/AverageRate.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ void RecordVideoFields(MediaFacts& facts, const AVStream& stream, const AVCodecC
     facts.width = swapped ? decoder.height : decoder.width;
     facts.height = swapped ? decoder.width : decoder.height;
     facts.videoBitRate = static_cast<std::int32_t>(decoder.bit_rate);
-    const AVRational rate = stream.avg_frame_rate.den != 0 ? stream.avg_frame_rate : decoder.framerate;
+    const AVRational average = AverageFrameRate(stream);
+    const AVRational rate = average.den != 0 ? average : decoder.framerate;
     facts.frameRateDen = rate.den;
     facts.frameRateNum = rate.num;
 }

@@ -110,8 +110,9 @@ std::vector<HonestInput> Inputs()
              return dir.file("stray.ts");
          },
          4.0, 4.0, false, 4.0},
-        // The last sample of an MP4 says it lasts 5.8 s: the picture is held
-        // to the sound's end, as long as a frame would be.
+        // The last sample of an MP4 (starting at 2.12 s) says it lasts 5.8 s:
+        // the picture is held to the sound's end, or a frame's length
+        // without sound.
         {"LastSampleLastingSeconds",
          [](const TempDir& dir) {
              RunFfmpeg({"-f", "lavfi", "-i", testsrc + "2.24", "-f", "lavfi", "-i", "sine=duration=2.24", "-c:v",
@@ -128,7 +129,7 @@ std::vector<HonestInput> Inputs()
                         "setts=duration=if(eq(N\\,55)\\,5.8/TB\\,DURATION)", dir.file("long.mp4")});
              return dir.file("long.mp4");
          },
-         2.24, 0.0, false, std::nullopt},
+         2.16, 0.0, false, std::nullopt},  // its last frame starts at 2.12 s
     };
 }
 
@@ -168,3 +169,26 @@ TEST_P(HonestResults, ConvertAndSayOnlyWhatIsTrue)
 
 INSTANTIATE_TEST_SUITE_P(Worker, HonestResults, ::testing::ValuesIn(Inputs()),
                          [](const ::testing::TestParamInfo<HonestInput>& info) { return info.param.name; });
+
+// Converted at the source's own rate, a file whose last sample says it lasts
+// 5.8 s keeps its 25 frames a second: the long sample stretches the stated
+// average, not the frames. The list shows the same rate.
+TEST(HonestResults, LastSampleLastingSecondsKeepsTheSourcesRate)
+{
+    TempDir dir;
+    RunFfmpeg({"-f", "lavfi", "-i", testsrc + "2.24", "-c:v", "libx264", dir.file("plain.mp4")});
+    RunFfmpeg({"-i", dir.file("plain.mp4"), "-c", "copy", "-bsf:v", "setts=duration=if(eq(N\\,55)\\,5.8/TB\\,DURATION)",
+               dir.file("long.mp4")});
+    const ProbeResult probe = ProbeMedia(dir.file("long.mp4"));
+    ASSERT_TRUE(probe.usable());
+    ASSERT_GT(probe.facts.frameRateDen, 0);
+    EXPECT_NEAR(static_cast<double>(probe.facts.frameRateNum) / probe.facts.frameRateDen, 25.0, 0.01);
+    JobSettings settings = SmallJobSettings();
+    settings.outFrameRate = 0.0;  // the source's own rate
+    const JobSnapshot job = RunJob({{dir.file("long.mp4"), dir.file("out.mp4"), 2.24}}, settings);
+    ASSERT_EQ(job.files[0].status, FileStatus::Converted);
+    const auto video = StreamsOfType(ProbeJson(dir.file("out.mp4"), true), "video");
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_EQ(video[0].value("avg_frame_rate", ""), "25/1");
+    EXPECT_NEAR(std::stoi(video[0].value("nb_read_frames", "0")), 54, 1);  // 2.16 s
+}

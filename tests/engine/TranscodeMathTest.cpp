@@ -13,6 +13,7 @@
 #include "engine/picture/PicturePlan.h"
 #include "engine/transcode/TimestampContinuity.h"
 #include "engine/transcode/TranscodeProgress.h"
+#include "engine/video/AverageRate.h"
 #include "engine/video/LastPicture.h"
 
 TEST(LetterboxFit, FitsTheDisplayedShapeAndCentresWithEvenValues)
@@ -461,5 +462,29 @@ TEST(LastPicture, HeldNoLongerThanAFrameOrTheSound)
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(LastPictureEnd(c.usual, c.stated, c.sound), c.end) << c.what;
+    }
+}
+
+// The stated average rate stands unless the index shows the frames coming
+// far faster: then a long last sample stretched the length.
+TEST(AverageRate, IndexRateWhenALongLastSampleStretchedTheLength)
+{
+    const struct {
+        const char* what;
+        double stated;
+        std::int64_t frames;
+        double seconds;
+        double rate;
+    } cases[] = {
+        {"a steady 25 fps", 25.0, 56, 2.2, 25.0},
+        {"a last sample of 5.8 s", 7.07, 56, 2.2, 25.0},
+        {"variable rate, a little off", 29.5, 300, 9.9, 29.5},
+        {"an index of key frames only", 25.0, 11, 10.0, 25.0},
+        {"no index", 7.07, 0, 0.0, 7.07},
+        {"one entry", 7.07, 1, 0.0, 7.07},
+        {"no stated rate", 0.0, 56, 2.2, 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(TrustedAverageRate(c.stated, c.frames, c.seconds), c.rate) << c.what;
     }
 }
