@@ -33,9 +33,10 @@ std::string EnglishWords(std::string_view /*key*/, std::string_view english)
 
 std::vector<std::string_view> ReasonKeys()
 {
-    std::vector<std::string_view> keys = {languagekeys::kYyfj, languagekeys::kSjtg1, languagekeys::kSjtg,
-                                          languagekeys::kYtjs, languagekeys::kYtjs1, languagekeys::kRqwbl,
-                                          languagekeys::kFzsp, languagekeys::kFzyp,  languagekeys::kFzqb};
+    std::vector<std::string_view> keys = {
+        languagekeys::kYyfj,  languagekeys::kSjtg1, languagekeys::kSjtg, languagekeys::kHmxf1, languagekeys::kHmxf,
+        languagekeys::kBjsh1, languagekeys::kBjsh,  languagekeys::kYtjs, languagekeys::kYtjs1, languagekeys::kRqwbl,
+        languagekeys::kFzsp,  languagekeys::kFzyp,  languagekeys::kFzqb};
     const auto add = [&keys](std::string_view key) {
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
             keys.push_back(key);
@@ -95,12 +96,18 @@ std::string DescribeRefusal(const ProbeResult& result, const WordLookup& words)
 std::vector<std::string> DescribeWarnings(const FileWarnings& warnings, const WordLookup& words)
 {
     std::vector<std::string> parts;
-    if (warnings.damagedPackets == 1) {
-        parts.push_back(words(languagekeys::kSjtg1, kDamagedOneEnglish));
-    } else if (warnings.damagedPackets > 1) {
-        parts.push_back(
-            FillPlaceholder(words(languagekeys::kSjtg, kDamagedManyEnglish), std::to_string(warnings.damagedPackets)));
-    }
+    const auto count = [&parts, &words](std::int64_t number, std::string_view oneKey, std::string_view one,
+                                        std::string_view manyKey, std::string_view many) {
+        if (number == 1) {
+            parts.push_back(words(oneKey, one));
+        } else if (number > 1) {
+            parts.push_back(FillPlaceholder(words(manyKey, many), std::to_string(number)));
+        }
+    };
+    count(warnings.concealedPictures, languagekeys::kHmxf1, kConcealedOneEnglish, languagekeys::kHmxf,
+          kConcealedManyEnglish);
+    count(warnings.damagedPackets, languagekeys::kSjtg1, kDamagedOneEnglish, languagekeys::kSjtg, kDamagedManyEnglish);
+    count(warnings.corruptPackets, languagekeys::kBjsh1, kMarkedOneEnglish, languagekeys::kBjsh, kMarkedManyEnglish);
     if (warnings.cut) {
         const std::string read = FormatClockText(warnings.cut->readSeconds);
         if (warnings.cut->statedSeconds > 0.0) {

@@ -78,6 +78,12 @@ inline constexpr std::array kRefusalWords = {
 // stated length; the second form when it states none).
 inline constexpr std::string_view kDamagedOneEnglish = "1 damaged packet was skipped";
 inline constexpr std::string_view kDamagedManyEnglish = "%1 damaged packets were skipped";
+// Pictures the decoder mended over damage, and packets the source's
+// container marked damaged (decoded all the same).
+inline constexpr std::string_view kConcealedOneEnglish = "1 damaged picture was concealed";
+inline constexpr std::string_view kConcealedManyEnglish = "%1 damaged pictures were concealed";
+inline constexpr std::string_view kMarkedOneEnglish = "1 packet was marked damaged in the source";
+inline constexpr std::string_view kMarkedManyEnglish = "%1 packets were marked damaged in the source";
 inline constexpr std::string_view kEndsEarlyEnglish = "the source ends early, at %1 of %2";
 inline constexpr std::string_view kEndsEarlyUnstatedEnglish = "the source ends early, at %1";
 // The output could not be given the source's file date.

@@ -29,3 +29,11 @@ bool EndsEarly(bool readError, double readSeconds, double statedSeconds)
     }
     return statedSeconds > 0.0 && missing > std::max(1.0, 0.02 * statedSeconds);
 }
+
+std::optional<SourceCut> JudgeCut(bool readError, const ReadExtent& read, double statedSeconds)
+{
+    if (!EndsEarly(readError, std::max(read.packets, read.output), statedSeconds)) {
+        return std::nullopt;
+    }
+    return SourceCut{std::max(read.shown, read.output), statedSeconds};
+}

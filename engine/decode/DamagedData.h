@@ -6,6 +6,9 @@
 // is too damaged to call converted.
 
 #include <cstdint>
+#include <optional>
+
+#include "engine/job/FileWarnings.h"
 
 // True for the errors a decoder gives for data it cannot make sense of;
 // false for errors about the machine (memory, a bug) that fail the file.
@@ -21,3 +24,15 @@ bool IsMostlyDamaged(std::int64_t damagedVideoPackets, std::int64_t videoPackets
 // than 1 s and 2 % of the length, so a stated length a little off never
 // does. Lengths guessed from the bit rate are no statement: pass 0.
 bool EndsEarly(bool readError, double readSeconds, double statedSeconds);
+
+// What was read of a source, in seconds from its start.
+struct ReadExtent {
+    double packets = 0.0;  // how far the packets' times reach, each as long as it says
+    double shown = 0.0;    // how far the converted streams reach as the output shows them
+    double output = 0.0;   // how far the output got: packets without times show only here
+};
+
+// A cut is judged (EndsEarly) by what was read: the packets' times, or the
+// output where these tell less (none at all in some old files). It is told
+// at what the output shows.
+std::optional<SourceCut> JudgeCut(bool readError, const ReadExtent& read, double statedSeconds);

@@ -30,6 +30,9 @@ public:
     const AVCodecContext& context() const { return *context_; }
     // Packets and frames rejected as damaged data so far.
     std::int64_t damaged() const { return damaged_; }
+    // Frames the decoder gave with damage concealed (or built on missing
+    // references) so far.
+    std::int64_t concealed() const { return concealed_; }
 
 private:
     template <typename TakeFrame>
@@ -41,6 +44,7 @@ private:
     CodecContextPtr context_;
     FramePtr frame_;  // reused for every frame
     std::int64_t damaged_ = 0;
+    std::int64_t concealed_ = 0;
 };
 
 // A decoder that keeps failing without a frame has given up on this data;
@@ -83,6 +87,9 @@ DecodeResult StreamDecoder::ReceiveFrames(FileFailure& failure, TakeFrame& take)
             continue;
         }
         errorsInARow = 0;
+        if (frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT) != 0) {
+            ++concealed_;
+        }
         const bool kept = take(*frame);
         av_frame_unref(frame);
         if (!kept) {

@@ -184,25 +184,30 @@ std::string ResultLine(const FileResult& r)
          << static_cast<int>(r.failure.kind) << ' ' << r.failure.error << ' ' << Number(r.failure.shortSeconds) << ' '
          << Escape(r.failure.detail) << ' ' << r.warnings.damagedPackets << ' ' << (r.warnings.cut ? 1 : 0) << ' '
          << Number(cut.readSeconds) << ' ' << Number(cut.statedSeconds) << ' ' << r.stoppedPercent << ' '
-         << Number(r.resumedAtSeconds) << ' ' << (r.warnings.dateNotKept ? 1 : 0);
+         << Number(r.resumedAtSeconds) << ' ' << (r.warnings.dateNotKept ? 1 : 0) << ' ' << r.warnings.concealedPictures
+         << ' ' << r.warnings.corruptPackets;
     return line.str();
 }
 
 bool ReadResult(const std::vector<std::string_view>& t, FileResult& r)
 {
-    if (t.size() != 14 || !ReadStatus(t[1], r.status)) {
+    // A record written before the concealed pictures were counted lacks the
+    // last two.
+    if ((t.size() != 14 && t.size() != 16) || !ReadStatus(t[1], r.status)) {
         return false;
     }
     const std::optional<std::string> out = Unescape(t[2]);
     const std::optional<std::string> detail = Unescape(t[6]);
     bool cut = false;
     SourceCut source;
-    const bool read = out && detail && ReadEnum(t[3], r.failure.kind, static_cast<int>(FailureKind::OutputShort)) &&
-                      ReadInteger(t[4], r.failure.error) && ReadNumber(t[5], r.failure.shortSeconds) &&
-                      ReadInteger(t[7], r.warnings.damagedPackets) && ReadFlag(t[8], cut) &&
-                      ReadNumber(t[9], source.readSeconds) && ReadNumber(t[10], source.statedSeconds) &&
-                      ReadInteger(t[11], r.stoppedPercent) && ReadNumber(t[12], r.resumedAtSeconds) &&
-                      ReadFlag(t[13], r.warnings.dateNotKept);
+    const bool read =
+        out && detail && ReadEnum(t[3], r.failure.kind, static_cast<int>(FailureKind::OutputShort)) &&
+        ReadInteger(t[4], r.failure.error) && ReadNumber(t[5], r.failure.shortSeconds) &&
+        ReadInteger(t[7], r.warnings.damagedPackets) && ReadFlag(t[8], cut) && ReadNumber(t[9], source.readSeconds) &&
+        ReadNumber(t[10], source.statedSeconds) && ReadInteger(t[11], r.stoppedPercent) &&
+        ReadNumber(t[12], r.resumedAtSeconds) && ReadFlag(t[13], r.warnings.dateNotKept) &&
+        (t.size() == 14 ||
+         (ReadInteger(t[14], r.warnings.concealedPictures) && ReadInteger(t[15], r.warnings.corruptPackets)));
     if (!read) {
         return false;
     }

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/probe/MediaProbe.h"
 
-#include <memory>
-#include <new>
-
 #include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/ffmpeg/LocalFileUrl.h"
 #include "engine/picture/DisplayMatrix.h"
 #include "engine/probe/SourceChecks.h"
-#include "engine/probe/StreamRules.h"
+#include "engine/probe/StreamChoice.h"
+#include "engine/video/AverageRate.h"
 
 namespace {
 
@@ -22,7 +20,8 @@ void RecordVideoFields(MediaFacts& facts, const AVStream& stream, const AVCodecC
     facts.width = swapped ? decoder.height : decoder.width;
     facts.height = swapped ? decoder.width : decoder.height;
     facts.videoBitRate = static_cast<std::int32_t>(decoder.bit_rate);
-    const AVRational rate = stream.avg_frame_rate.den != 0 ? stream.avg_frame_rate : decoder.framerate;
+    const AVRational average = AverageFrameRate(stream);
+    const AVRational rate = average.den != 0 ? average : decoder.framerate;
     facts.frameRateDen = rate.den;
     facts.frameRateNum = rate.num;
 }
@@ -77,50 +76,38 @@ ProbeResult ProbeMedia(const std::string& path)
 
     ProbeResult probe;
     MediaFacts& facts = probe.facts;
-    // One decoder slot per stream, all released when the probe returns.
-    const unsigned streamCount = input->nb_streams;
-    const std::unique_ptr<CodecContextPtr[]> slots(new (std::nothrow) CodecContextPtr[streamCount]());
-    if (!slots && streamCount > 0) {
-        return Refused(ProbeOutcome::OutOfMemory, AVERROR(ENOMEM));
-    }
-
-    int videoIndex = -1;
-    for (unsigned i = 0; i < streamCount; ++i) {
-        const AVStream& stream = *input->streams[i];
-        const AVCodecParameters& parameters = *stream.codecpar;
-        // Cover art is a picture attached to the file, not its video.
-        if (IsNeverConverted(stream)) {
+    // The streams the worker would convert, each with a decoder that opens.
+    const int videoIndex = ChooseVideoStream(*input);
+    const int audioIndex = ChooseAudioStream(*input, videoIndex);
+    for (const int index : {videoIndex, audioIndex}) {
+        if (index < 0) {
             continue;
         }
-        // A video stream nothing can decode would give an output without it.
-        const AVCodec* decoder = avcodec_find_decoder(parameters.codec_id);
-        if (decoder == nullptr) {
-            continue;
-        }
-        CodecContextPtr decoderContext(avcodec_alloc_context3(decoder));
+        AVStream& stream = *input->streams[index];
+        const AVCodec* decoder = avcodec_find_decoder(stream.codecpar->codec_id);
+        const CodecContextPtr decoderContext(avcodec_alloc_context3(decoder));
         if (!decoderContext) {
             return Refused(ProbeOutcome::OutOfMemory, AVERROR(ENOMEM));
         }
-        result = avcodec_parameters_to_context(decoderContext.get(), &parameters);
+        result = avcodec_parameters_to_context(decoderContext.get(), stream.codecpar);
         if (result < 0) {
             return Refused(ProbeOutcome::DecoderFailed, result);
         }
-        const AVMediaType type = decoderContext->codec_type;
-        if (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) {
-            if (type == AVMEDIA_TYPE_VIDEO) {
-                decoderContext->framerate = av_guess_frame_rate(input.get(), input->streams[i], nullptr);
-            }
-            result = avcodec_open2(decoderContext.get(), decoder, nullptr);
-            if (result < 0) {
-                return Refused(ProbeOutcome::DecoderFailed, result);
-            }
+        if (index == videoIndex) {
+            decoderContext->framerate = av_guess_frame_rate(input.get(), &stream, nullptr);
         }
-        slots[i] = std::move(decoderContext);
-        if (slots[i]->codec_type == AVMEDIA_TYPE_VIDEO) {
-            videoIndex = static_cast<int>(i);
-            RecordVideoFields(facts, stream, *slots[i]);
+        result = avcodec_open2(decoderContext.get(), decoder, nullptr);
+        if (result < 0) {
+            return Refused(ProbeOutcome::DecoderFailed, result);
         }
-        facts.durationUs = input->duration;
+        if (index == videoIndex) {
+            RecordVideoFields(facts, stream, *decoderContext);
+        }
+    }
+    // As long as the converted streams: one left out may stretch the
+    // container's length to hours.
+    if (videoIndex >= 0 || audioIndex >= 0) {
+        facts.durationUs = ConvertedDurationUs(*input, videoIndex, audioIndex);
     }
 
     if (facts.videoBitRate == 0) {

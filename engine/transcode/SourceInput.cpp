@@ -6,32 +6,8 @@
 #include "engine/ffmpeg/LocalFileUrl.h"
 #include "engine/ffmpeg/PacketTime.h"
 #include "engine/probe/SourceChecks.h"
-#include "engine/probe/StreamRules.h"
-
-namespace {
-
-// The stream of this type to convert: the first one marked default, else
-// the first one; -1 when there is none with a decoder.
-std::int32_t ChooseStream(const AVFormatContext& input, AVMediaType type)
-{
-    std::int32_t first = -1;
-    for (unsigned j = 0; j < input.nb_streams; ++j) {
-        const AVStream& stream = *input.streams[j];
-        if (stream.codecpar->codec_type != type || IsNeverConverted(stream) ||
-            avcodec_find_decoder(stream.codecpar->codec_id) == nullptr) {
-            continue;
-        }
-        if ((stream.disposition & AV_DISPOSITION_DEFAULT) != 0) {
-            return static_cast<std::int32_t>(j);
-        }
-        if (first < 0) {
-            first = static_cast<std::int32_t>(j);
-        }
-    }
-    return first;
-}
-
-}  // namespace
+#include "engine/probe/StreamChoice.h"
+#include "engine/video/LastPicture.h"
 
 int SourceInput::Open(const std::string& path)
 {
@@ -45,8 +21,8 @@ int SourceInput::Open(const std::string& path)
     if (result < 0) {
         return result;
     }
-    videoIndex_ = ChooseStream(*rawInput, AVMEDIA_TYPE_VIDEO);
-    audioIndex_ = ChooseStream(*rawInput, AVMEDIA_TYPE_AUDIO);
+    videoIndex_ = ChooseVideoStream(*rawInput);
+    audioIndex_ = ChooseAudioStream(*rawInput, videoIndex_);
     for (unsigned j = 0; j < rawInput->nb_streams; ++j) {
         const auto index = static_cast<std::int32_t>(j);
         if (index != videoIndex_ && index != audioIndex_) {
@@ -54,9 +30,22 @@ int SourceInput::Open(const std::string& path)
         }
     }
     // Timestamps that jump further than the whole input are broken clocks.
-    const std::int64_t length = rawInput->duration != AV_NOPTS_VALUE ? rawInput->duration : 0;
+    // The input is as long as the converted streams: one left out may
+    // stretch the container's length to hours.
+    const std::int64_t converted = ConvertedDurationUs(*rawInput, videoIndex_, audioIndex_);
+    const std::int64_t length = converted != AV_NOPTS_VALUE ? converted : 0;
+    statedSeconds_ = length > 0 && rawInput->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE
+                         ? static_cast<double>(length) / AV_TIME_BASE
+                         : 0.0;
     continuity_ = TimestampContinuity::ForInput((rawInput->iformat->flags & AVFMT_TS_DISCONT) != 0, length);
     maxGapUs_ = std::max<std::int64_t>(10 * std::int64_t{AV_TIME_BASE}, length + AV_TIME_BASE);
+    if (videoIndex_ >= 0) {
+        AVStream* video = rawInput->streams[videoIndex_];
+        const AVRational rate = av_guess_frame_rate(rawInput, video, nullptr);
+        if (rate.num > 0 && rate.den > 0) {
+            usualFrameTicks_ = std::max<std::int64_t>(1, av_rescale_q(1, av_inv_q(rate), video->time_base));
+        }
+    }
     format_ = std::move(input);
     return 0;
 }
@@ -103,9 +92,17 @@ int SourceInput::Read()
     return read;
 }
 
+double SourceInput::videoReachSeconds() const
+{
+    return LastPictureEnd(videoUsualReachSeconds_, reachSeconds_[0], reachSeconds_[1]);
+}
+
 void SourceInput::Continue(AVPacket& packet)
 {
     const int slot = StreamSlot(packet);
+    if ((packet.flags & AV_PKT_FLAG_CORRUPT) != 0) {
+        ++corruptPackets_;
+    }
     const AVRational timeBase = format_->streams[packet.stream_index]->time_base;
     std::int64_t offset = continuity_.offset();
     if (packet.dts != AV_NOPTS_VALUE) {
@@ -126,6 +123,14 @@ void SourceInput::Continue(AVPacket& packet)
         return;
     }
     const std::int64_t start = format_->start_time != AV_NOPTS_VALUE ? format_->start_time : 0;
-    const double seconds = av_q2d(timeBase) * static_cast<double>(end) - static_cast<double>(start) / AV_TIME_BASE;
-    reachSeconds_[static_cast<std::size_t>(slot)] = std::max(reachSeconds_[static_cast<std::size_t>(slot)], seconds);
+    const auto seconds = [&](std::int64_t ticks) {
+        return av_q2d(timeBase) * static_cast<double>(ticks) - static_cast<double>(start) / AV_TIME_BASE;
+    };
+    reachSeconds_[static_cast<std::size_t>(slot)] =
+        std::max(reachSeconds_[static_cast<std::size_t>(slot)], seconds(end));
+    if (slot == 0) {
+        const std::int64_t usualEnd =
+            usualFrameTicks_ > 0 && packet.duration > usualFrameTicks_ ? end - packet.duration + usualFrameTicks_ : end;
+        videoUsualReachSeconds_ = std::max(videoUsualReachSeconds_, seconds(usualEnd));
+    }
 }

@@ -5,6 +5,7 @@
 // converts, the timeline kept continuous across broken clocks, and how far
 // each converted stream reached. Belongs to the worker thread.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -15,11 +16,10 @@
 
 class SourceInput {
 public:
-    // Opens the source and chooses the streams to convert: for each of video
-    // and audio the first stream marked default, else the first one, that a
-    // decoder exists for. Every other stream is discarded, so the demuxer
-    // neither reads it nor stops at it (a cut-off file's unused track may
-    // point past the end). 0, or the AVERROR code.
+    // Opens the source and chooses the streams to convert as the probe does
+    // (engine/probe/StreamChoice.h). Every other stream is discarded, so the
+    // demuxer neither reads it nor stops at it (a cut-off file's unused track
+    // may point past the end). 0, or the AVERROR code.
     int Open(const std::string& path);
     bool AllocatePacket();
 
@@ -53,9 +53,20 @@ public:
     void Continue(AVPacket& packet);
 
     // How far the converted video and audio reached, in seconds from the
-    // source's start: the finished output is held to it.
-    double videoReachSeconds() const { return reachSeconds_[0]; }
+    // source's start: the finished output is held to it. A video packet
+    // counts no longer than a frame's usual length (a damaged index may give
+    // the last one seconds), or as long as it says up to the sound's end;
+    // see LastPictureEnd.
+    double videoReachSeconds() const;
     double audioReachSeconds() const { return reachSeconds_[1]; }
+    // How far the packets' times reached, each packet as long as it says:
+    // what was read, for judging whether the source was cut.
+    double packetsReachSeconds() const { return std::max(reachSeconds_[0], reachSeconds_[1]); }
+    // The length the source states for the converted streams; 0 when it
+    // states none (a guess from the bit rate is none).
+    double statedSeconds() const { return statedSeconds_; }
+    // Packets of the converted streams the demuxer marked as damaged.
+    std::int64_t corruptPackets() const { return corruptPackets_; }
     // The read that ended the input early; 0 when it ended at its end.
     int readError() const { return readError_; }
 
@@ -68,6 +79,10 @@ private:
     TimestampContinuity continuity_{0, 0};
     std::int64_t maxGapUs_ = 0;
     std::array<double, 2> reachSeconds_{};  // video, audio
+    double videoUsualReachSeconds_ = 0.0;   // each video packet at most a usual frame long
+    std::int64_t usualFrameTicks_ = 0;      // a video frame's usual length in its time base; 0 unknown
+    double statedSeconds_ = 0.0;
+    std::int64_t corruptPackets_ = 0;
     int readError_ = 0;
     PacketPtr packet_;
 };

@@ -19,7 +19,7 @@ DecodeResult DrainEverything(TranscodeFile& file, PathSink& sink)
     if (file.audio && file.audio->DrainDecoder(sink) == DecodeResult::Failed) {
         result = DecodeResult::Failed;
     }
-    file.video->Finish(sink);
+    file.video->Finish(sink, file.audio ? file.input.audioReachSeconds() : 0.0);
     if (file.audio && !file.audio->Finish(sink)) {
         return DecodeResult::Failed;
     }

@@ -17,20 +17,22 @@
 
 namespace {
 
-// What the file lost on the way: the damaged packets skipped, and a source
+// What the file lost on the way: the damaged packets skipped, the damaged
+// pictures concealed and packets the source marked damaged, and a source
 // whose data ends before its stated length.
 FileWarnings CollectWarnings(const TranscodeFile& file, bool stopped)
 {
     FileWarnings warnings;
     warnings.damagedPackets = file.video->damagedPackets() + (file.audio ? file.audio->damagedPackets() : 0);
+    warnings.concealedPictures = file.video->concealedPictures();
     const SourceInput& input = file.input;
-    const double read = std::max(input.videoReachSeconds(), input.audioReachSeconds());
-    const AVFormatContext& format = input.format();
-    const bool statedLength = format.duration != AV_NOPTS_VALUE && format.duration > 0 &&
-                              format.duration_estimation_method != AVFMT_DURATION_FROM_BITRATE;
-    const double stated = statedLength ? static_cast<double>(format.duration) / AV_TIME_BASE : 0.0;
-    if (!stopped && EndsEarly(input.readError() != 0, read, stated)) {
-        warnings.cut = SourceCut{read, stated};
+    warnings.corruptPackets = input.corruptPackets();
+    ReadExtent read;
+    read.packets = input.packetsReachSeconds();
+    read.shown = std::max(input.videoReachSeconds(), input.audioReachSeconds());
+    read.output = std::max(file.muxer.videoSeconds(), file.muxer.audioSeconds());
+    if (!stopped) {
+        warnings.cut = JudgeCut(input.readError() != 0, read, input.statedSeconds());
     }
     return warnings;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/picture/PicturePlan.h"
+#include "engine/video/AverageRate.h"
 #include "engine/video/EncoderTimeBase.h"
 
 extern "C" {
@@ -76,7 +77,7 @@ void SetSameAsSourceTimeBase(AVCodecContext& encoder, AVCodecContext& decoder, c
             TwoDecimals(static_cast<float>(decoder.framerate.num) / static_cast<float>(decoder.framerate.den));
         decoder.framerate = AVRational{Hundredths(rate), 100};
     }
-    const AVRational average = inStream.avg_frame_rate;
+    const AVRational average = AverageFrameRate(inStream);
     if (average.den != 0) {
         encoder.time_base = av_inv_q(average);
         if (encoder.time_base.den > 65535 && encoder.time_base.num != 0) {
@@ -167,7 +168,7 @@ void ConfigureVideoEncoder(const JobSettings& settings, const VideoDisplay& disp
 
     // Above 100 fps the source's own average rate is the grid; a chosen
     // rate always stands.
-    const AVRational average = inStream.avg_frame_rate;
+    const AVRational average = AverageFrameRate(inStream);
     if (settings.outFrameRate == 0.0 && decoder.time_base.den != 0 && decoder.framerate.den != 0 &&
         decoder.framerate.num / decoder.framerate.den > 100 && average.num != 0 && average.den != 0) {
         outStream.time_base = av_inv_q(average);

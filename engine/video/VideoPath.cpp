@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/ffmpeg/PacketTime.h"
+#include "engine/video/LastPicture.h"
 #include "engine/video/VideoEncoder.h"
 
 VideoPath::VideoPath(StreamDecoder decoder, AVStream& stream, std::int64_t containerStart, std::int64_t maxGapUs)
@@ -69,6 +70,15 @@ DecodeResult VideoPath::TakePacket(const AVPacket& packet, PathSink& sink)
     const std::int64_t end = PacketEnd(packet);
     if (end != AV_NOPTS_VALUE && (!grid_.packetsEnd || end > *grid_.packetsEnd)) {
         grid_.packetsEnd = end;
+    }
+    if (end != AV_NOPTS_VALUE) {
+        const AVRational rate = decoder_.context().framerate;
+        const std::int64_t usual =
+            rate.num > 0 && rate.den > 0 ? av_rescale_q(1, av_inv_q(rate), stream_->time_base) : packet.duration;
+        const std::int64_t usualEnd = packet.duration > usual ? end - packet.duration + usual : end;
+        if (!grid_.packetsUsualEnd || usualEnd > *grid_.packetsUsualEnd) {
+            grid_.packetsUsualEnd = usualEnd;
+        }
     }
     // An empty packet (an unchanged picture in some captures) carries only
     // its time: given to a decoder it would end its stream.
@@ -298,7 +308,7 @@ void VideoPath::TakeFrame(AVFrame& decoded, PathSink& sink)
     PlaceFiltered(sink);
 }
 
-void VideoPath::Finish(PathSink& sink)
+void VideoPath::Finish(PathSink& sink, double soundEndSeconds)
 {
     DrainFilters(sink);
     if (!grid_.heldPosition) {
@@ -307,11 +317,16 @@ void VideoPath::Finish(PathSink& sink)
     std::int64_t untilSlot = std::llround(*grid_.heldPosition + SourceFrameSlots());
     if (!sink.stop.stop_requested()) {
         // Packets that gave no picture (unchanged screen-capture frames)
-        // still count: the last picture lasts to the end of the last packet.
-        if (grid_.start && grid_.packetsEnd) {
-            const double lastPacketEnd =
-                static_cast<double>(*grid_.packetsEnd - *grid_.start) * av_q2d(stream_->time_base) / SlotSeconds() +
-                grid_.shiftSlots;
+        // still count: the last picture lasts to the end of the last packet,
+        // as far as its length is believed.
+        if (grid_.start && grid_.packetsEnd && grid_.packetsUsualEnd) {
+            const std::int64_t origin = containerStart_ != AV_NOPTS_VALUE
+                                            ? av_rescale_q(containerStart_, AV_TIME_BASE_Q, stream_->time_base)
+                                            : 0;
+            const auto soundTicks = static_cast<std::int64_t>(soundEndSeconds / av_q2d(stream_->time_base));
+            const double soundEnd = soundEndSeconds > 0.0 ? Position(origin + soundTicks, *grid_.start) : 0.0;
+            const double lastPacketEnd = LastPictureEnd(Position(*grid_.packetsUsualEnd, *grid_.start),
+                                                        Position(*grid_.packetsEnd, *grid_.start), soundEnd);
             untilSlot = std::max<std::int64_t>(untilSlot, std::llround(lastPacketEnd));
         }
     }

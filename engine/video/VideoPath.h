@@ -33,8 +33,11 @@ struct FrameGrid {
     std::optional<std::int64_t> start;   // input time of slot 0, in the stream's time base
     double shiftSlots = 0.0;             // added to positions after a jump the packets did not show
     // Where the video's packets end (their latest pts plus duration, in the
-    // stream's time base): the last picture lasts until there.
+    // stream's time base), and where they end with each one at most a
+    // frame's usual length: the last picture lasts until there (see
+    // LastPictureEnd).
     std::optional<std::int64_t> packetsEnd;
+    std::optional<std::int64_t> packetsUsualEnd;
 };
 
 class VideoPath {
@@ -53,8 +56,10 @@ public:
     DecodeResult TakePacket(const AVPacket& packet, PathSink& sink);
     DecodeResult DrainDecoder(PathSink& sink);
     // End of the video: the filters' last pictures, then the held frame
-    // fills its own length (or up to the end of the last packet).
-    void Finish(PathSink& sink);
+    // fills its own length, or up to the end of the last packet (as far as
+    // LastPictureEnd believes it, with the sound ending at soundEndSeconds
+    // from the input's start; 0 without sound).
+    void Finish(PathSink& sink, double soundEndSeconds);
     void FlushEncoder(PathSink& sink) { sink.Encode(*encoder_, nullptr, outIndex_); }
     // A continued file: the output already holds the video up to `end`
     // (ticks of `timeBase`), so slots before it are filled by nothing the
@@ -66,6 +71,8 @@ public:
     // Packets given to the decoder, and those it rejected as damaged.
     std::int64_t packets() const { return packets_; }
     std::int64_t damagedPackets() const { return decoder_.damaged(); }
+    // Pictures the decoder gave with damage concealed.
+    std::int64_t concealedPictures() const { return decoder_.concealed(); }
     const SparedWork& spared() const { return spared_; }
 
 private:

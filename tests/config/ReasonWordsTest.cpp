@@ -178,3 +178,28 @@ TEST(ReasonWords, CopiedStreamsSayWhichWereCopied)
         EXPECT_EQ(DescribeCopied(c.copied, marked), c.window);
     }
 }
+
+// Damage the decoder concealed and packets the source marked damaged are told
+// too, before the packets skipped.
+TEST(ReasonWords, ConcealedPicturesAndMarkedPacketsAreTold)
+{
+    const auto parts = [](std::int64_t concealed, std::int64_t skipped, std::int64_t marked) {
+        FileWarnings warnings;
+        warnings.concealedPictures = concealed;
+        warnings.damagedPackets = skipped;
+        warnings.corruptPackets = marked;
+        EXPECT_EQ(warnings.any(), concealed + skipped + marked > 0);
+        return DescribeWarnings(warnings, EnglishWords);
+    };
+    EXPECT_EQ(parts(1, 0, 0), std::vector<std::string>{"1 damaged picture was concealed"});
+    EXPECT_EQ(parts(0, 0, 1), std::vector<std::string>{"1 packet was marked damaged in the source"});
+    EXPECT_EQ(parts(4, 1, 8),
+              (std::vector<std::string>{"4 damaged pictures were concealed", "1 damaged packet was skipped",
+                                        "8 packets were marked damaged in the source"}));
+    EXPECT_TRUE(parts(0, 0, 0).empty());
+    const WordLookup keys = [](std::string_view key, std::string_view) { return "<" + std::string(key) + " %1>"; };
+    FileWarnings many;
+    many.concealedPictures = 2;
+    many.corruptPackets = 3;
+    EXPECT_EQ(DescribeWarnings(many, keys), (std::vector<std::string>{"<hmxf 2>", "<bjsh 3>"}));
+}

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,8 @@ void ExpectSameRecord(const JobRecord& a, const JobRecord& b)
         EXPECT_EQ(a.files[i].result.warnings.cut.has_value(), b.files[i].result.warnings.cut.has_value());
         EXPECT_EQ(a.files[i].result.resumedAtSeconds, b.files[i].result.resumedAtSeconds);
         EXPECT_EQ(a.files[i].result.warnings.dateNotKept, b.files[i].result.warnings.dateNotKept);
+        EXPECT_EQ(a.files[i].result.warnings.concealedPictures, b.files[i].result.warnings.concealedPictures);
+        EXPECT_EQ(a.files[i].result.warnings.corruptPackets, b.files[i].result.warnings.corruptPackets);
     }
 }
 
@@ -92,6 +95,8 @@ std::vector<RecordCase> RecordCases()
     finished.files[2].result.warnings.cut = SourceCut{4.0, 14.0};
     finished.files[2].result.resumedAtSeconds = 297.5;
     finished.files[2].result.warnings.dateNotKept = true;
+    finished.files[2].result.warnings.concealedPictures = 4;
+    finished.files[2].result.warnings.corruptPackets = 8;
     finished.files[2].result.outPath = "/o/c(0).mp4";
     cases.push_back({"FailedAndConvertedWithWarnings", finished});
 
@@ -126,6 +131,27 @@ TEST_P(JobRecordRoundTrip, ReadsBackWhatWasWritten)
 
 INSTANTIATE_TEST_SUITE_P(States, JobRecordRoundTrip, testing::ValuesIn(RecordCases()),
                          [](const testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+
+// A record from before the concealed pictures were counted has two numbers
+// fewer on each result line: it still reads, with none counted.
+TEST(JobRecord, ReadsARecordWithoutTheConcealedCounts)
+{
+    JobRecord record = ThreeFiles();
+    record.files[0].result.warnings.damagedPackets = 3;
+    std::istringstream lines(FormatJobRecord(record));
+    std::string older;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("result ")) {
+            ASSERT_TRUE(line.ends_with(" 0 0"));
+            line.resize(line.size() - 4);
+        }
+        older += line + '\n';
+    }
+    const std::optional<JobRecord> read = ParseJobRecord(older);
+    ASSERT_TRUE(read.has_value()) << older;
+    ExpectSameRecord(record, *read);
+    EXPECT_EQ(read->files[0].result.warnings.damagedPackets, 3);
+}
 
 TEST(JobRecord, RefusesTextThatIsNotAWholeRecord)
 {

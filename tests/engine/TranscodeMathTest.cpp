@@ -13,6 +13,8 @@
 #include "engine/picture/PicturePlan.h"
 #include "engine/transcode/TimestampContinuity.h"
 #include "engine/transcode/TranscodeProgress.h"
+#include "engine/video/AverageRate.h"
+#include "engine/video/LastPicture.h"
 
 TEST(LetterboxFit, FitsTheDisplayedShapeAndCentresWithEvenValues)
 {
@@ -413,5 +415,76 @@ TEST(DamagedData, SourceEndsEarlyWhenItsDataStopsShortOfItsLength)
     for (const auto& c : cases) {
         EXPECT_EQ(EndsEarly(c.readError, c.read, c.stated), c.early)
             << c.read << " of " << c.stated << (c.readError ? " after an error" : "");
+    }
+}
+
+// A cut is judged by what was read: the packets' times as they say, or the
+// output where packets carry none; it is told at what the output shows.
+TEST(DamagedData, CutIsJudgedByWhatWasRead)
+{
+    const struct {
+        const char* what;
+        bool readError;
+        ReadExtent read;
+        double stated;
+        std::optional<double> toldAt;  // empty: no cut
+    } cases[] = {
+        {"all read", false, {24.0, 24.0, 24.0}, 24.0, std::nullopt},
+        {"packets without times, all converted", false, {0.0, 0.0, 24.0}, 24.0, std::nullopt},
+        {"a cut file", false, {3.1, 3.1, 3.1}, 5.0, 3.1},
+        {"a cut file without times", true, {0.0, 0.0, 4.0}, 14.0, 4.0},
+        {"a last packet seconds long, all read", false, {7.9, 2.2, 2.2}, 7.9, std::nullopt},
+        {"a cut file whose last packet is seconds long", false, {8.1, 2.3, 2.3}, 31.0, 2.3},
+    };
+    for (const auto& c : cases) {
+        const std::optional<SourceCut> cut = JudgeCut(c.readError, c.read, c.stated);
+        ASSERT_EQ(cut.has_value(), c.toldAt.has_value()) << c.what;
+        if (cut) {
+            EXPECT_DOUBLE_EQ(cut->readSeconds, *c.toldAt) << c.what;
+            EXPECT_DOUBLE_EQ(cut->statedSeconds, c.stated) << c.what;
+        }
+    }
+}
+
+// The last picture lasts a frame's usual length, or as long as its packet
+// says while the sound still plays.
+TEST(LastPicture, HeldNoLongerThanAFrameOrTheSound)
+{
+    const struct {
+        const char* what;
+        double usual, stated, sound, end;
+    } cases[] = {
+        {"a usual last frame", 2.16, 2.16, 2.24, 2.16},
+        {"a damaged length, the sound a little longer", 2.16, 7.92, 2.24, 2.24},
+        {"a damaged length, no sound", 2.16, 7.92, 0.0, 2.16},
+        {"a still picture under a long sound", 1.04, 60.0, 60.0, 60.0},
+        {"a still picture longer than the sound", 1.04, 60.0, 30.0, 30.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(LastPictureEnd(c.usual, c.stated, c.sound), c.end) << c.what;
+    }
+}
+
+// The stated average rate stands unless the index shows the frames coming
+// far faster: then a long last sample stretched the length.
+TEST(AverageRate, IndexRateWhenALongLastSampleStretchedTheLength)
+{
+    const struct {
+        const char* what;
+        double stated;
+        std::int64_t frames;
+        double seconds;
+        double rate;
+    } cases[] = {
+        {"a steady 25 fps", 25.0, 56, 2.2, 25.0},
+        {"a last sample of 5.8 s", 7.07, 56, 2.2, 25.0},
+        {"variable rate, a little off", 29.5, 300, 9.9, 29.5},
+        {"an index of key frames only", 25.0, 11, 10.0, 25.0},
+        {"no index", 7.07, 0, 0.0, 7.07},
+        {"one entry", 7.07, 1, 0.0, 7.07},
+        {"no stated rate", 0.0, 56, 2.2, 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(TrustedAverageRate(c.stated, c.frames, c.seconds), c.rate) << c.what;
     }
 }
