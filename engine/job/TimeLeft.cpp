@@ -50,9 +50,7 @@ TimeLeft SecondsLeft(const std::vector<double>& lengths, int currentIndex, doubl
     const RemainingWork work = RemainingSourceSeconds(lengths, currentIndex, fileDoneSeconds);
     const int count = static_cast<int>(lengths.size());
     const int notStarted = std::max(0, count - std::max(currentIndex + 1, 0));
-    // A change of file costs the finishing of one and the set-up of the
-    // next: half of it is the file in work's own end.
-    const double finishing = currentIndex >= 0 && currentIndex < count ? pace.secondsPerFile / 2.0 : 0.0;
+    const double finishing = currentIndex >= 0 && currentIndex < count ? pace.finishSeconds : 0.0;
     const double file = work.file * fileCost + finishing;
     return {file, file + (work.job - work.file) / pace.jobSpeed + notStarted * pace.secondsPerFile};
 }
@@ -86,11 +84,11 @@ void TimeLeftEstimator::Measure(const Look& before, const Look& after)
         // finishing. Of this look's time, what its work took at the speed
         // of now was converting, the rest the change's own cost.
         changes_ += std::max(1, after.index - before.index);
-        changeCost_ += idle_;
+        finishCost_ += idle_;
         idle_ = 0.0;
         const double speed = Pace(before.wall).jobSpeed;
         const double working = speed > 0.0 ? std::min(wall, done / speed) : (done > 0.0 ? wall : 0.0);
-        changeCost_ += wall - working;
+        finishCost_ += wall - working;
         if (working > 0.0) {
             stretches_.push_back({after.wall, after.index, false, working, done});
         }
@@ -108,7 +106,7 @@ void TimeLeftEstimator::Measure(const Look& before, const Look& after)
         idle_ += wall;
     } else {
         // Before a file's first progress: opening it, setting up.
-        changeCost_ += wall;
+        startCost_ += wall;
     }
 }
 
@@ -135,14 +133,18 @@ PaceOfWork TimeLeftEstimator::Pace(double wallSeconds) const
         }
     }
     // A stall going on counts as one, until the next file shows it was the
-    // file's finishing.
-    const double idle = std::min(idle_, window);
+    // file's finishing; once the file's source is all read, it is that.
+    const int index = last_->index;
+    const bool allRead = index >= 0 && index < static_cast<int>(lengths_.size()) &&
+                         last_->fileDone >= lengths_[static_cast<std::size_t>(index)];
+    const double idle = allRead ? 0.0 : std::min(idle_, window);
     jobWall += idle;
     pace.fileSeconds += idle;
     pace.jobSpeed = jobWall > 0.0 ? jobDone / jobWall : 0.0;
     pace.fileSpeed = pace.fileSeconds > 0.0 ? fileDone / pace.fileSeconds : 0.0;
-    // Before the first change of file, the first file's set-up alone.
-    pace.secondsPerFile = changeCost_ / std::max(1, changes_);
+    // Every file so far started; all but the one in work finished.
+    pace.finishSeconds = changes_ > 0 ? finishCost_ / changes_ : 0.0;
+    pace.secondsPerFile = startCost_ / (changes_ + 1) + pace.finishSeconds;
     return pace;
 }
 

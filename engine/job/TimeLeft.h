@@ -34,11 +34,12 @@ struct PaceOfWork {
     double jobSpeed = 0.0;        // source seconds per wall second while converting, lately, across files
     double fileSpeed = 0.0;       // the same of the file in work alone
     double fileSeconds = 0.0;     // wall seconds that speed of the file was measured over
-    double secondsPerFile = 0.0;  // each change of file besides converting: finishing one, opening the next
+    double secondsPerFile = 0.0;  // what each file costs besides converting: opening, set-up, finishing
+    double finishSeconds = 0.0;   // of that, its end: the encoders' last frames, closing, the check
 };
 
 // What the rest takes at that pace: the file's rest at its own speed (at
-// the job's while it has measured little of its own) with its finishing,
+// the job's while it has measured little of its own) and its finishing,
 // and for the job every file not started at the job's speed with its own
 // cost. Nothing (zeros) without a speed.
 struct TimeLeft {
@@ -96,8 +97,9 @@ private:
     std::deque<Stretch> stretches_;  // of the longest window, oldest first
     double idle_ = 0.0;              // wall seconds since the file in work's last progress
     bool fileMoved_ = false;         // the file in work has shown progress
-    double changeCost_ = 0.0;        // wall seconds the job's changes of file cost so far
-    int changes_ = 0;
+    double startCost_ = 0.0;         // wall seconds the files so far took before their first progress
+    double finishCost_ = 0.0;        // and after their last, to the next file's first
+    int changes_ = 0;                // changes of file so far
     std::optional<TimeLeft> shown_;
     double shownAt_ = 0.0;
     int shownIndex_ = -1;
