@@ -7,14 +7,19 @@
 # on a terminal (a pty) every time it is redrawn, and prints for 10 %, 50 %
 # and 90 % of each run's wall time the job's time left that the line showed
 # then against the wall time the job really still took: the error as a share
-# of the truth (+ means the estimate said longer). The words are rounded as
-# the user reads them (5 s, 10 s, a minute), which is part of the error.
+# of the truth (+ means the estimate said longer), and the worst error of
+# every redraw from 10 % of the wall time on while more than 5 s were left.
+# The words are rounded as the user reads them (5 s, 10 s, a minute), which
+# is part of the error. BUSY_AFTER makes the machine busier part way: a busy
+# loop on one core from that many seconds into each run to its end.
 #
 # usage:  bench/time-left.sh [WORKDIR]
 # environment (all optional):
 #   CLI=build/bin/reelsmith-cli   the converter to measure
 #   CLIPS=20 CLIP_SECONDS=8 LONG_SECONDS=240   the inputs
 #   ORDERS="clips-first long-first"            the runs
+#   SIZE=1280x720                              the output's frame size
+#   BUSY_AFTER=                                seconds; empty: no busy loop
 set -u -o pipefail
 
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -24,6 +29,8 @@ CLIPS=${CLIPS:-20}
 CLIP_SECONDS=${CLIP_SECONDS:-8}
 LONG_SECONDS=${LONG_SECONDS:-240}
 ORDERS=${ORDERS:-"clips-first long-first"}
+SIZE=${SIZE:-1280x720}
+BUSY_AFTER=${BUSY_AFTER:-}
 
 die() { echo "time-left.sh: $*" >&2; exit 1; }
 [ -x "$CLI" ] || die "no converter at $CLI (build it, or set CLI)"
@@ -48,7 +55,7 @@ for i in $(seq -w 1 "$CLIPS"); do
 done
 make_input long.mp4 "$LONG_SECONDS"
 
-echo "# time left shown by reelsmith-cli vs the truth: $CLIPS clips of ${CLIP_SECONDS}s and one of ${LONG_SECONDS}s, 640x360 -> 1280*720 25 fps"
+echo "# time left shown by reelsmith-cli vs the truth: $CLIPS clips of ${CLIP_SECONDS}s and one of ${LONG_SECONDS}s, 640x360 -> $SIZE 25 fps${BUSY_AFTER:+, a busy loop on one core from ${BUSY_AFTER}s}"
 echo "# load before: $(cut -d ' ' -f 1-3 /proc/loadavg), $(nproc) cores"
 for order in $ORDERS; do
     case "$order" in
@@ -58,11 +65,13 @@ for order in $ORDERS; do
     esac
     out="$W/out-$order"
     rm -rf "$out" && mkdir -p "$out"
-    python3 - "$order" "$CLI" convert -o "$out" --size 1280x720 --rate 25 --quality 2000k \
+    BUSY_AFTER="$BUSY_AFTER" python3 - "$order" "$CLI" convert -o "$out" --size "$SIZE" --rate 25 --quality 2000k \
         --audio-quality 128k --sample-rate 44100 --always-encode "${files[@]}" <<'PY' || die "the $order run failed"
 import os, pty, re, subprocess, sys, time
 
 order, command = sys.argv[1], sys.argv[2:]
+busy_after = float(os.environ["BUSY_AFTER"]) if os.environ.get("BUSY_AFTER") else None
+busy = None
 primary, secondary = pty.openpty()
 start = time.monotonic()
 process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=secondary)
@@ -88,6 +97,8 @@ while True:
     if not chunk:
         break
     now = time.monotonic() - start
+    if busy is None and busy_after is not None and now >= busy_after:
+        busy = subprocess.Popen(["sh", "-c", "while :; do :; done"])
     pending += chunk
     *lines, pending = re.split(rb"[\r\n]", pending)
     for line in lines:
@@ -98,6 +109,9 @@ while True:
                 first_shown = now
 status = process.wait()
 total = time.monotonic() - start
+if busy is not None:
+    busy.kill()
+    busy.wait()
 if status not in (0,):
     print(f"  {order}: reelsmith-cli exited with {status}", file=sys.stderr)
     sys.exit(1)
@@ -113,6 +127,11 @@ for share in (0.10, 0.50, 0.90):
     said = before[-1][1]
     error = (said - truth) / truth
     print(f"    at {share:4.0%} ({at:5.1f} s): shown {said:5.0f} s, truth {truth:5.1f} s, error {error:+6.1%}")
+later = [(at, (said - (total - at)) / (total - at)) for at, said in shown if at >= 0.1 * total and total - at > 5.0]
+if later:
+    at, worst = max(later, key=lambda s: abs(s[1]))
+    within = sum(1 for _, error in later if abs(error) <= 0.15) / len(later)
+    print(f"    from 10 %: worst error {worst:+6.1%} at {at:5.1f} s; {within:.0%} of {len(later)} redraws within 15 %")
 PY
 done
 echo "# load after: $(cut -d ' ' -f 1-3 /proc/loadavg)"

@@ -83,6 +83,7 @@ constexpr std::array kLanguageTexts = std::to_array<LanguageText>({
     {kTishi, "sb", &Window::statusFailed},              // status: failed
     {kTishi, "hbsb", &Window::lastFileFailed},          // the job's last file failed
     {kTishi, "tzl", &Window::statusStopped},            // status: stopped, partial output kept
+    {kTishi, "zhz", &Window::statusConverting},         // status: the file in work
     {kTishi, "sbgs", &Window::filesFailed},             // end of job: how many failed (%1 of %2)
     {kTishi, "qgxwj", &Window::checkFilesFirst},        // job started with nothing checked
     {kTishi, "zdwjs", &Window::tooManyFiles},           // too many files checked (%1 at most, %2 checked)

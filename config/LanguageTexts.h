@@ -40,8 +40,8 @@ struct MainWindowTexts {
     // TISHI: messages and statuses
     std::string addFilesFirst, folderMissing, fileDone, jobCountJoin, jobCountEnd, statusConverted, statusFailed,
         lastFileFailed;
-    // TISHI: a stopped file and the end-of-job summary
-    std::string statusStopped, filesFailed, stoppedAt, warnedOne, warnedMany;
+    // TISHI: a stopped file, the file in work and the end-of-job summary
+    std::string statusStopped, statusConverting, filesFailed, stoppedAt, warnedOne, warnedMany;
     // TISHI: a job whose process died, offered at start; a resumed file's row
     std::string resumeQuestion, resumeButton, resumedAt;
     // TISHI: the line of a row's tooltip that tells which streams were

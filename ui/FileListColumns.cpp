@@ -33,9 +33,11 @@ int At(const std::vector<int>& widths, int column)
     return column < static_cast<int>(widths.size()) ? widths[static_cast<std::size_t>(column)] : 0;
 }
 
-bool ShowsText(const QList<int>& roles)
+// A cell's width changes with its text and with its icon.
+bool ChangesWidth(const QList<int>& roles)
 {
-    return roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole);
+    return roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole) ||
+           roles.contains(Qt::DecorationRole);
 }
 
 }  // namespace
@@ -71,11 +73,14 @@ FileListColumns::FileListColumns(CheckListView& list, int flexible) : list_(list
     Fit();
 }
 
-void FileListColumns::SetTextsToFit(int column, const QStringList& texts)
+void FileListColumns::SetTextsToFit(int column, const QStringList& texts, const QIcon& mark)
 {
     int widest = 0;
     for (const QString& text : texts) {
-        widest = std::max(widest, PlainCellWidth(text));
+        widest = std::max(widest, PlainCellWidth(text, QIcon()));
+        if (!mark.isNull()) {
+            widest = std::max(widest, PlainCellWidth(text, mark));
+        }
     }
     Slot(texts_, column) = widest;
     Fit();
@@ -95,7 +100,7 @@ bool FileListColumns::eventFilter(QObject* watched, QEvent* event)
 
 void FileListColumns::OnDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
-    if (!ShowsText(roles)) {
+    if (!ChangesWidth(roles)) {
         return;
     }
     MeasureCells(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column());
@@ -181,9 +186,10 @@ int FileListColumns::TitleWidth(int column) const
     return header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header).width();
 }
 
-int FileListColumns::PlainCellWidth(const QString& text) const
+int FileListColumns::PlainCellWidth(const QString& text, const QIcon& mark) const
 {
-    // What the list's delegate asks for a cell with this text and no box.
+    // What the list's delegate asks for a cell with this text, the mark
+    // before it if any, and no box.
     QStyleOptionViewItem option;
     option.initFrom(&list_);
     option.widget = &list_;
@@ -191,6 +197,15 @@ int FileListColumns::PlainCellWidth(const QString& text) const
     option.features = QStyleOptionViewItem::HasDisplay;
     option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     option.text = text;
+    if (!mark.isNull()) {
+        const int side = list_.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &list_);
+        const QSize wanted = list_.iconSize().isValid() ? list_.iconSize() : QSize(side, side);
+        const QSize actual = mark.actualSize(wanted);
+        option.features |= QStyleOptionViewItem::HasDecoration;
+        option.icon = mark;
+        option.decorationPosition = QStyleOptionViewItem::Left;
+        option.decorationSize = QSize(std::max(1, actual.width()), std::max(1, actual.height()));
+    }
     return list_.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &list_).width() + GridWidth();
 }
 

@@ -8,6 +8,7 @@
 // the user drags stays until the next fit. UI thread only; must go before
 // the list does.
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -24,8 +25,9 @@ public:
     // first. Hidden columns are left alone.
     FileListColumns(CheckListView& list, int flexible);
 
-    // Texts the column must have room for before any row shows them.
-    void SetTextsToFit(int column, const QStringList& texts);
+    // Texts the column must have room for before any row shows them, each
+    // also with `mark` before it when the mark is given (a warned result).
+    void SetTextsToFit(int column, const QStringList& texts, const QIcon& mark = QIcon());
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,7 +40,7 @@ private:
     void MeasureAllCells();
     void MeasureTitles();
     int TitleWidth(int column) const;
-    int PlainCellWidth(const QString& text) const;
+    int PlainCellWidth(const QString& text, const QIcon& mark) const;
     int GridWidth() const;
     void Fit();
 

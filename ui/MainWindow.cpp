@@ -30,6 +30,7 @@
 #include "ListColumn.h"
 #include "JobResumeOffer.h"
 #include "JobStarter.h"
+#include "ProgressTick.h"
 #include "KeyboardAccess.h"
 #include "MainWindowAnchors.h"
 #include "MainWindowIds.h"
@@ -135,8 +136,11 @@ void MainWindow::OnInitDialog()
     languagePath_ = LanguageFilePath(languageFile_);
     SetUpFileList();
     LoadMainWindowTexts();
-    columns_->SetTextsToFit(ColumnIndex(ListColumn::Status), {Text(texts_.statusReady), Text(texts_.statusConverted),
-                                                              Text(texts_.statusFailed), Text(texts_.statusStopped)});
+    // A converted file's status may carry the warning mark.
+    columns_->SetTextsToFit(ColumnIndex(ListColumn::Status),
+                            {Text(texts_.statusReady), Text(texts_.statusConverting), Text(texts_.statusConverted),
+                             Text(texts_.statusFailed), Text(texts_.statusStopped)},
+                            WarnedMark());
     LoadButtonPictures();
     QPalette listColours = FileList().palette();
     listColours.setColor(QPalette::Base, QColor(kListColour));

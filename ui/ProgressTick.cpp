@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include <QApplication>
+#include <QIcon>
 #include <QProgressBar>
 #include <QStringList>
 #include <QStyle>
@@ -12,6 +13,7 @@
 #include "DesktopNotifier.h"
 #include "DisplayText.h"
 #include "JobEndNotice.h"
+#include "engine/job/JobPercent.h"
 #include "engine/job/TimeLeftText.h"
 #include "ProgressDialog.h"
 #include "CheckListView.h"
@@ -38,6 +40,11 @@ double SteadySeconds()
 
 }  // namespace
 
+QIcon WarnedMark()
+{
+    return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+}
+
 ProgressTick::ProgressTick(const JobWindowParts& parts, ProgressDialog& dialog)
     : parts_(parts),
       dialog_(dialog),
@@ -52,6 +59,9 @@ void ProgressTick::Start(std::vector<int> jobRows, std::vector<double> lengths)
     done_ = 0;
     shown_ = 0;
     active_ = true;
+    inWork_ = -1;
+    inWorkBefore_.clear();
+    lengths_ = lengths;
     timeLeft_.emplace(std::move(lengths));
     startedAt_ = clock_();
     dialog_.FileTimeLeft().clear();
@@ -122,9 +132,10 @@ void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
     }));
     dialog_.JobLine().setText(QString::number(done_) + QLatin1Char(' ') + Text(texts.jobCountJoin) + QLatin1Char(' ') +
                               QString::number(total) + QLatin1Char(' ') + Text(texts.jobCountEnd));
-    dialog_.JobBar().setValue(total > 0 ? done_ * 100 / total : 0);
+    dialog_.JobBar().setValue(JobPercentDone(lengths_, total, index, job.fileDoneSeconds, job.percent));
     dialog_.FileBar().setValue(std::clamp(job.percent, 0, 100));
     ShowTimeLeft(job, total);
+    MarkInWork(job, index, total);
 
     // Files before the one in work are done: their rows get their results
     // once.
@@ -176,8 +187,32 @@ bool ProgressTick::ActWhenDone(WhenDone action)
     return false;
 }
 
+void ProgressTick::MarkInWork(const JobSnapshot& job, int index, int total)
+{
+    const bool working = index >= 0 && index < total && !job.ended &&
+                         job.files[static_cast<std::size_t>(index)].status == FileStatus::Pending;
+    if (!working || index == inWork_) {
+        return;
+    }
+    const int row = jobRows_[static_cast<std::size_t>(index)];
+    inWork_ = index;
+    inWorkBefore_ = parts_.list.GetItemText(row, ColumnIndex(ListColumn::Status));
+    SetStatus(row, parts_.texts.statusConverting);
+    // An earlier job's explanation and mark are not this run's.
+    if (QTableWidgetItem* cell = parts_.list.item(row, ColumnIndex(ListColumn::Status))) {
+        cell->setToolTip(QString());
+        cell->setIcon(QIcon());
+    }
+}
+
 void ProgressTick::ShowResult(int jobIndex, const FileResult& result)
 {
+    if (jobIndex == inWork_ && result.status == FileStatus::Pending) {
+        parts_.list.SetItemText(jobRows_[static_cast<std::size_t>(jobIndex)], ColumnIndex(ListColumn::Status),
+                                inWorkBefore_);
+        inWork_ = -1;
+        return;
+    }
     ShowResultInRow(jobRows_[static_cast<std::size_t>(jobIndex)], result);
 }
 
@@ -222,7 +257,7 @@ void ProgressTick::ShowResultInRow(int row, const FileResult& result)
     }
     if (QTableWidgetItem* cell = list.item(row, ColumnIndex(ListColumn::Status))) {
         cell->setToolTip(tip);
-        cell->setIcon(warned ? QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
+        cell->setIcon(warned ? WarnedMark() : QIcon());
     }
 }
 

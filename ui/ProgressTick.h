@@ -24,6 +24,10 @@
 
 class DesktopNotifier;
 class ProgressDialog;
+class QIcon;
+
+// The mark beside the status of a file converted with warnings.
+QIcon WarnedMark();
 
 class ProgressTick {
 public:
@@ -60,6 +64,9 @@ private:
     // finished: every file had its turn; else the job was stopped.
     void EndJob(const JobSnapshot& job, bool finished, bool stopped);
     void ShowTimeLeft(const JobSnapshot& job, int total);
+    // The row of the file in work says so until its result shows; a row
+    // the job leaves without a result gets its earlier status back.
+    void MarkInWork(const JobSnapshot& job, int index, int total);
     void BringWindowForward();
     // The dialog's "When done" choice for a job that ran to its end; true
     // when the program is quitting.
@@ -71,6 +78,9 @@ private:
     int done_ = 0;   // converted files
     int shown_ = 0;  // files whose rows have their result
     bool active_ = false;
+    std::vector<double> lengths_;  // of the job's files, in source seconds
+    int inWork_ = -1;              // the job file whose row says Converting
+    QString inWorkBefore_;         // what that row said before
     std::optional<TimeLeftEstimator> timeLeft_;
     double startedAt_ = 0.0;
     std::function<double()> clock_;

@@ -10,16 +10,10 @@ namespace {
 constexpr double kFirstSeconds = 3.0;      // nothing shown before
 constexpr double kFirstShareOfJob = 0.01;  // nor before this share of the job's source is done
 constexpr double kShortestWindow = 4.0;
-constexpr double kLongestWindow = 60.0;
-constexpr double kSmoothingSeconds = 4.0;  // the shown value's time constant
-
-// Sums over the looks of a window.
-struct PaceSums {
-    double convertingSeconds = 0.0;
-    double convertedSeconds = 0.0;
-    double otherSeconds = 0.0;
-    int fileChanges = 0;
-};
+constexpr double kLongestWindow = 12.0;
+// The file in work's own speed counts fully once measured over this long.
+constexpr double kFileSettleSeconds = 3.0;
+constexpr double kSmoothingSeconds = 2.0;  // the shown value's time constant
 
 }  // namespace
 
@@ -40,70 +34,30 @@ RemainingWork RemainingSourceSeconds(const std::vector<double>& lengths, int cur
     return work;
 }
 
-PaceOfWork MeasurePace(const std::deque<JobLook>& looks, double windowSeconds)
+TimeLeft SecondsLeft(const std::vector<double>& lengths, int currentIndex, double fileDoneSeconds,
+                     const PaceOfWork& pace)
 {
-    if (looks.size() < 2) {
+    if (!(pace.jobSpeed > 0.0)) {
         return {};
     }
-    const double from = looks.back().wallSeconds - windowSeconds;
-    PaceSums sums;
-    // Looks that span a change of file: their work is added once the
-    // converting speed is known.
-    std::vector<std::pair<double, double>> changes;  // wall seconds, source seconds
-    for (std::size_t i = 1; i < looks.size(); ++i) {
-        const JobLook& before = looks[i - 1];
-        const JobLook& after = looks[i];
-        if (before.wallSeconds < from) {
-            continue;
-        }
-        const double wall = std::max(0.0, after.wallSeconds - before.wallSeconds);
-        const double done = std::max(0.0, after.jobDoneSeconds - before.jobDoneSeconds);
-        if (after.index != before.index) {
-            sums.fileChanges += std::max(1, after.index - before.index);
-            changes.emplace_back(wall, done);
-        } else if (after.fileDoneSeconds > before.fileDoneSeconds) {
-            sums.convertingSeconds += wall;
-            sums.convertedSeconds += done;
-        } else {
-            sums.otherSeconds += wall;
-        }
-    }
-    if (sums.fileChanges == 0) {
-        const double wall = sums.convertingSeconds + sums.otherSeconds;
-        return {wall > 0.0 ? sums.convertedSeconds / wall : 0.0, 0.0};
-    }
-    const double converting = sums.convertingSeconds > 0.0 ? sums.convertedSeconds / sums.convertingSeconds : 0.0;
-    for (const auto& [wall, done] : changes) {
-        const double working = converting > 0.0 ? std::min(wall, done / converting) : wall;
-        sums.convertingSeconds += working;
-        sums.convertedSeconds += done;
-        sums.otherSeconds += wall - working;
-    }
-    if (!(sums.convertingSeconds > 0.0)) {
+    // Wall seconds per source second of the file in work: its own as far as
+    // it was measured, the job's for the rest.
+    const double own = std::clamp(pace.fileSeconds / kFileSettleSeconds, 0.0, 1.0);
+    if (own > 0.0 && !(pace.fileSpeed > 0.0)) {
         return {};
     }
-    return {sums.convertedSeconds / sums.convertingSeconds, sums.otherSeconds / sums.fileChanges};
+    const double fileCost = (own > 0.0 ? own / pace.fileSpeed : 0.0) + (1.0 - own) / pace.jobSpeed;
+    const RemainingWork work = RemainingSourceSeconds(lengths, currentIndex, fileDoneSeconds);
+    const int count = static_cast<int>(lengths.size());
+    const int notStarted = std::max(0, count - std::max(currentIndex + 1, 0));
+    const double finishing = currentIndex >= 0 && currentIndex < count ? pace.finishSeconds : 0.0;
+    const double file = work.file * fileCost + finishing;
+    return {file, file + (work.job - work.file) / pace.jobSpeed + notStarted * pace.secondsPerFile};
 }
 
 double SpeedWindowSeconds(double elapsedSeconds)
 {
     return std::clamp(elapsedSeconds / 2.0, kShortestWindow, kLongestWindow);
-}
-
-TimeLeft SecondsLeft(const std::vector<double>& lengths, int currentIndex, double fileDoneSeconds,
-                     const PaceOfWork& pace)
-{
-    if (!(pace.speed > 0.0)) {
-        return {};
-    }
-    const RemainingWork work = RemainingSourceSeconds(lengths, currentIndex, fileDoneSeconds);
-    const int count = static_cast<int>(lengths.size());
-    const int notStarted = std::max(0, count - std::max(currentIndex + 1, 0));
-    // A change of file costs the finishing of one and the set-up of the
-    // next: half of it is the file in work's own end.
-    const double finishing = currentIndex >= 0 && currentIndex < count ? pace.secondsPerFile / 2.0 : 0.0;
-    const double file = work.file / pace.speed + finishing;
-    return {file, file + (work.job - work.file) / pace.speed + notStarted * pace.secondsPerFile};
 }
 
 double SmoothTowards(double shownSeconds, double rawSeconds, double stepSeconds)
@@ -121,24 +75,104 @@ TimeLeftEstimator::TimeLeftEstimator(std::vector<double> lengths) : lengths_(std
     jobLength_ = std::accumulate(lengths_.begin(), lengths_.end(), 0.0);
 }
 
+void TimeLeftEstimator::Measure(const Look& before, const Look& after)
+{
+    const double wall = std::max(0.0, after.wall - before.wall);
+    const double done = std::max(0.0, after.jobDone - before.jobDone);
+    if (after.index != before.index) {
+        // The file before ended: its time since its last progress was its
+        // finishing. Of this look's time, what its work took at the speed
+        // of now was converting, the rest the change's own cost.
+        changes_ += std::max(1, after.index - before.index);
+        finishCost_ += idle_;
+        idle_ = 0.0;
+        const double speed = Pace(before.wall).jobSpeed;
+        const double working = speed > 0.0 ? std::min(wall, done / speed) : (done > 0.0 ? wall : 0.0);
+        finishCost_ += wall - working;
+        if (working > 0.0) {
+            stretches_.push_back({after.wall, after.index, false, working, done});
+        }
+        fileMoved_ = after.fileDone > 0.0;
+    } else if (after.fileDone > before.fileDone) {
+        // Time without progress inside a file was a stall: it slows the
+        // speed.
+        if (idle_ > 0.0) {
+            stretches_.push_back({before.wall, after.index, true, idle_, 0.0});
+            idle_ = 0.0;
+        }
+        stretches_.push_back({after.wall, after.index, fileMoved_, wall, done});
+        fileMoved_ = true;
+    } else if (fileMoved_) {
+        idle_ += wall;
+    } else {
+        // Before a file's first progress: opening it, setting up.
+        startCost_ += wall;
+    }
+}
+
+PaceOfWork TimeLeftEstimator::Pace(double wallSeconds) const
+{
+    PaceOfWork pace;
+    if (!last_) {
+        return pace;
+    }
+    const double window = SpeedWindowSeconds(wallSeconds);
+    const double from = wallSeconds - window;
+    double jobWall = 0.0;
+    double jobDone = 0.0;
+    double fileDone = 0.0;
+    for (const Stretch& stretch : stretches_) {
+        if (stretch.wall < from) {
+            continue;
+        }
+        jobWall += stretch.converting;
+        jobDone += stretch.converted;
+        if (stretch.inFile && stretch.index == last_->index) {
+            pace.fileSeconds += stretch.converting;
+            fileDone += stretch.converted;
+        }
+    }
+    // A stall going on counts as one, until the next file shows it was the
+    // file's finishing; once the file's source is all read, it is that.
+    const int index = last_->index;
+    const bool allRead = index >= 0 && index < static_cast<int>(lengths_.size()) &&
+                         last_->fileDone >= lengths_[static_cast<std::size_t>(index)];
+    const double idle = allRead ? 0.0 : std::min(idle_, window);
+    jobWall += idle;
+    pace.fileSeconds += idle;
+    pace.jobSpeed = jobWall > 0.0 ? jobDone / jobWall : 0.0;
+    pace.fileSpeed = pace.fileSeconds > 0.0 ? fileDone / pace.fileSeconds : 0.0;
+    // Every file so far started; all but the one in work finished.
+    pace.finishSeconds = changes_ > 0 ? finishCost_ / changes_ : 0.0;
+    pace.secondsPerFile = startCost_ / (changes_ + 1) + pace.finishSeconds;
+    return pace;
+}
+
 std::optional<TimeLeft> TimeLeftEstimator::Add(double wallSeconds, int currentIndex, double fileDoneSeconds,
                                                double jobDoneSeconds)
 {
-    if (!looks_.empty() && wallSeconds < looks_.back().wallSeconds) {
+    if (last_ && wallSeconds < last_->wall) {
         return shown_;
     }
-    looks_.push_back({wallSeconds, currentIndex, fileDoneSeconds, jobDoneSeconds});
-    while (looks_.size() > 2 && looks_[1].wallSeconds < wallSeconds - kLongestWindow) {
-        looks_.pop_front();
+    const Look look{wallSeconds, currentIndex, fileDoneSeconds, jobDoneSeconds};
+    if (last_) {
+        Measure(*last_, look);
     }
-    const double elapsed = wallSeconds;
-    const PaceOfWork pace = MeasurePace(looks_, SpeedWindowSeconds(elapsed));
-    if (elapsed < kFirstSeconds || !(jobLength_ > 0.0) || jobDoneSeconds < kFirstShareOfJob * jobLength_ ||
-        !(pace.speed > 0.0)) {
+    last_ = look;
+    while (!stretches_.empty() && stretches_.front().wall < wallSeconds - kLongestWindow) {
+        stretches_.pop_front();
+    }
+    const PaceOfWork pace = Pace(wallSeconds);
+    if (wallSeconds < kFirstSeconds || !(jobLength_ > 0.0) || jobDoneSeconds < kFirstShareOfJob * jobLength_ ||
+        !(pace.jobSpeed > 0.0)) {
         shown_.reset();
         return shown_;
     }
     const TimeLeft raw = SecondsLeft(lengths_, currentIndex, fileDoneSeconds, pace);
+    if (!(raw.jobSeconds > 0.0) && !(raw.fileSeconds > 0.0)) {
+        shown_.reset();
+        return shown_;
+    }
     if (!shown_) {
         shown_ = raw;
     } else {

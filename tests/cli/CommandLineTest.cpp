@@ -7,6 +7,9 @@
 #include "PanelAliases.h"
 #include "TempDir.h"
 
+#include <unistd.h>
+
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -306,5 +309,52 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay)
             {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM", c.program, c.argument});
         EXPECT_EQ(result.exitCode, 0) << c.program << " " << c.argument;
         EXPECT_EQ(result.output.substr(0, c.outputStart.size()), c.outputStart) << c.program << " " << c.argument;
+    }
+}
+
+// The window program where no window can open: no display at all, a
+// Wayland display without Qt's plugin for it or one that does not answer,
+// X11 asked for without a display, a platform Qt does not have. It says so
+// in plain words, points at the command line and exits with 1, never with
+// Qt's abort.
+TEST(CommandLine, WindowWithoutADisplaySaysSoAndExits)
+{
+    const TempDir dir;
+    struct Case {
+        std::vector<std::string> environment;  // set after DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset
+        std::string says;
+    };
+    const Case cases[] = {
+        {{}, "no display to open the window on"},
+        {{"WAYLAND_DISPLAY=reelsmith-test-nothing-here"}, "the window cannot open"},
+        {{"QT_QPA_PLATFORM=xcb"}, "the window cannot open"},
+        {{"QT_QPA_PLATFORM=no-such-platform"}, "\"no-such-platform\" is not installed"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> command = {"env",
+                                            "-u",
+                                            "DISPLAY",
+                                            "-u",
+                                            "WAYLAND_DISPLAY",
+                                            "-u",
+                                            "QT_QPA_PLATFORM",
+                                            "XDG_RUNTIME_DIR=" + dir.path(),
+                                            "XDG_CONFIG_HOME=" + dir.path(),
+                                            "XDG_STATE_HOME=" + dir.path()};
+        command.insert(command.end(), c.environment.begin(), c.environment.end());
+        command.push_back(REELSMITH_GUI);
+        const SpawnedCommand gui = SpawnCommand(command, STDERR_FILENO);
+        std::string said;
+        std::array<char, 4096> buffer{};
+        ssize_t got = 0;
+        while (gui.readFd >= 0 && (got = read(gui.readFd, buffer.data(), buffer.size())) > 0) {
+            said.append(buffer.data(), static_cast<std::size_t>(got));
+        }
+        const int exitCode = FinishCommand(gui);
+        SCOPED_TRACE(c.environment.empty() ? "nothing" : c.environment.front());
+        EXPECT_EQ(exitCode, 1) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_NE(said.find("reelsmith-cli convert"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Reinstalling"), std::string::npos) << said;
     }
 }

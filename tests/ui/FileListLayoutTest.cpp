@@ -18,7 +18,9 @@
 #include "FileRows.h"
 #include "ListColumn.h"
 #include "MainWindowFixture.h"
+#include "JobStarter.h"
 #include "MainWindowIds.h"
+#include "ProgressTick.h"
 #include "SharedWidths.h"
 
 using namespace mainwindowids;
@@ -155,7 +157,10 @@ TEST_F(MainWindowFixture, ColumnsFitTheirTitlesAndTheStatusWords)
         EXPECT_TRUE(PaintsWhole(list, kStatusColumn)) << status;
     }
 
-    // A longer text widens its column; the source column gives the room.
+    // A longer text widens its column; the source column gives the room
+    // while it has room to give (at the smallest size every column gives
+    // way in proportion).
+    window.resize(window.templateSize() + QSize(100, 0));
     const int sourceWidth = list.columnWidth(0);
     list.SetItemText(2, 1, "matroska,webm");
     EXPECT_TRUE(PaintsWhole(list, 1));
@@ -171,6 +176,50 @@ TEST_F(MainWindowFixture, ColumnsFitTheirTitlesAndTheStatusWords)
     // A column dragged narrow does cut its title.
     list.setColumnWidth(4, list.columnWidth(4) / 2);
     EXPECT_FALSE(PaintsWhole(list, 4));
+}
+
+// Every status a row can show, the file in work's and a warned result's
+// mark included, fits the status column before any row shows it, in both
+// languages, at the smallest size and in a wide window.
+TEST_F(MainWindowFixture, StatusColumnFitsEveryStatusInBothLanguages)
+{
+    for (const char* language : {"english.ini", "chinese.ini"}) {
+        SCOPED_TRACE(language);
+        WriteSettings(std::string("[LANGUAGE]\nfile=") + language + "\n");
+        MainWindow& window = OpenWindow();
+        for (const int width : {window.templateSize().width(), 1580}) {
+            SCOPED_TRACE(width);
+            window.resize(QSize(width, window.templateSize().height()));
+            AddRows(1);
+            CheckListView& list = window.FileList();
+            const int row = list.rowCount() - 1;
+            const int statusWidth = list.columnWidth(kStatusColumn);
+            ProgressTick& tick = window.Job().Tick();
+            tick.Start({row});
+            JobSnapshot job;
+            job.currentIndex = 0;
+            job.files.resize(1);
+            tick.Update(job, false);
+            EXPECT_EQ(list.GetItemText(row, kStatusColumn), QString::fromStdString(window.Texts().statusConverting));
+            EXPECT_EQ(list.columnWidth(kStatusColumn), statusWidth);
+            EXPECT_TRUE(PaintsWhole(list, kStatusColumn));
+
+            FileResult warned;
+            warned.status = FileStatus::Converted;
+            warned.warnings.damagedPackets = 3;
+            tick.ShowResultInRow(row, warned);
+            EXPECT_FALSE(list.item(row, kStatusColumn)->icon().isNull());
+            EXPECT_EQ(list.columnWidth(kStatusColumn), statusWidth);
+            EXPECT_TRUE(PaintsWhole(list, kStatusColumn));
+            for (const FileStatus status : {FileStatus::Failed, FileStatus::Stopped}) {
+                FileResult result;
+                result.status = status;
+                tick.ShowResultInRow(row, result);
+                EXPECT_EQ(list.columnWidth(kStatusColumn), statusWidth);
+                EXPECT_TRUE(PaintsWhole(list, kStatusColumn));
+            }
+        }
+    }
 }
 
 // A larger window: the list takes the room, the buttons beside it keep

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,7 @@ nlohmann::json OnlyStream(const nlohmann::json& probe, const std::string& type)
 
 struct DialogSnapshot {
     QString caption, fileLine, jobLine;
+    QStringList statuses;  // of the rows
 };
 
 }  // namespace
@@ -239,7 +241,10 @@ TEST_F(MainWindowFixture, DroppedFilesConvertThroughTheWindow)
     const ConvertRun run = RunConvert(window, [&] {
         const ProgressDialog& dialog = window.JobDialog();
         if (dialog.isVisible() && !dialog.FileLine().text().isEmpty()) {
-            seen.push_back({dialog.windowTitle(), dialog.FileLine().text(), dialog.JobLine().text()});
+            seen.push_back({dialog.windowTitle(),
+                            dialog.FileLine().text(),
+                            dialog.JobLine().text(),
+                            {Status(window, 0), Status(window, 1)}});
         }
     });
     ASSERT_FALSE(run.timedOut);
@@ -256,7 +261,16 @@ TEST_F(MainWindowFixture, DroppedFilesConvertThroughTheWindow)
         EXPECT_TRUE(fileLine.match(snapshot.fileLine).hasMatch()) << snapshot.fileLine.toStdString();
         EXPECT_TRUE(snapshot.jobLine == "0 of 2 files done" || snapshot.jobLine == "1 of 2 files done")
             << snapshot.jobLine.toStdString();
+        // The row of the file in work says so, the rows after it are ready.
+        const int inWork = snapshot.fileLine.startsWith(QString::fromStdString(first)) ? 0 : 1;
+        EXPECT_TRUE(snapshot.statuses[inWork] == "Converting" || snapshot.statuses[inWork] == "Converted")
+            << snapshot.statuses[inWork].toStdString();
+        if (inWork == 0) {
+            EXPECT_EQ(snapshot.statuses[1], "Ready");
+        }
     }
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
+                            [](const DialogSnapshot& snapshot) { return snapshot.statuses.contains("Converting"); }));
     for (int row = 0; row < 2; ++row) {
         EXPECT_EQ(Status(window, row), "Converted") << row;
         EXPECT_FALSE(window.FileList().GetCheck(row)) << row;

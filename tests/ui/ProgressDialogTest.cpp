@@ -114,12 +114,58 @@ TEST_F(MainWindowFixture, TickWritesTheLinesBarsAndStatuses)
     tick.Update(job, false);
     EXPECT_EQ(dialog.FileLine().text(), "path1   42% done");
     EXPECT_EQ(dialog.JobLine().text(), "1 of 3 files done");
-    EXPECT_EQ(dialog.JobBar().value(), 33);
+    // Without the files' lengths the bar counts files, the one in work by
+    // its percent.
+    EXPECT_EQ(dialog.JobBar().value(), 47);
     EXPECT_EQ(dialog.FileBar().value(), 42);
     EXPECT_EQ(window.FileList().GetItemText(0, 6), "Converted");
+    EXPECT_EQ(window.FileList().GetItemText(1, 6), "Converting");
+    EXPECT_EQ(window.FileList().GetItemText(2, 6), "");
     EXPECT_FALSE(window.FileList().GetCheck(0));
     EXPECT_TRUE(window.FileList().GetCheck(1));
     EXPECT_TRUE(messages_.empty());
+}
+
+// The job's bar moves with the source seconds converted, within the first
+// file already; the row of the file in work says so until its result
+// shows, and a row the job leaves without a result says what it said before.
+TEST_F(MainWindowFixture, TickMovesTheJobBarWithinAFileAndMarksTheFileInWork)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    MainWindow& window = OpenWindow();
+    AddRows(3);
+    window.FileList().SetItemText(2, 6, "Stopped");
+    ProgressTick& tick = window.Job().Tick();
+    tick.Start({0, 1, 2}, {10.0, 20.0, 30.0});
+    ProgressDialog& dialog = window.JobDialog();
+    using S = FileStatus;
+    struct Step {
+        int index;
+        double fileDone;
+        std::vector<FileStatus> statuses;
+        bool ended;
+        int bar;
+        QStringList cells;
+    };
+    const Step steps[] = {
+        {0, 0.0, {S::Pending, S::Pending, S::Pending}, false, 0, {"Converting", "", "Stopped"}},
+        {0, 5.0, {S::Pending, S::Pending, S::Pending}, false, 8, {"Converting", "", "Stopped"}},
+        {1, 5.0, {S::Converted, S::Pending, S::Pending}, false, 25, {"Converted", "Converting", "Stopped"}},
+        {2, 15.0, {S::Converted, S::Failed, S::Pending}, false, 75, {"Converted", "Failed", "Converting"}},
+        {2, 15.0, {S::Converted, S::Failed, S::Pending}, true, 75, {"Converted", "Failed", "Stopped"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.bar);
+        JobSnapshot job = JobState(step.index, 0, step.statuses, step.ended);
+        job.fileDoneSeconds = step.fileDone;
+        tick.Update(job, false);
+        EXPECT_EQ(dialog.JobBar().value(), step.bar);
+        QStringList cells;
+        for (int row = 0; row < 3; ++row) {
+            cells.push_back(window.FileList().GetItemText(row, 6));
+        }
+        EXPECT_EQ(cells, step.cells);
+    }
 }
 
 // The end of a job from the record: every failure is announced with its
