@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,13 @@ public:
     // error: a cut-off file).
     int Read();
     AVPacket& packet() { return *packet_; }
+    // Reads ahead to the chosen video's first key frame, keeping what it
+    // read for Read() to give again in order. That frame's presentation
+    // time in AV_TIME_BASE units; nothing when no key frame with a time
+    // comes within `limit` packets.
+    std::optional<std::int64_t> ReadAheadToVideoKey(int limit);
+    // The input moved (a seek): what was read ahead no longer follows.
+    void DropReadAhead() { ahead_.clear(); }
 
     // Moves a packet of a converted stream by the continuity offset, so
     // restarted or damaged clocks give one continuous timeline (decoding
@@ -85,4 +94,5 @@ private:
     std::int64_t corruptPackets_ = 0;
     int readError_ = 0;
     PacketPtr packet_;
+    std::deque<PacketPtr> ahead_;
 };

@@ -23,8 +23,11 @@ namespace {
 FileWarnings CollectWarnings(const TranscodeFile& file, bool stopped)
 {
     FileWarnings warnings;
-    warnings.damagedPackets = file.video->damagedPackets() + (file.audio ? file.audio->damagedPackets() : 0);
-    warnings.concealedPictures = file.video->concealedPictures();
+    // A copy decodes nothing: the packets the source marked damaged, which
+    // the input counts for every stream (corruptPackets), are all it knows.
+    warnings.damagedPackets = (file.video ? file.video->damagedPackets() : 0) +
+                              (file.audio ? file.audio->damagedPackets() : 0);
+    warnings.concealedPictures = file.video ? file.video->concealedPictures() : 0;
     const SourceInput& input = file.input;
     warnings.corruptPackets = input.corruptPackets();
     ReadExtent read;
@@ -90,7 +93,10 @@ FinishedOutput FinishOutput(const TranscodeJob& job, const JobFile& jobFile, Tra
     finished.expected.audioSeconds = input.audioReachSeconds();
     finished.expected.stopped = stopped;
     result.warnings = CollectWarnings(file, stopped);
-    result.spared = file.video->spared();
+    if (file.video) {
+        result.spared = file.video->spared();
+    }
+    result.copied = CopiedStreams{file.videoCopy.has_value(), file.audioCopy.has_value()};
     return finished;
 }
 
@@ -119,6 +125,7 @@ void SettleResult(FinishedOutput finished, const JobFile& jobFile, FileResult& r
         }
         result.failure = failure;
         result.status = FileStatus::Failed;
+        result.copied = CopiedStreams{};
         if (finished.file) {
             finished.file->Remove();
         }
