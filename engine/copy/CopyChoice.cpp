@@ -55,7 +55,7 @@ CopyChoice ChooseCopies(const std::string& path, SourceInput& input, const JobSe
         }
     }
     const std::int32_t audio = input.audioIndex();
-    choice.audio = audio >= 0 && AudioMisfitOf(ReadAudioFacts(*input.format().streams[audio]), settings) ==
-                                     AudioMisfit::None;
+    choice.audio =
+        audio >= 0 && AudioMisfitOf(ReadAudioFacts(*input.format().streams[audio]), settings) == AudioMisfit::None;
     return choice;
 }

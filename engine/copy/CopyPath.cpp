@@ -35,13 +35,16 @@ bool CopyPath::OpenOutput(Muxer& muxer)
     if (!config.empty()) {
         av_freep(&out->codecpar->extradata);
         out->codecpar->extradata_size = 0;
-        out->codecpar->extradata =
-            static_cast<std::uint8_t*>(av_mallocz(config.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+        out->codecpar->extradata = static_cast<std::uint8_t*>(av_mallocz(config.size() + AV_INPUT_BUFFER_PADDING_SIZE));
         if (out->codecpar->extradata == nullptr) {
             return false;
         }
         std::memcpy(out->codecpar->extradata, config.data(), config.size());
         out->codecpar->extradata_size = static_cast<int>(config.size());
+    }
+    const bool adts = stream_->codecpar->codec_id == AV_CODEC_ID_AAC && stream_->codecpar->extradata_size == 0;
+    if (adts && !OpenAdtsFilter(*out->codecpar)) {
+        return false;
     }
     out->time_base = stream_->time_base;
     out->avg_frame_rate = stream_->avg_frame_rate;
@@ -50,13 +53,31 @@ bool CopyPath::OpenOutput(Muxer& muxer)
     return true;
 }
 
+bool CopyPath::OpenAdtsFilter(const AVCodecParameters& output)
+{
+    const AVBitStreamFilter* adtsToRaw = av_bsf_get_by_name("aac_adtstoasc");
+    AVBSFContext* raw = nullptr;
+    if (adtsToRaw == nullptr || av_bsf_alloc(adtsToRaw, &raw) < 0) {
+        return false;
+    }
+    filter_.reset(raw);
+    filtered_.reset(av_packet_alloc());
+    if (!filtered_ || avcodec_parameters_copy(raw->par_in, &output) < 0) {
+        return false;
+    }
+    raw->time_base_in = stream_->time_base;
+    return av_bsf_init(raw) >= 0;
+}
+
 bool CopyPath::Starts(const AVPacket& packet, std::int64_t time)
 {
     if (!video_) {
-        // Audio that ends before the origin (or the resume point) is left out.
+        // Audio that ends before the origin is left out; a packet that ends
+        // right there stays (the decoder's priming), shown before 0. After a
+        // resume the audio goes on from the packet that starts at its point.
         const std::int64_t end = time + std::max<std::int64_t>(packet.duration, 0);
         const std::int64_t from = resumeAt_.value_or(0);
-        const bool starts = resumeAt_ ? time + packet.duration / 2 >= from : end > from;
+        const bool starts = resumeAt_ ? time + packet.duration / 2 >= from : end >= from;
         started_ = started_ || starts;
         return started_;
     }
@@ -107,7 +128,19 @@ void CopyPath::TakePacket(AVPacket& packet, Muxer& muxer)
         packet.dts -= *origin_;
     }
     ++packetsOut_;
-    muxer.WriteCopied(packet, stream_->time_base, outIndex_, video_);
+    if (!filter_) {
+        muxer.WriteCopied(packet, stream_->time_base, outIndex_, video_);
+        return;
+    }
+    // A packet the filter refuses (not ADTS after all) is left out.
+    if (av_bsf_send_packet(filter_.get(), &packet) < 0) {
+        av_packet_unref(&packet);
+        return;
+    }
+    while (av_bsf_receive_packet(filter_.get(), filtered_.get()) >= 0) {
+        muxer.WriteCopied(*filtered_, filter_->time_base_out, outIndex_, video_);
+        av_packet_unref(filtered_.get());
+    }
 }
 
 double CopyPath::ResumeAt(std::int64_t end, AVRational timeBase)

@@ -5,8 +5,9 @@
 // muxer untouched but for their times, moved onto the output's timeline
 // (the origin is time 0). The MP4 muxer repackages them where the form
 // changes: Annex B H.264 to length-prefixed NAL units (the avcC made from
-// the stream's parameter sets), ADTS AAC to raw frames (its own
-// aac_adtstoasc filter; the AudioSpecificConfig is given to it up front).
+// the stream's parameter sets). ADTS AAC goes through FFmpeg's
+// aac_adtstoasc filter to raw frames; its AudioSpecificConfig is made up
+// front, as the fragmented MP4's header is written before any packet.
 //
 // A copied video starts at its first key frame: the packets before it
 // cannot be decoded without what came before the file, and the pictures
@@ -48,11 +49,14 @@ public:
 
 private:
     bool Starts(const AVPacket& packet, std::int64_t time);
+    bool OpenAdtsFilter(const AVCodecParameters& output);
 
     const AVStream* stream_;
     const bool video_;
     std::optional<std::int64_t> origin_;  // in the stream's time base
     std::int32_t outIndex_ = -1;
+    BsfContextPtr filter_;  // ADTS to raw AAC; none when the form stays
+    PacketPtr filtered_;
     bool started_ = false;
     // The first key frame's output time while its leading pictures may follow.
     std::optional<std::int64_t> leadingBefore_;

@@ -82,8 +82,19 @@ void SkipScalingList(BitReader& bits, int size)
 bool HasChromaFields(int profile)
 {
     switch (profile) {
-    case 100: case 110: case 122: case 244: case 44: case 83: case 86: case 118: case 128: case 138: case 139:
-    case 134: case 135:
+    case 100:
+    case 110:
+    case 122:
+    case 244:
+    case 44:
+    case 83:
+    case 86:
+    case 118:
+    case 128:
+    case 138:
+    case 139:
+    case 134:
+    case 135:
         return true;
     default:
         return false;
@@ -97,7 +108,7 @@ std::optional<H264SpsFacts> ParseSps(const std::uint8_t* data, std::size_t size)
     BitReader bits(rbsp);
     H264SpsFacts facts;
     facts.profile = static_cast<int>(bits.Bits(8));
-    bits.Bits(16);     // constraint flags, level
+    bits.Bits(16);    // constraint flags, level
     bits.Unsigned();  // seq_parameter_set_id
     if (HasChromaFields(facts.profile)) {
         facts.chromaFormat = static_cast<int>(bits.Unsigned());
@@ -168,7 +179,8 @@ std::optional<H264SpsFacts> ReadH264Sps(const std::uint8_t* data, std::size_t si
             continue;
         }
         std::size_t end = start + 1;
-        while (end + 2 < size && !(data[end] == 0 && data[end + 1] == 0 && (data[end + 2] == 1 || data[end + 2] == 0))) {
+        while (end + 2 < size &&
+               !(data[end] == 0 && data[end + 1] == 0 && (data[end + 2] == 1 || data[end + 2] == 0))) {
             ++end;
         }
         if (end + 2 >= size) {

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr std::array<int, 13> kAacSampleRates{96000, 88200, 64000, 48000, 44100, 32000, 24000,
-                                             22050, 16000, 12000, 11025, 8000,  7350};
+                                              22050, 16000, 12000, 11025, 8000,  7350};
 
 int ChannelCount(const AVCodecParameters& parameters)
 {
@@ -45,7 +45,8 @@ VideoStreamFacts ReadVideoFacts(const AVStream& stream)
     const AVCodecParameters& parameters = *stream.codecpar;
     VideoStreamFacts facts;
     facts.h264 = parameters.codec_id == AV_CODEC_ID_H264;
-    if (const auto sps = ReadH264Sps(parameters.extradata, static_cast<std::size_t>(std::max(parameters.extradata_size, 0)))) {
+    if (const auto sps =
+            ReadH264Sps(parameters.extradata, static_cast<std::size_t>(std::max(parameters.extradata_size, 0)))) {
         facts.parameterSetsKnown = true;
         facts.eightBit420 = sps->chromaFormat == 1 && sps->lumaBitDepth == 8 && sps->chromaBitDepth == 8;
         facts.framesOnly = sps->frameMbsOnly;

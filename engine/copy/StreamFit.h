@@ -54,8 +54,8 @@ bool NeedsRateGrid(const VideoStreamFacts& facts, const JobSettings& settings);
 
 struct AudioStreamFacts {
     bool aac = false;
-    int profile = -1;                  // FF_PROFILE_AAC_*; -1 unknown
-    bool decoderConfigKnown = false;   // an AudioSpecificConfig, or one made from ADTS headers
+    int profile = -1;                 // FF_PROFILE_AAC_*; -1 unknown
+    bool decoderConfigKnown = false;  // an AudioSpecificConfig, or one made from ADTS headers
     int channels = 0;
     int sampleRate = 0;
     std::int64_t bitRate = 0;  // bit/s; 0 when unknown

@@ -65,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                   VideoMisfit::NotEightBit420},
         VideoCase{"FieldCoded", [](VideoStreamFacts& f, JobSettings&) { f.framesOnly = false; },
                   VideoMisfit::FieldCoded},
-        VideoCase{"Turned", [](VideoStreamFacts& f, JobSettings&) { f.identityDisplay = false; },
-                  VideoMisfit::Turned},
+        VideoCase{"Turned", [](VideoStreamFacts& f, JobSettings&) { f.identityDisplay = false; }, VideoMisfit::Turned},
         VideoCase{"NonSquareAtSourceSizeCopies", [](VideoStreamFacts& f, JobSettings&) { f.squarePixels = false; },
                   VideoMisfit::None},
         VideoCase{"NonSquareAtChosenSize",
@@ -117,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       s.videoBitRate = 4'000'000;
                   },
                   VideoMisfit::BitRate},
-        VideoCase{"Encrypted", [](VideoStreamFacts& f, JobSettings&) { f.encrypted = true; },
-                  VideoMisfit::Encrypted}),
+        VideoCase{"Encrypted", [](VideoStreamFacts& f, JobSettings&) { f.encrypted = true; }, VideoMisfit::Encrypted}),
     [](const testing::TestParamInfo<VideoCase>& info) { return info.param.name; });
 
 TEST(VideoFit, RateGridIsNeededOnlyWhenEverythingElseFits)
@@ -189,8 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       s.audioBitRate = 96000;
                   },
                   AudioMisfit::BitRate},
-        AudioCase{"Encrypted", [](AudioStreamFacts& f, JobSettings&) { f.encrypted = true; },
-                  AudioMisfit::Encrypted}),
+        AudioCase{"Encrypted", [](AudioStreamFacts& f, JobSettings&) { f.encrypted = true; }, AudioMisfit::Encrypted}),
     [](const testing::TestParamInfo<AudioCase>& info) { return info.param.name; });
 
 // SPSs as x264 writes them (avcC and Annex B forms), in hex.
@@ -221,7 +218,8 @@ TEST_P(SpsReading, ReadsFormatDepthAndFieldCoding)
 INSTANTIATE_TEST_SUITE_P(
     X264, SpsReading,
     testing::Values(
-        SpsCase{"Progressive", "0142c00dffe100166742c00dda0507ec0440000003004000000c83c50aa801000468ce0fc8", 1, 8, true},
+        SpsCase{"Progressive", "0142c00dffe100166742c00dda0507ec0440000003004000000c83c50aa801000468ce0fc8", 1, 8,
+                true},
         SpsCase{"AnnexB", "000000016742c00dda0507ec0440000003004000000c83c50aa80000000168ce0fc8", 1, 8, true},
         SpsCase{"Interlaced", "014d4015ffe10017674d4015f40a087e5c0440000003004000000c87c50aa801000468de0fc8", 1, 8,
                 false},

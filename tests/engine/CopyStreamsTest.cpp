@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Streams that already fit the job are copied packet for packet, and the
+// rest of what a job does still holds for them; streams that do not fit
+// are encoded as before.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "JobFixture.h"
+#include "MediaFixture.h"
+#include "TempDir.h"
+#include "engine/output/ResumePoint.h"
+
+namespace {
+
+// Everything "same as source": what the panel starts with.
+JobSettings SameAsSource()
+{
+    JobSettings settings;
+    settings.keepSourceSize = true;
+    return settings;
+}
+
+// The decoded pictures' checksums, one a line, without the header and the
+// times (equal pictures at equal places in the order).
+std::vector<std::string> PictureSums(const std::string& path)
+{
+    const CommandResult result = RunCommand(
+        {"ffmpeg", "-v", "error", "-i", path, "-map", "0:v:0", "-f", "framemd5", "-fps_mode", "passthrough", "-"});
+    std::vector<std::string> sums;
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        sums.push_back(line.substr(line.find_last_of(',') + 1));
+    }
+    return sums;
+}
+
+// The presentation times of one stream's packets in seconds, in order.
+std::vector<double> PacketTimes(const std::string& path, const std::string& stream)
+{
+    const CommandResult probe = RunCommand({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
+                                            "packet=pts_time", "-of", "csv=p=0", path});
+    std::vector<double> times;
+    std::istringstream lines(probe.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line != "N/A") {
+            times.push_back(std::stod(line));
+        }
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+// What ffmpeg says while decoding the whole file: empty when it is clean.
+std::string DecodeErrors(const std::string& path)
+{
+    return RunForErrorOutput({"ffmpeg", "-v", "error", "-i", path, "-f", "null", "-"});
+}
+
+// A stream's length; a Matroska source states only the file's.
+double Length(const nlohmann::json& probe, const std::string& type)
+{
+    const double stream = StreamSeconds(StreamsOfType(probe, type).at(0));
+    return stream > 0.0 ? stream : std::stod(probe["format"].value("duration", "0"));
+}
+
+double StartSeconds(const nlohmann::json& stream)
+{
+    return std::stod(stream.value("start_time", "0"));
+}
+
+struct CopyCase {
+    std::string name;
+    FixtureSpec source;
+    void (*settings)(JobSettings&);
+    bool videoCopied;
+    bool audioCopied;
+    // ffmpeg options for a copy of the source made next (a tag only a copy keeps).
+    std::vector<std::string> remux{};
+};
+
+void NoChange(JobSettings&) {}
+
+// Encoded audio needs numbers of its own until the encoder takes the source's.
+void AudioEncoded(JobSettings& settings)
+{
+    settings.audioBitRate = 128000;
+    settings.sampleRate = 48000;
+}
+
+FixtureSpec Source(const std::string& name, std::vector<std::string> args, const std::string& audioCodec = "aac")
+{
+    FixtureSpec spec;
+    spec.name = name;
+    spec.seconds = 2.0;
+    spec.audioCodec = audioCodec;
+    spec.outputArgs = std::move(args);
+    return spec;
+}
+
+class CopyStreams : public testing::TestWithParam<CopyCase> {};
+
+TEST_P(CopyStreams, CopiesWhatFitsAndEncodesTheRest)
+{
+    const CopyCase& c = GetParam();
+    TempDir dir;
+    std::string source = MakeFixture(dir.path(), c.source);
+    if (!c.remux.empty()) {
+        std::vector<std::string> args = {"-i", source, "-c", "copy"};
+        args.insert(args.end(), c.remux.begin(), c.remux.end());
+        source = dir.file("remuxed-" + c.source.name);
+        args.push_back(source);
+        RunFfmpeg(args);
+    }
+    JobSettings settings = SameAsSource();
+    c.settings(settings);
+    const std::string output = dir.file("out.mp4");
+    const JobSnapshot job = RunJob({{source, output, c.source.seconds}}, settings);
+    ASSERT_EQ(job.files[0].status, FileStatus::Converted) << static_cast<int>(job.files[0].failure.kind);
+    EXPECT_EQ(job.files[0].copied.video, c.videoCopied);
+    EXPECT_EQ(job.files[0].copied.audio, c.audioCopied);
+
+    const nlohmann::json in = ProbeJson(source);
+    const nlohmann::json out = ProbeJson(output);
+    const nlohmann::json inVideo = StreamsOfType(in, "video").at(0);
+    const nlohmann::json outVideo = StreamsOfType(out, "video").at(0);
+    EXPECT_EQ(DecodeErrors(output), "");
+    // The first picture shows at 0 and the file lasts as long as its source.
+    EXPECT_NEAR(StartSeconds(outVideo), 0.0, 0.001);
+    EXPECT_NEAR(Length(out, "video"), Length(in, "video"), 0.05);
+    if (c.videoCopied) {
+        EXPECT_EQ(PictureSums(output), PictureSums(source));
+        // Each picture keeps its time (from the first one).
+        const std::vector<double> inTimes = PacketTimes(source, "v:0");
+        const std::vector<double> outTimes = PacketTimes(output, "v:0");
+        ASSERT_EQ(inTimes.size(), outTimes.size());
+        for (std::size_t i = 0; i < inTimes.size(); ++i) {
+            EXPECT_NEAR(outTimes[i], inTimes[i] - inTimes[0], 0.002) << "picture " << i;
+        }
+    } else {
+        EXPECT_EQ(outVideo.value("codec_name", ""), "h264");
+    }
+    const nlohmann::json outAudio = StreamsOfType(out, "audio").at(0);
+    EXPECT_EQ(outAudio.value("codec_name", ""), "aac");
+    EXPECT_LE(outAudio.value("channels", 0), 2);
+    if (c.audioCopied) {
+        // The sound stays where it was against the picture.
+        const nlohmann::json inAudio = StreamsOfType(in, "audio").at(0);
+        EXPECT_NEAR(StartSeconds(outAudio) - StartSeconds(outVideo), StartSeconds(inAudio) - StartSeconds(inVideo),
+                    0.04);
+        // Every packet kept (a transport stream states no length worth comparing).
+        EXPECT_EQ(PacketTimes(output, "a:0").size(), PacketTimes(source, "a:0").size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, CopyStreams,
+    testing::Values(
+        CopyCase{"MkvWithSurroundAc3", [] {
+                     FixtureSpec spec = Source("a.mkv", {}, "ac3");
+                     spec.channelLayout = "5.1";
+                     return spec;
+                 }(),
+                 AudioEncoded, true, false},
+        CopyCase{"TransportStreamWithAdtsAac", Source("b.ts", {"-b:a", "128k"}), NoChange, true, true},
+        CopyCase{"MovWithBFramesAndEditList", Source("c.mov", {"-bf", "3", "-preset", "fast"}), NoChange, true, true},
+        CopyCase{"VariableRateAtSameRate",
+                 Source("d.mp4", {"-vf", "setpts='PTS+if(gt(N,20),0.013/TB,0)+if(gt(N,30),0.021/TB,0)'", "-fps_mode",
+                                  "vfr"}),
+                 NoChange, true, true},
+        CopyCase{"ThirtyWithTwentyFiveChosen",
+                 [] {
+                     FixtureSpec spec = Source("e.mp4", {});
+                     spec.rate = "30";
+                     return spec;
+                 }(),
+                 [](JobSettings& s) { s.outFrameRate = 25.0; }, false, true},
+        CopyCase{"TwentyFiveWithTwentyFiveChosen", Source("f.mp4", {}), [](JobSettings& s) { s.outFrameRate = 25.0; },
+                 true, true},
+        CopyCase{"BitRateAboveChosen", Source("g.mp4", {"-b:v", "600k"}),
+                 [](JobSettings& s) { s.videoBitRate = 150000; }, false, true},
+        CopyCase{"Turned", Source("h.mp4", {}), NoChange, false, true, {"-metadata:s:v:0", "rotate=90"}},
+        CopyCase{"FieldCoded", Source("i.mkv", {"-flags", "+ildct+ilme", "-x264opts", "tff=1"}), NoChange, false,
+                 true},
+        CopyCase{"TenBit", Source("j.mkv", {"-pix_fmt", "yuv420p10le"}), NoChange, false, true},
+        CopyCase{"AlwaysEncode", Source("k.mp4", {}), [](JobSettings& s) { s.copyFitting = false; AudioEncoded(s); },
+                 false, false}),
+    [](const testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
+
+}  // namespace
