@@ -128,6 +128,35 @@ void CopyPath::TakePacket(AVPacket& packet, Muxer& muxer)
         packet.dts -= *origin_;
     }
     ++packetsOut_;
+    if (!held_) {
+        held_.reset(av_packet_alloc());
+        if (!held_) {
+            return;
+        }
+    } else if (held_->data != nullptr || held_->size > 0) {
+        Write(*held_, muxer);
+    }
+    av_packet_unref(held_.get());
+    av_packet_move_ref(held_.get(), &packet);
+}
+
+void CopyPath::Finish(Muxer& muxer)
+{
+    if (!held_ || held_->size == 0) {
+        return;
+    }
+    if ((held_->flags & AV_PKT_FLAG_CORRUPT) != 0) {
+        --packetsOut_;
+        --damaged_;
+        av_packet_unref(held_.get());
+        return;
+    }
+    Write(*held_, muxer);
+    av_packet_unref(held_.get());
+}
+
+void CopyPath::Write(AVPacket& packet, Muxer& muxer)
+{
     if (!filter_) {
         muxer.WriteCopied(packet, stream_->time_base, outIndex_, video_);
         return;

@@ -14,6 +14,12 @@
 // that follow it in decoding order but show before it (an open group's
 // leading pictures) are dropped too, so the first picture shows at time 0.
 // Copied audio drops the packets that end before the origin.
+//
+// Damage: a copy decodes nothing, so it knows of damage only what the
+// demuxer marks (AV_PKT_FLAG_CORRUPT: a transport stream's lost packets, a
+// sample cut short). Such packets are copied as they are and counted with
+// the file's damaged packets; a damaged last packet (the input cut off
+// inside it) is left out.
 
 #include <cstdint>
 #include <optional>
@@ -39,6 +45,9 @@ public:
     // first key frame at or after it, the audio from the first packet that
     // starts there. Gives the point in seconds.
     double ResumeAt(std::int64_t end, AVRational timeBase);
+    // The end of the input: the packet held back goes out, unless the
+    // demuxer marked it damaged (a file cut off inside it: it is short).
+    void Finish(Muxer& muxer);
 
     std::int32_t outIndex() const { return outIndex_; }
     // Packets written, and those among them the demuxer marked as damaged
@@ -50,6 +59,7 @@ public:
 private:
     bool Starts(const AVPacket& packet, std::int64_t time);
     bool OpenAdtsFilter(const AVCodecParameters& output);
+    void Write(AVPacket& packet, Muxer& muxer);
 
     const AVStream* stream_;
     const bool video_;
@@ -57,6 +67,9 @@ private:
     std::int32_t outIndex_ = -1;
     BsfContextPtr filter_;  // ADTS to raw AAC; none when the form stays
     PacketPtr filtered_;
+    // Each packet waits for the next, so that the one a cut-off source ends
+    // inside can be left out.
+    PacketPtr held_;
     bool started_ = false;
     // The first key frame's output time while its leading pictures may follow.
     std::optional<std::int64_t> leadingBefore_;

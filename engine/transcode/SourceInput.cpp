@@ -143,7 +143,8 @@ void SourceInput::Continue(AVPacket& packet)
     if (end == AV_NOPTS_VALUE) {
         return;
     }
-    const std::int64_t start = format_->start_time != AV_NOPTS_VALUE ? format_->start_time : 0;
+    const std::int64_t containerStart = format_->start_time != AV_NOPTS_VALUE ? format_->start_time : 0;
+    const std::int64_t start = origin_ && *origin_ != AV_NOPTS_VALUE ? *origin_ : containerStart;
     const auto seconds = [&](std::int64_t ticks) {
         return av_q2d(timeBase) * static_cast<double>(ticks) - static_cast<double>(start) / AV_TIME_BASE;
     };

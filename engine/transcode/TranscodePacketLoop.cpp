@@ -129,6 +129,11 @@ void RunPacketLoop(TranscodeFile& file, double lengthSeconds, JobProgress& progr
         }
     }
     if (file.muxer.writeError() == 0 && file.failure.kind != FailureKind::CopyProtected) {
+        for (std::optional<CopyPath>* copy : {&file.videoCopy, &file.audioCopy}) {
+            if (*copy) {
+                (*copy)->Finish(file.muxer);
+            }
+        }
         const DecodeResult drained = DrainEverything(file, sink);
         if (result == DecodeResult::Ok) {
             result = drained;

@@ -29,6 +29,7 @@ int OpenPaths(TranscodeFile& file, const CopyChoice& copies)
 {
     SourceInput& input = file.input;
     file.originUs = copies.originUs;
+    input.SetOrigin(copies.originUs);
     for (const std::int32_t index : input.ConvertedStreams()) {
         AVStream& stream = *input.format().streams[index];
         const bool video = index == input.videoIndex();

@@ -17,6 +17,20 @@
 
 namespace {
 
+// The length the source states, counted from the output's time 0: later
+// than the container's start when a copied video starts at its first key
+// frame.
+double StatedFromOrigin(const TranscodeFile& file)
+{
+    const double stated = file.input.statedSeconds();
+    const std::int64_t start = file.input.startTime();
+    if (stated <= 0.0 || start == AV_NOPTS_VALUE || file.originUs == AV_NOPTS_VALUE) {
+        return stated;
+    }
+    const double skipped = static_cast<double>(std::max<std::int64_t>(file.originUs - start, 0)) / AV_TIME_BASE;
+    return std::max(stated - skipped, 0.0);
+}
+
 // What the file lost on the way: the damaged packets skipped, the damaged
 // pictures concealed and packets the source marked damaged, and a source
 // whose data ends before its stated length.
@@ -35,7 +49,7 @@ FileWarnings CollectWarnings(const TranscodeFile& file, bool stopped)
     read.shown = std::max(input.videoReachSeconds(), input.audioReachSeconds());
     read.output = std::max(file.muxer.videoSeconds(), file.muxer.audioSeconds());
     if (!stopped) {
-        warnings.cut = JudgeCut(input.readError() != 0, read, input.statedSeconds());
+        warnings.cut = JudgeCut(input.readError() != 0, read, StatedFromOrigin(file));
     }
     return warnings;
 }

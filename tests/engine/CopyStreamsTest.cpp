@@ -165,7 +165,8 @@ TEST_P(CopyStreams, CopiesWhatFitsAndEncodesTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Sources, CopyStreams,
     testing::Values(
-        CopyCase{"MkvWithSurroundAc3", [] {
+        CopyCase{"MkvWithSurroundAc3",
+                 [] {
                      FixtureSpec spec = Source("a.mkv", {}, "ac3");
                      spec.channelLayout = "5.1";
                      return spec;
@@ -174,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"TransportStreamWithAdtsAac", Source("b.ts", {"-b:a", "128k"}), NoChange, true, true},
         CopyCase{"MovWithBFramesAndEditList", Source("c.mov", {"-bf", "3", "-preset", "fast"}), NoChange, true, true},
         CopyCase{"VariableRateAtSameRate",
-                 Source("d.mp4", {"-vf", "setpts='PTS+if(gt(N,20),0.013/TB,0)+if(gt(N,30),0.021/TB,0)'", "-fps_mode",
-                                  "vfr"}),
+                 Source("d.mp4",
+                        {"-vf", "setpts='PTS+if(gt(N,20),0.013/TB,0)+if(gt(N,30),0.021/TB,0)'", "-fps_mode", "vfr"}),
                  NoChange, true, true},
         CopyCase{"ThirtyWithTwentyFiveChosen",
                  [] {
@@ -189,11 +190,91 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"BitRateAboveChosen", Source("g.mp4", {"-b:v", "600k"}),
                  [](JobSettings& s) { s.videoBitRate = 150000; }, false, true},
         CopyCase{"Turned", Source("h.mp4", {}), NoChange, false, true, {"-metadata:s:v:0", "rotate=90"}},
-        CopyCase{"FieldCoded", Source("i.mkv", {"-flags", "+ildct+ilme", "-x264opts", "tff=1"}), NoChange, false,
-                 true},
+        CopyCase{"FieldCoded", Source("i.mkv", {"-flags", "+ildct+ilme", "-x264opts", "tff=1"}), NoChange, false, true},
         CopyCase{"TenBit", Source("j.mkv", {"-pix_fmt", "yuv420p10le"}), NoChange, false, true},
-        CopyCase{"AlwaysEncode", Source("k.mp4", {}), [](JobSettings& s) { s.copyFitting = false; AudioEncoded(s); },
+        CopyCase{"AlwaysEncode", Source("k.mp4", {}),
+                 [](JobSettings& s) {
+                     s.copyFitting = false;
+                     AudioEncoded(s);
+                 },
                  false, false}),
     [](const testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
+
+// A file whose streams are copied, killed half way and continued, is the
+// file an uninterrupted copy makes: the same pictures and sound packets,
+// the continuation starting at a key frame of the source.
+TEST(CopyStreams, AKilledCopyContinuesFromAKeyFrame)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "source.mkv";
+    spec.seconds = 6.0;
+    spec.outputArgs = {"-g", "25", "-bf", "2"};
+    const std::string source = MakeFixture(dir.path(), spec);
+
+    const JobSnapshot whole = RunJob({{source, dir.file("whole.mp4"), 6.0}}, SameAsSource());
+    ASSERT_EQ(whole.files[0].status, FileStatus::Converted);
+    ASSERT_TRUE(whole.files[0].copied.video && whole.files[0].copied.audio);
+
+    TranscodeJob killed = TestJob({{source, dir.file("clip.mp4"), 6.0}}, SameAsSource());
+    killed.abandonWhen = [](double seconds) { return seconds >= 3.0; };
+    const JobSnapshot cut = RunJob(killed);
+    ASSERT_EQ(cut.files[0].status, FileStatus::Pending);
+    const double reached = ResumablePiecesSeconds(cut.workPieces);
+    ASSERT_GE(reached, 1.0);
+
+    JobFile again{source, dir.file("clip.mp4"), 6.0};
+    again.resumePieces = cut.workPieces;
+    const JobSnapshot resumed = RunJob(TestJob({again}, SameAsSource()));
+    ASSERT_EQ(resumed.files[0].status, FileStatus::Converted);
+    EXPECT_TRUE(resumed.files[0].copied.video && resumed.files[0].copied.audio);
+    // A key frame every second: the continuation starts at one of them.
+    const double seam = resumed.files[0].resumedAtSeconds;
+    EXPECT_GT(seam, 0.5);
+    EXPECT_NEAR(seam, std::round(seam), 0.01);
+
+    const std::string output = dir.file("clip.mp4");
+    const std::string reference = dir.file("whole.mp4");
+    EXPECT_EQ(DecodeErrors(output), "");
+    EXPECT_EQ(PictureSums(output), PictureSums(reference));
+    EXPECT_EQ(PacketTimes(output, "v:0"), PacketTimes(reference, "v:0"));
+    const std::vector<double> heard = PacketTimes(output, "a:0");
+    const std::vector<double> uninterrupted = PacketTimes(reference, "a:0");
+    ASSERT_EQ(heard.size(), uninterrupted.size());
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        EXPECT_NEAR(heard[i], uninterrupted[i], 0.001) << "packet " << i;
+    }
+}
+
+// What the source says about itself, and its chapters, stay on a copy.
+TEST(CopyStreams, ACopiedFileKeepsMetadataAndChapters)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "plain.mkv";
+    spec.seconds = 2.0;
+    const std::string plain = MakeFixture(dir.path(), spec);
+    const std::string chapters = dir.file("chapters.txt");
+    WriteFileBytes(chapters, ";FFMETADATA1\ntitle=Seaside\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\n"
+                             "title=Arrival\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Beach\n");
+    const std::string source = dir.file("described.mkv");
+    RunFfmpeg({"-i", plain, "-i", chapters, "-map", "0", "-map_metadata", "1", "-map_chapters", "1", "-c", "copy",
+               "-metadata:s:a:0", "language=fra", source});
+
+    const std::string output = dir.file("out.mp4");
+    const JobSnapshot job = RunJob({{source, output, 2.0}}, SameAsSource());
+    ASSERT_EQ(job.files[0].status, FileStatus::Converted);
+    EXPECT_TRUE(job.files[0].copied.video);
+
+    const CommandResult probe = RunCommand(
+        {"ffprobe", "-v", "error", "-of", "json", "-show_format", "-show_streams", "-show_chapters", output});
+    const nlohmann::json json = nlohmann::json::parse(probe.output);
+    EXPECT_EQ(json["format"]["tags"].value("title", ""), "Seaside");
+    EXPECT_EQ(StreamsOfType(json, "audio").at(0)["tags"].value("language", ""), "fra");
+    ASSERT_EQ(json["chapters"].size(), 2u);
+    EXPECT_EQ(json["chapters"][0]["tags"].value("title", ""), "Arrival");
+    EXPECT_EQ(json["chapters"][1]["tags"].value("title", ""), "Beach");
+    EXPECT_NEAR(std::stod(json["chapters"][1].value("start_time", "0")), 1.0, 0.01);
+}
 
 }  // namespace
