@@ -246,6 +246,39 @@ TEST(CopyStreams, AKilledCopyContinuesFromAKeyFrame)
     }
 }
 
+// A recording that begins between key frames (a transport stream cut at a
+// packet boundary): the copy starts at its first key frame, which shows at
+// 0, with the sound that goes with it.
+TEST(CopyStreams, ARecordingStartingBetweenKeyFramesStartsAtItsFirstKeyFrame)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "whole.ts";
+    spec.seconds = 4.0;
+    spec.outputArgs = {"-g", "50", "-bf", "2"};
+    const std::string whole = MakeFixture(dir.path(), spec);
+    const std::string bytes = ReadFileBytes(whole);
+    constexpr std::size_t kTsPacket = 188;
+    const std::size_t skip = bytes.size() / kTsPacket * 3 / 10 * kTsPacket;
+    const std::string source = dir.file("cut.ts");
+    WriteFileBytes(source, bytes.substr(skip));
+
+    const std::string output = dir.file("out.mp4");
+    const JobSnapshot job = RunJob({{source, output, 3.0}}, SameAsSource());
+    ASSERT_EQ(job.files[0].status, FileStatus::Converted);
+    EXPECT_TRUE(job.files[0].copied.video && job.files[0].copied.audio);
+    EXPECT_FALSE(job.files[0].warnings.any());
+    EXPECT_EQ(DecodeErrors(output), "");
+    const nlohmann::json out = ProbeJson(output, true);
+    const nlohmann::json video = StreamsOfType(out, "video").at(0);
+    const nlohmann::json audio = StreamsOfType(out, "audio").at(0);
+    EXPECT_NEAR(StartSeconds(video), 0.0, 0.001);
+    // The key frame at 2 s of the recording, and every picture after it.
+    EXPECT_EQ(std::stoi(video.value("nb_read_frames", "0")), 50);
+    EXPECT_NEAR(StartSeconds(audio), 0.0, 0.025);
+    EXPECT_NEAR(Length(out, "audio"), Length(out, "video"), 0.05);
+}
+
 // What the source says about itself, and its chapters, stay on a copy.
 TEST(CopyStreams, ACopiedFileKeepsMetadataAndChapters)
 {
