@@ -52,9 +52,13 @@ VideoStreamFacts ReadVideoFacts(const AVStream& stream)
         facts.framesOnly = sps->frameMbsOnly;
     }
     const VideoDisplay display = ReadVideoDisplay(stream);
-    facts.identityDisplay = !display.matrix || display.turn == PictureTurn::None;
-    const AVRational aspect = parameters.sample_aspect_ratio;
-    facts.squarePixels = aspect.num <= 0 || aspect.den <= 0 || aspect.num == aspect.den;
+    // A matrix that only stretches is folded into the pixels' shape when encoded.
+    facts.identityDisplay =
+        !display.matrix || (display.turn == PictureTurn::None && display.stretch.num == display.stretch.den);
+    const auto square = [](AVRational aspect) {
+        return aspect.num <= 0 || aspect.den <= 0 || aspect.num == aspect.den;
+    };
+    facts.squarePixels = square(parameters.sample_aspect_ratio) && square(stream.sample_aspect_ratio);
     facts.pqOrHlg = parameters.color_trc == AVCOL_TRC_SMPTE2084 || parameters.color_trc == AVCOL_TRC_ARIB_STD_B67;
     facts.width = parameters.width;
     facts.height = parameters.height;
