@@ -48,7 +48,7 @@ fi
 if [ ! -s "$W/in1080.ts" ]; then
     # 44.1 kHz at 56 kbps: fits the CLI's default sound (and "same as source").
     ffmpeg -hide_banner -nostdin -loglevel error -y -i "$W/in1080.mkv" \
-        -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$LENGTH" \
+        -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$LENGTH,aformat=channel_layouts=stereo" \
         -map 0:v -map 1:a -c:v copy -c:a aac -b:a 56k "$W/in1080.ts" || die "cannot make in1080.ts"
 fi
 

@@ -2,6 +2,7 @@
 #include "engine/copy/CopyChoice.h"
 
 #include "engine/copy/SourceFacts.h"
+#include "engine/video/EncoderTimeBase.h"
 
 namespace {
 
@@ -26,8 +27,12 @@ bool CopiesVideo(const std::string& path, const SourceInput& input, const JobSet
     const bool rateUnknown = NeedsRateGrid(facts, settings);
     const bool bitRateUnknown = settings.videoBitRate > 0 && facts.bitRate <= 0;
     if (rateUnknown || bitRateUnknown) {
-        const std::optional<double> rate =
-            rateUnknown ? std::optional<double>(settings.outFrameRate) : std::optional<double>();
+        // The grid the encoder would use: 29.97 is 30000/1001 exactly.
+        std::optional<double> rate;
+        if (rateUnknown) {
+            const std::optional<AVRational> tick = EncoderTimeBaseForRate(settings.outFrameRate);
+            rate = tick ? av_q2d(av_inv_q(*tick)) : settings.outFrameRate;
+        }
         const std::optional<VideoTimesScan> scan = ScanVideoTimes(path, index, rate);
         if (!scan) {
             return false;
