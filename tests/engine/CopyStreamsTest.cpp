@@ -90,13 +90,6 @@ struct CopyCase {
 
 void NoChange(JobSettings&) {}
 
-// Encoded audio needs numbers of its own until the encoder takes the source's.
-void AudioEncoded(JobSettings& settings)
-{
-    settings.audioBitRate = 128000;
-    settings.sampleRate = 48000;
-}
-
 FixtureSpec Source(const std::string& name, std::vector<std::string> args, const std::string& audioCodec = "aac")
 {
     FixtureSpec spec;
@@ -171,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                      spec.channelLayout = "5.1";
                      return spec;
                  }(),
-                 AudioEncoded, true, false},
+                 NoChange, true, false},
         CopyCase{"TransportStreamWithAdtsAac", Source("b.ts", {"-b:a", "128k"}), NoChange, true, true},
         CopyCase{"MovWithBFramesAndEditList", Source("c.mov", {"-bf", "3", "-preset", "fast"}), NoChange, true, true},
         CopyCase{"VariableRateAtSameRate",
@@ -192,12 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"Turned", Source("h.mp4", {}), NoChange, false, true, {"-metadata:s:v:0", "rotate=90"}},
         CopyCase{"FieldCoded", Source("i.mkv", {"-flags", "+ildct+ilme", "-x264opts", "tff=1"}), NoChange, false, true},
         CopyCase{"TenBit", Source("j.mkv", {"-pix_fmt", "yuv420p10le"}), NoChange, false, true},
-        CopyCase{"AlwaysEncode", Source("k.mp4", {}),
-                 [](JobSettings& s) {
-                     s.copyFitting = false;
-                     AudioEncoded(s);
-                 },
-                 false, false}),
+        CopyCase{"AlwaysEncode", Source("k.mp4", {}), [](JobSettings& s) { s.copyFitting = false; }, false, false}),
     [](const testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
 
 // A file whose streams are copied, killed half way and continued, is the
