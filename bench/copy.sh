@@ -46,14 +46,15 @@ if [ ! -s "$W/in1080.mkv" ]; then
         || die "cannot make in1080.mkv"
 fi
 if [ ! -s "$W/in1080.ts" ]; then
-    # 44.1 kHz at 56 kbps: fits the CLI's default sound (and "same as source").
+    # AAC stereo: fits the CLI's default sound ("same as source"; 44.1 kHz at
+    # 56 kbps also fits an older CLI's 64 kbps at 44.1 kHz).
     ffmpeg -hide_banner -nostdin -loglevel error -y -i "$W/in1080.mkv" \
         -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$LENGTH,aformat=channel_layouts=stereo" \
         -map 0:v -map 1:a -c:v copy -c:a aac -b:a 56k "$W/in1080.ts" || die "cannot make in1080.ts"
 fi
 
-# Our encode of every stream: --always-encode where the CLI has it, else a
-# bit rate below the source's (the same work for x264 at this size).
+# Our encode of every stream: --always-encode (an older CLI without it gets a
+# bit rate below the source's instead: the same work for x264 at this size).
 if "$CLI" convert --help 2>&1 | grep -q -- '--always-encode'; then
     ENCODE=(--always-encode)
 else
