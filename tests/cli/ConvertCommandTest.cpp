@@ -144,9 +144,9 @@ TEST(ConvertCommand, StopSignalsLeaveAPlayableOutput)
                                              "1/1 long.mp4 ", signal, &printed);
         EXPECT_EQ(exitCode, 128 + signal);
         // The sound fits as it is: it is copied, up to the stop too.
-        EXPECT_NE(printed.find("stopped (audio copied): " + clip + " (partial output kept at " + out +
-                               "/long.partial.mp4)"),
-                  std::string::npos)
+        EXPECT_NE(
+            printed.find("stopped (audio copied): " + clip + " (partial output kept at " + out + "/long.partial.mp4)"),
+            std::string::npos)
             << printed;
         const auto video = StreamsOfType(ProbeJson(out + "/long.partial.mp4", true), "video");
         ASSERT_EQ(video.size(), 1u);
