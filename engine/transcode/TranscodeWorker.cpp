@@ -39,8 +39,8 @@ FileWarnings CollectWarnings(const TranscodeFile& file, bool stopped)
     FileWarnings warnings;
     // A copy decodes nothing: the packets the source marked damaged, which
     // the input counts for every stream (corruptPackets), are all it knows.
-    warnings.damagedPackets = (file.video ? file.video->damagedPackets() : 0) +
-                              (file.audio ? file.audio->damagedPackets() : 0);
+    warnings.damagedPackets =
+        (file.video ? file.video->damagedPackets() : 0) + (file.audio ? file.audio->damagedPackets() : 0);
     warnings.concealedPictures = file.video ? file.video->concealedPictures() : 0;
     const SourceInput& input = file.input;
     warnings.corruptPackets = input.corruptPackets();
