@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/output/Muxer.h"
 
+#include <algorithm>
+
 #include "engine/output/PieceTimeline.h"
 #include "engine/output/WorkFiles.h"
 
@@ -179,6 +181,25 @@ int Muxer::Encode(AVCodecContext& encoder, const AVFrame* frame, std::int32_t in
     }
     WritePackets(encoder, index);
     return result;
+}
+
+void Muxer::WriteCopied(AVPacket& packet, AVRational from, std::int32_t index, bool video)
+{
+    AVStream& stream = *format_->streams[index];
+    packet.stream_index = index;
+    packet.pos = -1;
+    av_packet_rescale_ts(&packet, from, stream.time_base);
+    double& reached = reachedSeconds_[video ? 0 : 1];
+    reached = std::max(reached, static_cast<double>(packet.pts) * av_q2d(stream.time_base));
+    const std::int64_t later = PieceTimelineTicks(stream.time_base);
+    packet.pts += later;
+    if (packet.dts != AV_NOPTS_VALUE) {
+        packet.dts += later;
+    }
+    const int written = av_interleaved_write_frame(format_.get(), &packet);
+    if (written < 0 && writeError_ == 0) {
+        writeError_ = written;
+    }
 }
 
 int Muxer::Finish()

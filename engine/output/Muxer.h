@@ -65,6 +65,9 @@ public:
     // encoder is full the waiting packets are written first and the frame is
     // sent again. Returns the send result (an FFmpeg code).
     int Encode(AVCodecContext& encoder, const AVFrame* frame, std::int32_t index);
+    // Writes a packet of a copied stream, its times on the output's timeline
+    // in ticks of `from`, into output stream `index`.
+    void WriteCopied(AVPacket& packet, AVRational from, std::int32_t index, bool video);
     // The first failed packet write, or 0: going on is then pointless.
     int writeError() const { return writeError_; }
     // Where the output's video and audio have got, in seconds.

@@ -81,8 +81,29 @@ bool SourceInput::IsCopyProtected() const
     return false;
 }
 
+std::optional<std::int64_t> SourceInput::ReadAheadToVideoKey(int limit)
+{
+    while (static_cast<int>(ahead_.size()) < limit) {
+        PacketPtr packet(av_packet_alloc());
+        if (!packet || av_read_frame(format_.get(), packet.get()) < 0) {
+            return std::nullopt;
+        }
+        const AVPacket& read = *packet;
+        ahead_.push_back(std::move(packet));
+        if (read.stream_index == videoIndex_ && (read.flags & AV_PKT_FLAG_KEY) != 0 && read.pts != AV_NOPTS_VALUE) {
+            return av_rescale_q(read.pts, format_->streams[videoIndex_]->time_base, AV_TIME_BASE_Q);
+        }
+    }
+    return std::nullopt;
+}
+
 int SourceInput::Read()
 {
+    if (!ahead_.empty()) {
+        av_packet_move_ref(packet_.get(), ahead_.front().get());
+        ahead_.pop_front();
+        return 0;
+    }
     const int read = av_read_frame(format_.get(), packet_.get());
     // A read error ends the input where it is (a cut-off file): what was read
     // still converts.
@@ -122,7 +143,8 @@ void SourceInput::Continue(AVPacket& packet)
     if (end == AV_NOPTS_VALUE) {
         return;
     }
-    const std::int64_t start = format_->start_time != AV_NOPTS_VALUE ? format_->start_time : 0;
+    const std::int64_t containerStart = format_->start_time != AV_NOPTS_VALUE ? format_->start_time : 0;
+    const std::int64_t start = origin_ && *origin_ != AV_NOPTS_VALUE ? *origin_ : containerStart;
     const auto seconds = [&](std::int64_t ticks) {
         return av_q2d(timeBase) * static_cast<double>(ticks) - static_cast<double>(start) / AV_TIME_BASE;
     };

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,13 @@ public:
     // error: a cut-off file).
     int Read();
     AVPacket& packet() { return *packet_; }
+    // Reads ahead to the chosen video's first key frame, keeping what it
+    // read for Read() to give again in order. That frame's presentation
+    // time in AV_TIME_BASE units; nothing when no key frame with a time
+    // comes within `limit` packets.
+    std::optional<std::int64_t> ReadAheadToVideoKey(int limit);
+    // The input moved (a seek): what was read ahead no longer follows.
+    void DropReadAhead() { ahead_.clear(); }
 
     // Moves a packet of a converted stream by the continuity offset, so
     // restarted or damaged clocks give one continuous timeline (decoding
@@ -52,8 +61,12 @@ public:
     // far its stream reaches.
     void Continue(AVPacket& packet);
 
+    // The output's time 0 on the input's timeline (AV_TIME_BASE units), when
+    // it is not the container's start (a copied video's first key frame).
+    void SetOrigin(std::int64_t originUs) { origin_ = originUs; }
+
     // How far the converted video and audio reached, in seconds from the
-    // source's start: the finished output is held to it. A video packet
+    // output's time 0: the finished output is held to it. A video packet
     // counts no longer than a frame's usual length (a damaged index may give
     // the last one seconds), or as long as it says up to the sound's end;
     // see LastPictureEnd.
@@ -84,5 +97,7 @@ private:
     double statedSeconds_ = 0.0;
     std::int64_t corruptPackets_ = 0;
     int readError_ = 0;
+    std::optional<std::int64_t> origin_;
     PacketPtr packet_;
+    std::deque<PacketPtr> ahead_;
 };

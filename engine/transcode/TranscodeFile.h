@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/audio/AudioPath.h"
+#include "engine/copy/CopyPath.h"
 #include "engine/job/FileFailure.h"
 #include "engine/output/Muxer.h"
 #include "engine/transcode/SourceInput.h"
@@ -27,6 +28,11 @@ struct TranscodeFile {
     Muxer muxer;
     std::optional<VideoPath> video;
     std::optional<AudioPath> audio;
+    // A stream copied as it is has a copy path instead of the one above.
+    std::optional<CopyPath> videoCopy;
+    std::optional<CopyPath> audioCopy;
+    // Input time of the output's time 0, in AV_TIME_BASE units (CopyChoice.h).
+    std::int64_t originUs = 0;
     // The output's pieces so far, oldest first: an interrupted run's, then
     // the one this run writes.
     std::vector<std::string> pieces;

@@ -13,25 +13,45 @@ constexpr double kProgressStepSeconds = 0.25;
 // The end of the input: the decoders' last frames, the paths' held
 // pictures and samples, then every encoder flushed (x264's look-ahead alone
 // holds many frames), in the order of the output's streams.
+// A copied stream has nothing to drain.
 DecodeResult DrainEverything(TranscodeFile& file, PathSink& sink)
 {
-    DecodeResult result = file.video->DrainDecoder(sink);
+    DecodeResult result = file.video ? file.video->DrainDecoder(sink) : DecodeResult::Ok;
     if (file.audio && file.audio->DrainDecoder(sink) == DecodeResult::Failed) {
         result = DecodeResult::Failed;
     }
-    file.video->Finish(sink, file.audio ? file.input.audioReachSeconds() : 0.0);
+    if (file.video) {
+        file.video->Finish(sink, file.audio ? file.input.audioReachSeconds() : 0.0);
+    }
     if (file.audio && !file.audio->Finish(sink)) {
         return DecodeResult::Failed;
     }
-    const bool audioFirst = file.audio && file.audio->outIndex() < file.video->outIndex();
+    const bool audioFirst = file.audio && (!file.video || file.audio->outIndex() < file.video->outIndex());
     if (audioFirst) {
         file.audio->FlushEncoder(sink);
     }
-    file.video->FlushEncoder(sink);
+    if (file.video) {
+        file.video->FlushEncoder(sink);
+    }
     if (file.audio && !audioFirst) {
         file.audio->FlushEncoder(sink);
     }
     return result;
+}
+
+// The video's pictures out, packets in and packets damaged, copied or converted.
+struct VideoCounts {
+    std::int64_t framesOut = 0;
+    std::int64_t packets = 0;
+    std::int64_t damaged = 0;
+};
+
+VideoCounts CountVideo(const TranscodeFile& file)
+{
+    if (file.videoCopy) {
+        return {file.videoCopy->packetsOut(), file.videoCopy->packets(), file.videoCopy->damagedPackets()};
+    }
+    return {file.video->framesOut(), file.video->packets(), file.video->damagedPackets()};
 }
 
 // What the file's end says beyond the failures already noted: a failed
@@ -42,16 +62,16 @@ void JudgeEnd(TranscodeFile& file, DecodeResult result)
     if (file.failure.kind != FailureKind::None) {
         return;
     }
-    const VideoPath& video = *file.video;
+    const VideoCounts video = CountVideo(file);
     const int writeError = file.muxer.writeError();
     if (writeError != 0) {
         NoteFailure(file.failure, WriteFailureKind(writeError), writeError);
     } else if (result != DecodeResult::Ok) {
         NoteFailure(file.failure, FailureKind::DecodeFailed);
-    } else if (video.framesOut() == 0 && !file.stop.stop_requested()) {
+    } else if (video.framesOut == 0 && !file.stop.stop_requested()) {
         // A file whose video gave no picture is no conversion, whatever else it held.
-        NoteFailure(file.failure, video.damagedPackets() > 0 ? FailureKind::DamagedData : FailureKind::NoPicture);
-    } else if (IsMostlyDamaged(video.damagedPackets(), video.packets())) {
+        NoteFailure(file.failure, video.damaged > 0 ? FailureKind::DamagedData : FailureKind::NoPicture);
+    } else if (IsMostlyDamaged(video.damaged, video.packets)) {
         NoteFailure(file.failure, FailureKind::DamagedData);
     }
 }
@@ -97,13 +117,23 @@ void RunPacketLoop(TranscodeFile& file, double lengthSeconds, JobProgress& progr
             break;
         }
         input.Continue(packet);
-        result = video ? file.video->TakePacket(packet, sink) : file.audio->TakePacket(packet, sink);
+        std::optional<CopyPath>& copy = video ? file.videoCopy : file.audioCopy;
+        if (copy) {
+            copy->TakePacket(packet, file.muxer);
+        } else {
+            result = video ? file.video->TakePacket(packet, sink) : file.audio->TakePacket(packet, sink);
+        }
         av_packet_unref(&packet);
         if (result != DecodeResult::Ok) {
             break;
         }
     }
     if (file.muxer.writeError() == 0 && file.failure.kind != FailureKind::CopyProtected) {
+        for (std::optional<CopyPath>* copy : {&file.videoCopy, &file.audioCopy}) {
+            if (*copy) {
+                (*copy)->Finish(file.muxer);
+            }
+        }
         const DecodeResult drained = DrainEverything(file, sink);
         if (result == DecodeResult::Ok) {
             result = drained;

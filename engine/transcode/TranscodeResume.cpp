@@ -24,15 +24,16 @@ bool EncodersMatch(const ResumePoint& point, const Muxer& muxer)
 bool ContinueFrom(const ResumePoint& point, TranscodeFile& file, double& resumedAtSeconds)
 {
     SourceInput& input = file.input;
-    // Slot 0 is the container's start: without it the first picture after
+    // Slot 0 is the output's origin (the container's start, or a copied
+    // video's first key frame): without it the first picture after
     // the seek would be taken for the start.
-    if (input.startTime() == AV_NOPTS_VALUE || !EncodersMatch(point, file.muxer) ||
-        point.audio != file.audio.has_value()) {
+    const bool audio = file.audio || file.audioCopy;
+    if (file.originUs == AV_NOPTS_VALUE || !EncodersMatch(point, file.muxer) || point.audio != audio) {
         return false;
     }
     const AVStream& video = *input.format().streams[input.videoIndex()];
     const double seconds = point.videoSeconds();
-    const std::int64_t target = av_rescale_q(input.startTime(), AV_TIME_BASE_Q, video.time_base) +
+    const std::int64_t target = av_rescale_q(file.originUs, AV_TIME_BASE_Q, video.time_base) +
                                 static_cast<std::int64_t>(seconds / av_q2d(video.time_base));
     if (!CutPiecesToWholeFragments(point)) {
         return false;
@@ -42,8 +43,12 @@ bool ContinueFrom(const ResumePoint& point, TranscodeFile& file, double& resumed
     if (av_seek_frame(&input.format(), input.videoIndex(), target, AVSEEK_FLAG_BACKWARD) < 0) {
         return false;
     }
-    resumedAtSeconds = file.video->ResumeAt(point.videoEnd, point.videoTimeBase);
-    if (file.audio) {
+    input.DropReadAhead();
+    resumedAtSeconds = file.videoCopy ? file.videoCopy->ResumeAt(point.videoEnd, point.videoTimeBase)
+                                      : file.video->ResumeAt(point.videoEnd, point.videoTimeBase);
+    if (file.audioCopy) {
+        file.audioCopy->ResumeAt(point.audioEnd, point.audioTimeBase);
+    } else if (file.audio) {
         const int priming = file.audio->ResumeAt(point.audioEnd, point.audioTimeBase);
         file.muxer.SkipFirstPackets(file.audio->outIndex(), priming);
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/copy/CopyChoice.h"
 #include "engine/ffmpeg/FfmpegLog.h"
 #include "engine/output/ResumePoint.h"
 #include "engine/probe/SourceChecks.h"
@@ -21,13 +22,21 @@ SetupOutcome Fail(TranscodeFile& file, FileResult& result, FailureKind kind, int
     return SetupOutcome::Failed;
 }
 
-// A path for each stream the input converts, its decoder open, in the
-// input's order. 0, or the AVERROR code of the decoder that did not open.
-int OpenPaths(TranscodeFile& file)
+// A path for each stream the input converts, in the input's order: a copy
+// path for a stream copied, else its decoder open. 0, or the AVERROR code
+// of the decoder that did not open.
+int OpenPaths(TranscodeFile& file, const CopyChoice& copies)
 {
     SourceInput& input = file.input;
+    file.originUs = copies.originUs;
+    input.SetOrigin(copies.originUs);
     for (const std::int32_t index : input.ConvertedStreams()) {
         AVStream& stream = *input.format().streams[index];
+        const bool video = index == input.videoIndex();
+        if (video ? copies.video : copies.audio) {
+            (video ? file.videoCopy : file.audioCopy).emplace(stream, copies.originUs);
+            continue;
+        }
         StreamDecoder decoder;
         const int opened = decoder.Open(input.format(), stream);
         if (opened < 0) {
@@ -36,7 +45,8 @@ int OpenPaths(TranscodeFile& file)
         if (index == input.videoIndex()) {
             file.video.emplace(std::move(decoder), stream, input.startTime(), input.maxGapUs());
         } else {
-            file.audio.emplace(std::move(decoder), stream, input.startTime(), input.maxGapUs());
+            // The output's time 0 is the copied video's first picture, when it is copied.
+            file.audio.emplace(std::move(decoder), stream, copies.originUs, input.maxGapUs());
         }
     }
     return 0;
@@ -46,8 +56,11 @@ int OpenPaths(TranscodeFile& file)
 bool OpenEncoders(TranscodeFile& file, const JobSettings& settings)
 {
     for (const std::int32_t index : file.input.ConvertedStreams()) {
-        const bool opened = index == file.input.videoIndex() ? file.video->OpenEncoder(file.muxer, settings)
-                                                             : file.audio->OpenEncoder(file.muxer, settings);
+        const bool video = index == file.input.videoIndex();
+        std::optional<CopyPath>& copy = video ? file.videoCopy : file.audioCopy;
+        const bool opened = copy    ? copy->OpenOutput(file.muxer)
+                            : video ? file.video->OpenEncoder(file.muxer, settings)
+                                    : file.audio->OpenEncoder(file.muxer, settings);
         if (!opened) {
             return false;
         }
@@ -87,7 +100,7 @@ OutputMetadata SourceMetadataToKeep(const SourceInput& input)
 
 bool AllocateBuffers(TranscodeFile& file)
 {
-    return file.video->AllocateFrames() && (!file.audio || file.audio->AllocateFrames()) &&
+    return (!file.video || file.video->AllocateFrames()) && (!file.audio || file.audio->AllocateFrames()) &&
            file.input.AllocatePacket() && file.muxer.AllocatePacket();
 }
 
@@ -127,13 +140,13 @@ SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_to
     if (code < 0) {
         return Fail(file, result, FailureKind::CannotOpen, code);
     }
-    code = OpenPaths(file);
+    code = OpenPaths(file, ChooseCopies(jobFile.inPath, file.input, job.settings));
     if (code < 0) {
         return Fail(file, result, FailureKind::CodecSetup, code);
     }
     av_dump_format(&file.input.format(), 0, jobFile.inPath.c_str(), 0);
     // Without a picture to convert the output would hold no video.
-    if (!file.video) {
+    if (!file.video && !file.videoCopy) {
         return Fail(file, result, FailureKind::NoVideo, 0);
     }
     // Encrypted pictures and sound decode to noise.

@@ -17,14 +17,31 @@
 
 namespace {
 
+// The length the source states, counted from the output's time 0: later
+// than the container's start when a copied video starts at its first key
+// frame.
+double StatedFromOrigin(const TranscodeFile& file)
+{
+    const double stated = file.input.statedSeconds();
+    const std::int64_t start = file.input.startTime();
+    if (stated <= 0.0 || start == AV_NOPTS_VALUE || file.originUs == AV_NOPTS_VALUE) {
+        return stated;
+    }
+    const double skipped = static_cast<double>(std::max<std::int64_t>(file.originUs - start, 0)) / AV_TIME_BASE;
+    return std::max(stated - skipped, 0.0);
+}
+
 // What the file lost on the way: the damaged packets skipped, the damaged
 // pictures concealed and packets the source marked damaged, and a source
 // whose data ends before its stated length.
 FileWarnings CollectWarnings(const TranscodeFile& file, bool stopped)
 {
     FileWarnings warnings;
-    warnings.damagedPackets = file.video->damagedPackets() + (file.audio ? file.audio->damagedPackets() : 0);
-    warnings.concealedPictures = file.video->concealedPictures();
+    // A copy decodes nothing: the packets the source marked damaged, which
+    // the input counts for every stream (corruptPackets), are all it knows.
+    warnings.damagedPackets =
+        (file.video ? file.video->damagedPackets() : 0) + (file.audio ? file.audio->damagedPackets() : 0);
+    warnings.concealedPictures = file.video ? file.video->concealedPictures() : 0;
     const SourceInput& input = file.input;
     warnings.corruptPackets = input.corruptPackets();
     ReadExtent read;
@@ -32,7 +49,7 @@ FileWarnings CollectWarnings(const TranscodeFile& file, bool stopped)
     read.shown = std::max(input.videoReachSeconds(), input.audioReachSeconds());
     read.output = std::max(file.muxer.videoSeconds(), file.muxer.audioSeconds());
     if (!stopped) {
-        warnings.cut = JudgeCut(input.readError() != 0, read, input.statedSeconds());
+        warnings.cut = JudgeCut(input.readError() != 0, read, StatedFromOrigin(file));
     }
     return warnings;
 }
@@ -90,7 +107,10 @@ FinishedOutput FinishOutput(const TranscodeJob& job, const JobFile& jobFile, Tra
     finished.expected.audioSeconds = input.audioReachSeconds();
     finished.expected.stopped = stopped;
     result.warnings = CollectWarnings(file, stopped);
-    result.spared = file.video->spared();
+    if (file.video) {
+        result.spared = file.video->spared();
+    }
+    result.copied = CopiedStreams{file.videoCopy.has_value(), file.audioCopy.has_value()};
     return finished;
 }
 
@@ -119,6 +139,7 @@ void SettleResult(FinishedOutput finished, const JobFile& jobFile, FileResult& r
         }
         result.failure = failure;
         result.status = FileStatus::Failed;
+        result.copied = CopiedStreams{};
         if (finished.file) {
             finished.file->Remove();
         }

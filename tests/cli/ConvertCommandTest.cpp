@@ -143,8 +143,10 @@ TEST(ConvertCommand, StopSignalsLeaveAPlayableOutput)
         const int exitCode = RunAndInterrupt({REELSMITH_CLI, "convert", "-o", out, "--size", "1920*1080", clip},
                                              "1/1 long.mp4 ", signal, &printed);
         EXPECT_EQ(exitCode, 128 + signal);
-        EXPECT_NE(printed.find("stopped: " + clip + " (partial output kept at " + out + "/long.partial.mp4)"),
-                  std::string::npos)
+        // The sound fits as it is: it is copied, up to the stop too.
+        EXPECT_NE(
+            printed.find("stopped (audio copied): " + clip + " (partial output kept at " + out + "/long.partial.mp4)"),
+            std::string::npos)
             << printed;
         const auto video = StreamsOfType(ProbeJson(out + "/long.partial.mp4", true), "video");
         ASSERT_EQ(video.size(), 1u);
@@ -159,7 +161,8 @@ TEST(ConvertCommand, StopSignalsLeaveAPlayableOutput)
             EXPECT_NE(resumed.find("no interrupted job to resume"), std::string::npos) << resumed;
         } else {
             EXPECT_EQ(resumeExit, 0) << resumed;
-            EXPECT_NE(resumed.find("converted: " + clip + " -> " + out + "/"), std::string::npos) << resumed;
+            EXPECT_NE(resumed.find("converted (audio copied): " + clip + " -> " + out + "/"), std::string::npos)
+                << resumed;
         }
     }
 }
@@ -205,11 +208,14 @@ TEST(ConvertCommand, AKilledJobResumesWithoutRedoingFinishedFiles)
     EXPECT_EQ(exitCode, 0) << printed;
     EXPECT_NE(printed.find("converted before: " + first + " -> " + out + "/a.mp4"), std::string::npos) << printed;
     EXPECT_NE(printed.find("resumed: " + second + " at 0:00:0"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("converted: " + second + " -> " + out + "/b.mp4"), std::string::npos) << printed;
+    // The sound fits as it is: copied, the continuation too.
+    EXPECT_NE(printed.find("converted (audio copied): " + second + " -> " + out + "/b.mp4"), std::string::npos)
+        << printed;
     const auto video = StreamsOfType(ProbeJson(out + "/b.mp4", true), "video");
     ASSERT_EQ(video.size(), 1u);
     EXPECT_EQ(video[0].value("nb_read_frames", ""), "200");
-    EXPECT_NE(printed.find("converted: " + third + " -> " + out + "/c.mp4"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("converted (audio copied): " + third + " -> " + out + "/c.mp4"), std::string::npos)
+        << printed;
     EXPECT_EQ(printed.find("converted: " + first), std::string::npos) << printed;
     struct stat after {};
     ASSERT_EQ(::stat((out + "/a.mp4").c_str(), &after), 0);

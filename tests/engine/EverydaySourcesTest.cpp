@@ -392,6 +392,8 @@ std::vector<SourceCase> Cases()
         row.name = "DamagedVideoAndAudioPacketsAreSkipped";
         row.make = DamagedRecording;
         row.damaged = true;
+        // The decoders skip the damage: a copy would carry it unseen.
+        row.settings.copyFitting = false;
         cases.push_back(row);
     }
     {

@@ -184,7 +184,8 @@ TEST(HonestResults, LastSampleLastingSecondsKeepsTheSourcesRate)
     ASSERT_GT(probe.facts.frameRateDen, 0);
     EXPECT_NEAR(static_cast<double>(probe.facts.frameRateNum) / probe.facts.frameRateDen, 25.0, 0.01);
     JobSettings settings = SmallJobSettings();
-    settings.outFrameRate = 0.0;  // the source's own rate
+    settings.outFrameRate = 0.0;   // the source's own rate
+    settings.copyFitting = false;  // the encoder's grid is what is tested
     const JobSnapshot job = RunJob({{dir.file("long.mp4"), dir.file("out.mp4"), 2.24}}, settings);
     ASSERT_EQ(job.files[0].status, FileStatus::Converted);
     const auto video = StreamsOfType(ProbeJson(dir.file("out.mp4"), true), "video");

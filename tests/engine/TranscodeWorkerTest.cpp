@@ -217,7 +217,9 @@ TEST(TranscodeWorker, ResamplerOnlyWhenTheAudioDiffers)
         spec.channelLayout = c.layout;
         spec.seconds = 0.5;
         const std::string source = MakeFixture(dir.path(), spec);
-        const TranscodeJob job = TestJob({{source, dir.file("out-" + spec.name), 0.5}});
+        JobSettings settings = SmallJobSettings();
+        settings.copyFitting = false;  // the encoder's own format is what is tested
+        const TranscodeJob job = TestJob({{source, dir.file("out-" + spec.name), 0.5}}, settings);
         TranscodeFile file;
         FileResult result;
         ASSERT_EQ(SetUpTranscodeFile(job, 0, std::stop_token{}, file, result), SetupOutcome::Ready);

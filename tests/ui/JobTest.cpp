@@ -259,7 +259,10 @@ TEST_F(MainWindowFixture, DroppedFilesConvertThroughTheWindow)
     for (const DialogSnapshot& snapshot : seen) {
         EXPECT_EQ(snapshot.caption, "Converting videos – Reelsmith");
         EXPECT_TRUE(fileLine.match(snapshot.fileLine).hasMatch()) << snapshot.fileLine.toStdString();
-        EXPECT_TRUE(snapshot.jobLine == "0 of 2 files done" || snapshot.jobLine == "1 of 2 files done")
+        // The last tick may see the job done before the dialog closes (copied
+        // sound makes the files quick).
+        EXPECT_TRUE(snapshot.jobLine == "0 of 2 files done" || snapshot.jobLine == "1 of 2 files done" ||
+                    snapshot.jobLine == "2 of 2 files done")
             << snapshot.jobLine.toStdString();
         // The row of the file in work says so, the rows after it are ready.
         const int inWork = snapshot.fileLine.startsWith(QString::fromStdString(first)) ? 0 : 1;
@@ -394,7 +397,8 @@ TEST_F(MainWindowFixture, CloseBoxStopsTheJob)
 {
     const std::string out = folder_.path() + "/out";
     std::filesystem::create_directories(out);
-    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n");
+    // Every stream encoded: the tooltip tells only the stop.
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n[OUTPUT]\ncopyfit=0\n");
     FixtureSpec spec;
     spec.name = "long.mp4";
     spec.seconds = 4.0;
@@ -445,7 +449,8 @@ TEST_F(MainWindowFixture, FilesConvertedWithWarningsAreMarkedAndNamed)
 {
     const std::string out = folder_.path() + "/out";
     std::filesystem::create_directories(out);
-    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n");
+    // Every stream encoded: a clean file's tooltip stays empty.
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n[OUTPUT]\ncopyfit=0\n");
     FixtureSpec spec;
     spec.name = "whole.mp4";
     spec.seconds = 6.0;
