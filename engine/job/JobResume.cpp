@@ -2,7 +2,9 @@
 #include "engine/job/JobResume.h"
 
 #include "engine/output/ResumePoint.h"
+#include "engine/output/WorkFiles.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -12,12 +14,8 @@ namespace {
 // thread; the record goes when the job ends.
 class JobRecorder {
 public:
-    JobRecorder(std::unique_ptr<JobStateFile> file, JobRecord record, std::vector<int> recordIndex,
-                std::shared_ptr<std::atomic<bool>> keepAtEnd)
-        : file_(std::move(file)),
-          record_(std::move(record)),
-          recordIndex_(std::move(recordIndex)),
-          keepAtEnd_(std::move(keepAtEnd))
+    JobRecorder(std::unique_ptr<JobStateFile> file, JobRecord record, std::vector<int> recordIndex)
+        : file_(std::move(file)), record_(std::move(record)), recordIndex_(std::move(recordIndex))
     {
     }
 
@@ -27,9 +25,10 @@ public:
         if (!file_) {
             return;
         }
+        RemoveReplacedPartials(snapshot);
         const bool changed = ApplySnapshot(record_, recordIndex_, snapshot);
         if (snapshot.ended) {
-            if (keepAtEnd_->load()) {
+            if (snapshot.pause != JobPause::None) {
                 file_->Save(record_);
             } else {
                 file_->Remove();
@@ -52,18 +51,34 @@ public:
     }
 
 private:
+    // A file an earlier run of this job stopped (kept as a partial output)
+    // and this one converted in full: the partial is no use any more.
+    void RemoveReplacedPartials(const JobSnapshot& snapshot)
+    {
+        const std::size_t count = std::min(recordIndex_.size(), snapshot.files.size());
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto at = static_cast<std::size_t>(recordIndex_[i]);
+            if (at >= record_.files.size()) {
+                continue;
+            }
+            const FileResult& before = record_.files[at].result;
+            if (before.status == FileStatus::Stopped && snapshot.files[i].status == FileStatus::Converted &&
+                before.outPath != snapshot.files[i].outPath) {
+                RemovePartialOutput(record_.files[at].file.outPath, before.outPath);
+            }
+        }
+    }
+
     std::mutex mutex_;  // the listener is called from the job's thread only; the lock keeps that honest
     std::unique_ptr<JobStateFile> file_;
     JobRecord record_;
     std::vector<int> recordIndex_;
-    std::shared_ptr<std::atomic<bool>> keepAtEnd_;
 };
 
 JobRecording RecordingOf(std::unique_ptr<JobStateFile> file, JobRecord record, std::vector<int> recordIndex)
 {
     JobRecording recording;
-    auto recorder =
-        std::make_shared<JobRecorder>(std::move(file), std::move(record), std::move(recordIndex), recording.keepAtEnd);
+    auto recorder = std::make_shared<JobRecorder>(std::move(file), std::move(record), std::move(recordIndex));
     if (!recorder->SaveFirst()) {
         return recording;
     }

@@ -5,7 +5,6 @@
 // they run in the user's state folder, and continue one whose process died.
 // A job that ends (all done, or stopped by the user) leaves no record.
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,12 +15,12 @@
 
 // A job's record kept up to date while it runs: the listener for the job's
 // runner (empty when no record could be made: the job then runs
-// unrecorded), and a switch that keeps the record when the job ends, for a
-// stop that is not the user's (the system ends the session): the job is then
-// resumed as after a crash.
+// unrecorded). The record goes when the job ends, but for a pause (a stop
+// that keeps the work, a full disk): the job is then resumed as after a
+// crash. A resumed file converted in full takes away the partial output an
+// earlier stop left of it.
 struct JobRecording {
     JobListener listener;
-    std::shared_ptr<std::atomic<bool>> keepAtEnd = std::make_shared<std::atomic<bool>>(false);
 };
 
 JobRecording RecordNewJob(const TranscodeJob& job, const std::string& stateFolder);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/job/OutputNamer.h"
@@ -73,6 +74,15 @@ bool IsWorkPiecePath(const std::string& path)
 std::string PartialOutputPath(const std::string& wanted)
 {
     return NumberedOutputPath(OutputStem(wanted) + ".partial", -1);
+}
+
+void RemovePartialOutput(const std::string& wanted, const std::string& partial)
+{
+    struct stat status {};
+    if (partial.ends_with(".mp4") && OutputStem(partial) == OutputStem(wanted) + ".partial" &&
+        ::lstat(partial.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        ::unlink(partial.c_str());
+    }
 }
 
 int PublishOutput(const std::string& from, const std::string& first, std::string& published)

@@ -315,20 +315,20 @@ TEST(JobStateFile, AResumedJobKeepsItsRecordUntilItEndsAndASessionEndKeepsItForL
     EXPECT_EQ(resumed.job.files[0].inPath, "/v/b.avi");
     EXPECT_EQ(resumed.recordIndex, std::vector<int>{1});
     {
-        // Stopped because the session ends: kept, with the file's result.
+        // Stopped because the session ends: kept, with the file in work's
+        // pieces and no result.
         JobProgress progress(resumed.job.files, resumed.recording.listener);
         progress.StartFile(0);
-        FileResult stopped;
-        stopped.status = FileStatus::Stopped;
-        progress.FinishFile(0, stopped);
-        resumed.recording.keepAtEnd->store(true);
-        progress.End(1);
+        progress.SetWorkPieces({WorkFilePath(dir.file("b.mp4"), WorkFileKind::Piece, 1)});
+        progress.End(0, JobPause::WorkKept);
     }
     resumed = ResumedJob{};
     interrupted = TakeInterruptedJob(state);
     ASSERT_TRUE(interrupted.has_value());
     EXPECT_EQ(interrupted->record.files[0].result.status, FileStatus::Converted);
-    EXPECT_EQ(interrupted->record.files[1].result.status, FileStatus::Stopped);
+    EXPECT_EQ(interrupted->record.files[1].result.status, FileStatus::Pending);
+    EXPECT_EQ(interrupted->record.files[1].file.resumePieces,
+              std::vector<std::string>{WorkFilePath(dir.file("b.mp4"), WorkFileKind::Piece, 1)});
 }
 
 TEST(JobStateFile, UnreadableRecordsAreRemovedAndNotOffered)
