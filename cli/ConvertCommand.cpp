@@ -221,7 +221,10 @@ JobSnapshot RunShowingProgress(TranscodeJob job, JobRecording recording)
         if (stopSignal != 0 && !runner.StopRequested()) {
             // Ctrl+C is the user's stop; SIGTERM and SIGHUP come from the
             // system ending the session: that job is resumed later.
-            runner.RequestStop(stopSignal == SIGINT ? StopKind::FinishFile : StopKind::KeepWork);
+            if (stopSignal != SIGINT) {
+                runner.KeepWorkOnStop();
+            }
+            runner.RequestStop();
         }
         const bool ended = runner.WaitFor(std::chrono::milliseconds(100));
         snapshot = runner.Snapshot();
@@ -264,7 +267,7 @@ bool ReportResults(const std::vector<JobFile>& files, const JobSnapshot& snapsho
         allConverted = allConverted && result.status == FileStatus::Converted;
     }
     if (snapshot.pause == JobPause::DiskFull) {
-        std::cerr << "reelsmith-cli: " << kDiskFullPausedEnglish << "\n";
+        std::cerr << "reelsmith-cli: " << kDiskFullPausedEnglish << " (reelsmith-cli convert --resume)\n";
     }
     return allConverted;
 }

@@ -39,6 +39,9 @@ JobStarter::JobStarter(const JobWindowParts& parts, ProgressDialog& dialog)
             awake_.reset();
         }
         tick_.Update(job, stopRequested);
+        if (job.ended) {
+            parts_.panel.ShowOwnChoices();
+        }
         if (job.ended && job.pause == JobPause::DiskFull) {
             OfferResumeAfterFullDisk();
         }
@@ -199,6 +202,8 @@ void JobStarter::Resume(InterruptedJob interrupted)
         return;
     }
     ResumedJob resumed = ResumeJob(std::move(interrupted), hasRow);
+    // The job runs with the settings it was started with: the panel says so.
+    parts_.panel.ShowJobSettings(resumed.job.settings);
     std::vector<int> rows;
     for (const int index : resumed.recordIndex) {
         rows.push_back(rowOfRecord[static_cast<std::size_t>(index)]);

@@ -36,6 +36,14 @@ struct ResumedJob {
 };
 ResumedJob ResumeJob(InterruptedJob interrupted, const RecordFilter& available = {});
 
+// Removes the work files (the hidden pieces and joined copies, WorkFiles.h)
+// in the folders of the job's outputs that nothing will use: left by a
+// process that died (a kill, a second Ctrl+C) and named in no record in
+// `stateFolder`. A file another process holds open for writing, or one
+// written in the last minute, is never touched. Both a new job and a
+// resumed one call it.
+void RemoveLeftoverWorkFiles(const TranscodeJob& job, const std::string& stateFolder);
+
 // Nothing of the interrupted job is left to convert.
 bool NothingLeft(const InterruptedJob& interrupted);
 

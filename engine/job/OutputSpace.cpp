@@ -23,7 +23,7 @@ std::uint64_t ToBytes(double bytes)
     if (bytes >= static_cast<double>(std::numeric_limits<std::uint64_t>::max() / 2)) {
         return std::numeric_limits<std::uint64_t>::max() / 2;
     }
-    return static_cast<std::uint64_t>(std::ceil(bytes));
+    return static_cast<std::uint64_t>(std::llround(bytes));
 }
 
 }  // namespace
@@ -37,8 +37,8 @@ std::uint64_t EstimateFileOutputBytes(const JobSettings& settings, const OutputS
     const double sourceAudio =
         !file.hasAudio ? 0.0 : (file.audioBitRate > 0 ? static_cast<double>(file.audioBitRate) : 0.0);
     // The source's video rate; unknown, what the file holds besides its sound.
-    const double sourceVideo = file.videoBitRate > 0 ? static_cast<double>(file.videoBitRate)
-                                                     : std::max(0.0, sourceRate - sourceAudio);
+    const double sourceVideo =
+        file.videoBitRate > 0 ? static_cast<double>(file.videoBitRate) : std::max(0.0, sourceRate - sourceAudio);
     double video = sourceVideo;
     if (!file.copied.video && settings.videoBitRate > 0) {
         video = static_cast<double>(settings.videoBitRate);

@@ -25,11 +25,8 @@ void TranscodeRunner::Start(TranscodeJob job, JobListener listener)
     });
 }
 
-void TranscodeRunner::RequestStop(StopKind kind)
+void TranscodeRunner::RequestStop()
 {
-    if (shared_) {
-        shared_->stopKind.store(kind);
-    }
     if (thread_.joinable()) {
         thread_.request_stop();
     }

@@ -27,13 +27,14 @@ public:
     // hears of the job's changes on the job's thread.
     void Start(TranscodeJob job, JobListener listener = {});
 
-    // FinishFile: the file in work is finished with its trailer (a partial
-    // output); KeepWork: it is left as its pieces for a resume. Files after
-    // it are not started.
-    void RequestStop(StopKind kind = StopKind::FinishFile);
+    // The file in work is finished with its trailer (a partial output), or
+    // after KeepWorkOnStop left as its pieces for a resume. Files after it
+    // are not started.
+    void RequestStop();
     bool StopRequested() const;
-    // The session is ending: whatever stop follows (this runner's end
-    // included) leaves the file in work as its pieces.
+    // The session is ending: whatever stop follows (a window closed by the
+    // session manager, this runner's end) leaves the file in work as its
+    // pieces.
     void KeepWorkOnStop();
 
     // Waits at most `limit` for the job to end; true when it has (or none ran).

@@ -71,6 +71,17 @@ bool IsWorkPiecePath(const std::string& path)
            name.ends_with(kPieceEnding);
 }
 
+bool IsWorkFilePath(const std::string& path)
+{
+    if (IsWorkPiecePath(path)) {
+        return true;
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.size() > 1 + std::char_traits<char>::length(kFinishingEnding) && name[0] == '.' &&
+           name.ends_with(kFinishingEnding);
+}
+
 std::string PartialOutputPath(const std::string& wanted)
 {
     return NumberedOutputPath(OutputStem(wanted) + ".partial", -1);

@@ -26,6 +26,9 @@ std::string WorkFilePath(const std::string& wanted, WorkFileKind kind, int numbe
 // it names such files.
 bool IsWorkPiecePath(const std::string& path);
 
+// True when the path's file name is one WorkFilePath makes, of either kind.
+bool IsWorkFilePath(const std::string& path);
+
 // The first name a stopped file's partial output is offered: clip.mp4 ->
 // clip.partial.mp4 (numbered clip.partial(0).mp4, ... when taken).
 std::string PartialOutputPath(const std::string& wanted);
