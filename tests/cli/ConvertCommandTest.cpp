@@ -184,10 +184,10 @@ TEST(ConvertCommand, SessionEndSignalsKeepTheFileInWorkForTheResume)
     TempDir dir;
     FixtureSpec spec;
     spec.name = "long.mp4";
-    spec.seconds = 6.0;
+    spec.seconds = 5.0;
     const std::string clip = MakeFixture(dir.path(), spec);
     UseStateFolder(dir.file("state"));
-    const std::vector<std::string> options = {"--size", "1920*1080"};
+    const std::vector<std::string> options = {"--size", "1280*720"};
     const std::string whole = dir.file("whole");
     std::filesystem::create_directories(whole);
     std::vector<std::string> args = {REELSMITH_CLI, "convert", "-o", whole};
@@ -202,9 +202,10 @@ TEST(ConvertCommand, SessionEndSignalsKeepTheFileInWorkForTheResume)
         const std::string out = dir.file("out" + std::to_string(signal));
         std::filesystem::create_directories(out);
         args[3] = out;
-        // Past the first whole fragments (a key frame every 2 s).
+        // Well past the first whole fragment (a key frame every 2 s; the
+        // sound's progress runs ahead of the encoder's look-ahead).
         const WatchedRun stopped = RunWatching(
-            args, [](const std::string& seen) { return PastPercent(seen, "1/1 long.mp4 ", 50); }, signal);
+            args, [](const std::string& seen) { return PastPercent(seen, "1/1 long.mp4 ", 75); }, signal);
         ASSERT_TRUE(stopped.signalled) << stopped.printed;
         EXPECT_EQ(stopped.exitCode, 128 + signal) << stopped.printed;
         EXPECT_NE(stopped.printed.find("paused: " + clip), std::string::npos) << stopped.printed;

@@ -416,3 +416,42 @@ TEST(JobStateFile, TheNextJobInAFolderRemovesLeftoverWorkFilesOnly)
     EXPECT_EQ(resumed.job.files[0].resumePieces, std::vector<std::string>{recorded});
     EXPECT_TRUE(std::filesystem::exists(recorded));
 }
+
+// A job an older run stopped for the session's end kept its file as a
+// partial output: once the resume converts that file in full, the partial
+// goes; anything else under another name stays.
+TEST(JobStateFile, AResumedFileConvertedInFullTakesAwayItsEarlierPartial)
+{
+    TempDir dir;
+    const std::string state = dir.file("state");
+    const TranscodeJob job = TwoFileJob(dir.path());
+    const std::string partial = dir.file("b.partial.mp4");
+    const std::string other = dir.file("b.mp4.partial.txt");
+    std::ofstream(partial) << "partial";
+    std::ofstream(other) << "someone's";
+    {
+        JobRecording recording = RecordNewJob(job, state);
+        JobProgress progress(job.files, recording.listener);
+        RunFirstFileAndStartSecond(progress, WorkFilePath(dir.file("b.mp4"), WorkFileKind::Piece, 0));
+        FileResult stopped;
+        stopped.status = FileStatus::Stopped;
+        stopped.outPath = partial;
+        progress.FinishFile(1, stopped);
+    }
+    std::optional<InterruptedJob> interrupted = TakeInterruptedJob(state);
+    ASSERT_TRUE(interrupted.has_value());
+    ResumedJob resumed = ResumeJob(std::move(*interrupted));
+    ASSERT_EQ(resumed.job.files.size(), 1u);
+    {
+        JobProgress progress(resumed.job.files, resumed.recording.listener);
+        progress.StartFile(0);
+        EXPECT_TRUE(std::filesystem::exists(partial));
+        FileResult converted;
+        converted.status = FileStatus::Converted;
+        converted.outPath = dir.file("b.mp4");
+        progress.FinishFile(0, converted);
+        progress.End(1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(partial));
+    EXPECT_TRUE(std::filesystem::exists(other));
+}

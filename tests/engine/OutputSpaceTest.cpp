@@ -36,20 +36,18 @@ TEST_P(FileEstimate, IsTheStreamsRatesTimesTheLengthWithTheBoxes)
 // (video + audio) bit/s / 8 * seconds * 1.02.
 INSTANTIATE_TEST_SUITE_P(
     Table, FileEstimate,
-    testing::Values(FileCase{"ChosenRates", Rates(1000000, 128000), Facts(10, 50000000, 0, 0, true), 1438200},
-                    FileCase{"SameVideoAsSource", Rates(0, 128000), Facts(10, 50000000, 4000000, 0, true), 5263200},
-                    FileCase{"CopiedVideoAtTheSourcesRate", Rates(1000000, 128000),
-                             Facts(10, 50000000, 4000000, 0, true, {true, false}), 5263200},
-                    // Unknown rates: the source file's own rate, less its sound.
-                    FileCase{"CopiedVideoOfUnknownRate", Rates(1000000, 128000),
-                             Facts(10, 10000000, 0, 0, true, {true, false}), 10363200},
-                    FileCase{"CopiedAudio", Rates(1000000, 128000),
-                             Facts(10, 50000000, 0, 192000, true, {false, true}), 1519800},
-                    FileCase{"SameAudioAsSourceUnknownIsAacsDefault", Rates(1000000, 0),
-                             Facts(10, 50000000, 0, 0, true), 1438200},
-                    FileCase{"NoAudio", Rates(1000000, 128000), Facts(10, 50000000, 0, 0, false), 1275000},
-                    FileCase{"UnknownLengthIsTheSourcesSize", Rates(1000000, 128000),
-                             Facts(0, 7000000, 0, 0, true), 7000000}),
+    testing::Values(
+        FileCase{"ChosenRates", Rates(1000000, 128000), Facts(10, 50000000, 0, 0, true), 1438200},
+        FileCase{"SameVideoAsSource", Rates(0, 128000), Facts(10, 50000000, 4000000, 0, true), 5263200},
+        FileCase{"CopiedVideoAtTheSourcesRate", Rates(1000000, 128000),
+                 Facts(10, 50000000, 4000000, 0, true, {true, false}), 5263200},
+        // Unknown rates: the source file's own rate, less its sound.
+        FileCase{"CopiedVideoOfUnknownRate", Rates(1000000, 128000), Facts(10, 10000000, 0, 0, true, {true, false}),
+                 10363200},
+        FileCase{"CopiedAudio", Rates(1000000, 128000), Facts(10, 50000000, 0, 192000, true, {false, true}), 1519800},
+        FileCase{"SameAudioAsSourceUnknownIsAacsDefault", Rates(1000000, 0), Facts(10, 50000000, 0, 0, true), 1438200},
+        FileCase{"NoAudio", Rates(1000000, 128000), Facts(10, 50000000, 0, 0, false), 1275000},
+        FileCase{"UnknownLengthIsTheSourcesSize", Rates(1000000, 128000), Facts(0, 7000000, 0, 0, true), 7000000}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 struct SpaceCase {
@@ -78,8 +76,7 @@ TEST_P(JobSpace, WarnsWithBothFiguresWhenTheOutputsMayNotFit)
 INSTANTIATE_TEST_SUITE_P(Table, JobSpace,
                          testing::Values(SpaceCase{"Plenty", 1000000000, true}, SpaceCase{"Exactly", 4151400, true},
                                          SpaceCase{"OneByteShort", 4151399, false},
-                                         SpaceCase{"OnlyWithoutTheJoin", 2713200, false},
-                                         SpaceCase{"None", 0, false}),
+                                         SpaceCase{"OnlyWithoutTheJoin", 2713200, false}, SpaceCase{"None", 0, false}),
                          [](const testing::TestParamInfo<SpaceCase>& info) { return std::string(info.param.name); });
 
 struct SizeTextCase {
