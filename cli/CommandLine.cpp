@@ -61,10 +61,11 @@ const char* const kOptions = "Options:\n"
 
 const char* const kExitStatus = "Exit status:\n"
                                 "  0      every file probed or converted\n"
-                                "  1      a file was refused or failed\n"
+                                "  1      a file was refused or failed, or the output disk filled (the\n"
+                                "         job is kept: --resume goes on with it)\n"
                                 "  2      bad usage or an unusable output folder\n"
-                                "  128+N  stopped by signal N (Ctrl+C, SIGTERM, SIGHUP) after the file in\n"
-                                "         work was closed properly\n";
+                                "  128+N  stopped by signal N: Ctrl+C after the file in work was closed\n"
+                                "         properly; SIGTERM, SIGHUP with it kept for --resume\n";
 
 bool IsHelp(const std::string& word)
 {

@@ -24,6 +24,7 @@
 #include "config/StayAwakeWords.h"
 #include "SleepInhibitor.h"
 #include "engine/job/JobResume.h"
+#include "engine/job/OutputSpace.h"
 #include "engine/job/TimeLeft.h"
 #include "engine/job/TranscodeRunner.h"
 #include "engine/list/TimeText.h"
@@ -48,9 +49,10 @@ std::string ListOf(const std::array<std::string_view, N>& entries, bool allowSam
     return list;
 }
 
-// Ctrl+C, SIGTERM and SIGHUP (a closed terminal, a service manager) ask the
-// worker to stop; the file in work still gets its trailer. A second signal
-// ends the program at once.
+// Ctrl+C, SIGTERM and SIGHUP (a closed terminal, a service manager, a
+// logout) ask the worker to stop. Ctrl+C is the user's stop: the file in
+// work still gets its trailer. The others leave it as its pieces for
+// --resume. A second signal ends the program at once.
 volatile std::sig_atomic_t stopSignal = 0;
 
 void OnStopSignal(int signal)
@@ -132,9 +134,10 @@ std::optional<JobSettings> SettingsFor(const ConvertOptions& options)
     return settings;
 }
 
-// The usable files of the command line, each with its output's name; a file
-// that is refused is said so and skipped (allUsable then turns false).
-std::vector<JobFile> NameJobFiles(const ConvertOptions& options, bool& allUsable)
+// The usable files of the command line, each with its output's name and
+// what the space estimate knows of it; a file that is refused is said so and
+// skipped (allUsable then turns false).
+std::vector<JobFile> NameJobFiles(const ConvertOptions& options, bool& allUsable, std::vector<OutputSizeFacts>& sizes)
 {
     OutputNamer namer(options.outputFolder);
     std::vector<JobFile> files;
@@ -156,8 +159,35 @@ std::vector<JobFile> NameJobFiles(const ConvertOptions& options, bool& allUsable
         const double seconds =
             durationUs == AV_NOPTS_VALUE || durationUs < 0 ? 0.0 : static_cast<double>(durationUs / 1000) / 1000.0;
         files.push_back(JobFile{file, *out, seconds});
+        OutputSizeFacts size;
+        size.seconds = seconds;
+        std::error_code error;
+        const std::uintmax_t bytes = std::filesystem::file_size(file, error);
+        size.sourceBytes = error ? 0 : bytes;
+        size.videoBitRate = probed.facts.videoBitRate;
+        sizes.push_back(size);
     }
     return files;
+}
+
+// A job whose outputs may not fit on the output's disk goes on, after a
+// warning with both figures.
+void WarnOfShortSpace(const JobSettings& settings, const std::vector<OutputSizeFacts>& sizes, const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::space_info space = std::filesystem::space(folder, error);
+    if (error) {
+        return;
+    }
+    const std::optional<SpaceShortfall> shortfall = CheckOutputSpace(settings, sizes, space.available);
+    if (shortfall) {
+        std::string line = FillPlaceholder(std::string(kSpaceShortEnglish), ByteSizeText(shortfall->neededBytes));
+        const std::size_t at = line.find("%2");
+        if (at != std::string::npos) {
+            line.replace(at, 2, ByteSizeText(shortfall->freeBytes));
+        }
+        std::cerr << "reelsmith-cli: warning: " << line << "\n";
+    }
 }
 
 // Runs the job to its end, showing the file in work and its percentage; a
@@ -191,7 +221,9 @@ JobSnapshot RunShowingProgress(TranscodeJob job, JobRecording recording)
         if (stopSignal != 0 && !runner.StopRequested()) {
             // Ctrl+C is the user's stop; SIGTERM and SIGHUP come from the
             // system ending the session: that job is resumed later.
-            recording.keepAtEnd->store(stopSignal != SIGINT);
+            if (stopSignal != SIGINT) {
+                runner.KeepWorkOnStop();
+            }
             runner.RequestStop();
         }
         const bool ended = runner.WaitFor(std::chrono::milliseconds(100));
@@ -226,8 +258,16 @@ bool ReportResults(const std::vector<JobFile>& files, const JobSnapshot& snapsho
         if (result.resumedAtSeconds > 0.0) {
             std::cerr << "resumed: " << file.inPath << " at " << FormatClockText(result.resumedAtSeconds, true) << "\n";
         }
-        std::cerr << ResultLine(file.inPath, result, verbose) << "\n";
+        if (result.status == FileStatus::Pending && snapshot.pause != JobPause::None &&
+            static_cast<int>(i) == snapshot.currentIndex) {
+            std::cerr << "paused: " << file.inPath << " (its work so far is kept for --resume)\n";
+        } else {
+            std::cerr << ResultLine(file.inPath, result, verbose) << "\n";
+        }
         allConverted = allConverted && result.status == FileStatus::Converted;
+    }
+    if (snapshot.pause == JobPause::DiskFull) {
+        std::cerr << "reelsmith-cli: " << kDiskFullPausedEnglish << " (reelsmith-cli convert --resume)\n";
     }
     return allConverted;
 }
@@ -395,11 +435,13 @@ int RunConvertCommand(const ConvertOptions& options)
     bool allUsable = true;
     TranscodeJob job;
     job.settings = *settings;
-    job.files = NameJobFiles(options, allUsable);
+    std::vector<OutputSizeFacts> sizes;
+    job.files = NameJobFiles(options, allUsable, sizes);
     if (job.files.empty()) {
         std::cerr << "reelsmith-cli: nothing to convert\n";
         return 1;
     }
+    WarnOfShortSpace(job.settings, sizes, options.outputFolder);
     if (job.files.size() > static_cast<std::size_t>(kMaxJobFiles)) {
         std::cerr << "reelsmith-cli: a job holds at most " << kMaxJobFiles << " files\n";
         return 1;

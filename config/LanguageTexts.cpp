@@ -88,7 +88,9 @@ constexpr std::array kLanguageTexts = std::to_array<LanguageText>({
     {kTishi, "qgxwj", &Window::checkFilesFirst},        // job started with nothing checked
     {kTishi, "zdwjs", &Window::tooManyFiles},           // too many files checked (%1 at most, %2 checked)
     {kTishi, "mlbkx", &Window::folderUnwritable},       // output folder cannot be written to
-    {kTishi, "kjbz", &Window::notEnoughSpace},          // not enough free space for the output
+    {kTishi, "kjbz", &Window::outputMayNotFit},         // the outputs may not fit (%1 needed, %2 free): go on?
+    {kTishi, "kjbzzh", &Window::convertAnyway},         // that question's button that goes on
+    {kTishi, "cpmzt", &Window::diskFullPaused},         // the job paused: the output disk is full
     {kTishi, "zhsb", &Window::noFrameSize},             // no frame size chosen
     {kTishi, "xzml", &Window::chooseFolderTitle},       // folder picker's title
     {kTishi, "mlwx", &Window::chosenFolderMissing},     // chosen folder does not exist

@@ -43,7 +43,7 @@ struct MainWindowTexts {
     // TISHI: a stopped file, the file in work and the end-of-job summary
     std::string statusStopped, statusConverting, filesFailed, stoppedAt, warnedOne, warnedMany;
     // TISHI: a job whose process died, offered at start; a resumed file's row
-    std::string resumeQuestion, resumeButton, resumedAt;
+    std::string resumeQuestion, resumeButton, resumedAt, diskFullPaused;
     // TISHI: the line of a row's tooltip that tells which streams were
     // copied as they were (%1 those words, ReasonWords.h), and the end-of-job
     // summary's count of such files
@@ -54,9 +54,9 @@ struct MainWindowTexts {
     // TISHI: FFmpeg's line below a reason; refused files; a long list's end
     std::string ffmpegDetail, refusedOne, refusedMany, moreInDetails;
     // TISHI: checks before a job, the folder choice, adding, links and folders that do not open
-    std::string checkFilesFirst, tooManyFiles, folderUnwritable, notEnoughSpace, noFrameSize, chooseFolderTitle,
-        chosenFolderMissing, chosenFolderUnwritable, oneAlreadyInList, manyAlreadyInList, linkHasNoAddress,
-        linkDoesNotOpen, noFolderToOpen, folderDoesNotOpen, chooseOutputFolder;
+    std::string checkFilesFirst, tooManyFiles, folderUnwritable, outputMayNotFit, convertAnyway, noFrameSize,
+        chooseFolderTitle, chosenFolderMissing, chosenFolderUnwritable, oneAlreadyInList, manyAlreadyInList,
+        linkHasNoAddress, linkDoesNotOpen, noFolderToOpen, folderDoesNotOpen, chooseOutputFolder;
     // TISHI: the time left of the file and the job (%1 the amount, each
     // unit with %1 its number), and the desktop notification at a job's end
     std::string timeLeft, hoursLeft, minutesLeft, secondsLeft, noticeTitle, noticeCounts;

@@ -94,6 +94,13 @@ inline constexpr std::string_view kVideoCopiedEnglish = "video copied";
 inline constexpr std::string_view kAudioCopiedEnglish = "audio copied";
 inline constexpr std::string_view kBothCopiedEnglish = "video and audio copied";
 
+// A job paused by a full output disk (the file in work is kept as its
+// pieces); before a job, outputs that may not fit (%1 about how much they
+// need, %2 how much is free).
+inline constexpr std::string_view kDiskFullPausedEnglish = "The output disk is full: free some space and resume";
+inline constexpr std::string_view kSpaceShortEnglish =
+    "the converted files may not fit on the output disk: they need about %1, %2 free";
+
 // What an FFmpeg error adds to the words above.
 struct CauseWords {
     ErrorCause cause;

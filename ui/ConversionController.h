@@ -24,6 +24,9 @@ public:
     // until the job has ended, so its last results still arrive.
     void RequestStop();
     bool StopRequested() const { return runner_.StopRequested(); }
+    // The session ends: a stop from now on (leaving the program's included)
+    // keeps the file in work as its pieces, for a resume.
+    void KeepWorkOnStop() { runner_.KeepWorkOnStop(); }
     // From Start until the snapshot that says the job ended was handed out.
     bool IsActive() const { return timer_.isActive(); }
     // Waits for the job's thread: for leaving the program.

@@ -19,6 +19,7 @@
 #include "MessageBoxes.h"
 #include "engine/job/OutputNamer.h"
 #include "StayAwakeWords.h"
+#include "engine/job/OutputSpace.h"
 
 namespace {
 
@@ -38,6 +39,12 @@ JobStarter::JobStarter(const JobWindowParts& parts, ProgressDialog& dialog)
             awake_.reset();
         }
         tick_.Update(job, stopRequested);
+        if (job.ended) {
+            parts_.panel.ShowOwnChoices();
+        }
+        if (job.ended && job.pause == JobPause::DiskFull) {
+            OfferResumeAfterFullDisk();
+        }
     });
     QObject::connect(&dialog_, &ProgressDialog::stopRequested, &controller_, &ConversionController::RequestStop);
     tick_.SetNotifier(&notifier_);
@@ -80,22 +87,31 @@ bool JobStarter::CheckFolder(const std::string& folder) const
         ShowMessageBox(&parts_.owner, Text(parts_.texts.folderUnwritable));
         return false;
     }
-    std::uintmax_t needed = 0;
-    const CheckListView& list = parts_.list;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        if (!list.GetCheck(row)) {
-            continue;
-        }
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(RowSourcePath(list, row).toStdString(), error);
-        needed += error ? 0 : size;
-    }
-    // The volume of the folder itself, wherever it is mounted.
-    if (FileSystem().freeSpace(folder) < needed) {
-        ShowMessageBox(&parts_.owner, Text(parts_.texts.notEnoughSpace));
-        return false;
-    }
     return true;
+}
+
+bool JobStarter::CheckSpace(const TranscodeJob& job, const std::string& folder) const
+{
+    std::vector<OutputSizeFacts> sizes;
+    for (const JobFile& file : job.files) {
+        OutputSizeFacts size;
+        size.seconds = file.endSeconds;
+        std::error_code error;
+        const std::uintmax_t bytes = std::filesystem::file_size(file.inPath, error);
+        size.sourceBytes = error ? 0 : bytes;
+        sizes.push_back(size);
+    }
+    // The volume of the folder itself, wherever it is mounted; 0: unknown.
+    const std::uintmax_t free = FileSystem().freeSpace(folder);
+    const std::optional<SpaceShortfall> shortfall =
+        free > 0 ? CheckOutputSpace(job.settings, sizes, free) : std::nullopt;
+    if (!shortfall) {
+        return true;
+    }
+    const QString question = Text(parts_.texts.outputMayNotFit)
+                                 .arg(QString::fromStdString(ByteSizeText(shortfall->neededBytes)),
+                                      QString::fromStdString(ByteSizeText(shortfall->freeBytes)));
+    return AskQuestion(&parts_.owner, question, Text(parts_.texts.convertAnyway));
 }
 
 std::optional<std::vector<JobFile>> JobStarter::JobFiles(const std::vector<int>& rows, const std::string& folder) const
@@ -146,6 +162,9 @@ void JobStarter::Convert()
     TranscodeJob job;
     job.settings = *settings;
     job.files = *files;
+    if (!CheckSpace(job, folder)) {
+        return;
+    }
     parts_.panel.RememberFolder(QString::fromStdString(folder));
     JobRecording recording = RecordNewJob(job, UserJobStateFolder());
     StartJob(std::move(job), std::move(recording), *rows);
@@ -183,6 +202,8 @@ void JobStarter::Resume(InterruptedJob interrupted)
         return;
     }
     ResumedJob resumed = ResumeJob(std::move(interrupted), hasRow);
+    // The job runs with the settings it was started with: the panel says so.
+    parts_.panel.ShowJobSettings(resumed.job.settings);
     std::vector<int> rows;
     for (const int index : resumed.recordIndex) {
         rows.push_back(rowOfRecord[static_cast<std::size_t>(index)]);
@@ -199,7 +220,6 @@ void JobStarter::StartJob(TranscodeJob job, JobRecording recording, std::vector<
     }
     // A stopped job may still be closing its last file: the runner waits
     // for it before it starts this one.
-    keepAtEnd_ = recording.keepAtEnd;
     awake_.emplace(
         ConvertingText(static_cast<int>(job.files.size()), parts_.texts.convertingOne, parts_.texts.convertingMany));
     dialog_.SetMaySleep(awake_->Holder() == AwakeHolder::Nobody);
@@ -221,7 +241,17 @@ void JobStarter::StopToQuit()
 
 void JobStarter::KeepJobForResume()
 {
-    if (keepAtEnd_) {
-        keepAtEnd_->store(true);
+    controller_.KeepWorkOnStop();
+}
+
+void JobStarter::OfferResumeAfterFullDisk()
+{
+    // Cancelled, the record stays: the job is offered again at the next start.
+    if (!AskQuestion(&parts_.owner, Text(parts_.texts.diskFullPaused), Text(parts_.texts.resumeButton))) {
+        return;
+    }
+    std::optional<InterruptedJob> interrupted = TakeInterruptedJob(UserJobStateFolder());
+    if (interrupted) {
+        Resume(std::move(*interrupted));
     }
 }

@@ -34,7 +34,8 @@ public:
     void Resume(InterruptedJob interrupted);
 
     // The session is ending: the job in work (if any) is stopped by its
-    // end, not by the user, so its record stays to be resumed next start.
+    // end, not by the user: the file in work stays as its pieces and the
+    // record stays, to be resumed next start.
     void KeepJobForResume();
     // The main window's close box during a job: as at the session's end,
     // the job in work is kept to be resumed; it stops and the dialog goes.
@@ -48,6 +49,12 @@ private:
     // after the check's message.
     std::optional<std::vector<int>> CheckedRows() const;
     bool CheckFolder(const std::string& folder) const;
+    // Outputs that may not fit on the folder's disk: true when the user goes
+    // on anyway (or they fit).
+    bool CheckSpace(const TranscodeJob& job, const std::string& folder) const;
+    // The job paused because the output disk filled: once the user has made
+    // room, it goes on from the pieces of its file in work.
+    void OfferResumeAfterFullDisk();
     // The job's files with unique output names; nothing when a file name has
     // no extension.
     std::optional<std::vector<JobFile>> JobFiles(const std::vector<int>& rows, const std::string& folder) const;
@@ -59,8 +66,6 @@ private:
     ProgressTick tick_;
     ConversionController controller_;
     DBusDesktopNotifier notifier_;
-    // The running job's switch that keeps its record at its end.
-    std::shared_ptr<std::atomic<bool>> keepAtEnd_;
     // Keeps the computer awake from the job's start until its thread has
     // ended (after a stop too: the stopped file is still being closed).
     std::optional<SleepInhibitor> awake_;

@@ -92,6 +92,8 @@ QCheckBox& OutputPanel::CopyFitBox() const
 
 void OutputPanel::FillAndRestore(const QString& sameAsSource)
 {
+    saveOnChange_ = false;
+    showingJob_ = false;
     const std::string folder = ReadSettingText(keys::kPath, keys::kPathName, "");
     if (folder.empty()) {
         offeredFolder_ = UserVideosFolder();
@@ -119,10 +121,63 @@ void OutputPanel::FillAndRestore(const QString& sameAsSource)
         IsFlagOn(ReadSettingText(keys::kOutput, keys::kOutputKeepDate, keys::kOutputKeepDateDefault)));
     CopyFitBox().setChecked(
         IsFlagOn(ReadSettingText(keys::kOutput, keys::kOutputCopyFit, keys::kOutputCopyFitDefault)));
+    if (!connected_) {
+        connected_ = true;
+        const auto saveChange = [this] {
+            if (saveOnChange_) {
+                Save();
+            }
+        };
+        for (const int id : {kQualityList, kSizeList, kFrameRateList, kAudioQualityList, kSampleRateList}) {
+            QObject::connect(&List(id), &QComboBox::currentIndexChanged, &dialog_, saveChange);
+        }
+        QObject::connect(&KeepDateBox(), &QCheckBox::toggled, &dialog_, saveChange);
+        QObject::connect(&CopyFitBox(), &QCheckBox::toggled, &dialog_, saveChange);
+    }
+    saveOnChange_ = true;
+}
+
+void OutputPanel::ShowJobSettings(const JobSettings& settings)
+{
+    saveOnChange_ = false;
+    showingJob_ = true;
+    const PanelEntries entries = PanelEntriesFor(settings);
+    // Same-as-source heads each list at 0, the table's entries follow it.
+    const auto show = [this](int id, const std::optional<int>& entry) {
+        List(id).setCurrentIndex(entry ? *entry + 1 : -1);
+    };
+    show(kQualityList, entries.videoQuality);
+    show(kSizeList, entries.frameSize);
+    show(kFrameRateList, entries.frameRate);
+    show(kAudioQualityList, entries.audioQuality);
+    show(kSampleRateList, entries.sampleRate);
+    KeepDateBox().setChecked(settings.keepSourceDate);
+    CopyFitBox().setChecked(settings.copyFitting);
+}
+
+void OutputPanel::ShowOwnChoices()
+{
+    if (!showingJob_) {
+        return;
+    }
+    Restore(List(kSizeList), keys::kJoinSize);
+    Restore(List(kFrameRateList), keys::kJoinFramerate);
+    Restore(List(kQualityList), keys::kJoinQuality);
+    RestoreAudio(List(kSampleRateList), keys::kJoinAudioSampleRate, keys::kJoinSamplerate);
+    RestoreAudio(List(kAudioQualityList), keys::kJoinAudioBitRate, keys::kJoinAudioquality);
+    KeepDateBox().setChecked(
+        IsFlagOn(ReadSettingText(keys::kOutput, keys::kOutputKeepDate, keys::kOutputKeepDateDefault)));
+    CopyFitBox().setChecked(
+        IsFlagOn(ReadSettingText(keys::kOutput, keys::kOutputCopyFit, keys::kOutputCopyFitDefault)));
+    showingJob_ = false;
+    saveOnChange_ = true;
 }
 
 void OutputPanel::Save() const
 {
+    if (showingJob_) {
+        return;
+    }
     WriteSettingInt(keys::kJoin, keys::kJoinQuality, List(kQualityList).currentIndex());
     WriteSettingInt(keys::kJoin, keys::kJoinSize, List(kSizeList).currentIndex());
     WriteSettingInt(keys::kJoin, keys::kJoinFramerate, List(kFrameRateList).currentIndex());

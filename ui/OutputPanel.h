@@ -32,9 +32,17 @@ public:
     // position that addresses no entry leaves that list without a selection.
     void FillAndRestore(const QString& sameAsSource);
 
-    // Window close: writes the list positions to JOIN (-1 for no selection)
-    // and the check boxes to OUTPUT/keepdate and OUTPUT/copyfit.
+    // Writes the list positions to JOIN (-1 for no selection) and the check
+    // boxes to OUTPUT/keepdate and OUTPUT/copyfit: on every change of the
+    // user's (so a crash loses none) and at the window's close. Not while a
+    // job's own settings are shown.
     void Save() const;
+
+    // A resumed job runs with its own settings: the panel shows them while
+    // it runs, without saving them as the user's choices.
+    void ShowJobSettings(const JobSettings& settings);
+    // The job has ended: the user's own choices come back.
+    void ShowOwnChoices();
 
     // Browse: the folder picker; a chosen folder must exist and take a file.
     void ChooseFolder();
@@ -67,4 +75,7 @@ private:
     TemplateDialog& dialog_;
     const MainWindowTexts& texts_;
     std::string offeredFolder_;  // the videos folder a first start offers; empty when none was
+    bool saveOnChange_ = false;  // off while the lists are filled and restored
+    bool showingJob_ = false;    // a job's own settings are shown
+    bool connected_ = false;     // the lists' changes save them
 };

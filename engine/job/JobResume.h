@@ -5,7 +5,6 @@
 // they run in the user's state folder, and continue one whose process died.
 // A job that ends (all done, or stopped by the user) leaves no record.
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,12 +15,12 @@
 
 // A job's record kept up to date while it runs: the listener for the job's
 // runner (empty when no record could be made: the job then runs
-// unrecorded), and a switch that keeps the record when the job ends, for a
-// stop that is not the user's (the system ends the session): the job is then
-// resumed as after a crash.
+// unrecorded). The record goes when the job ends, but for a pause (a stop
+// that keeps the work, a full disk): the job is then resumed as after a
+// crash. A resumed file converted in full takes away the partial output an
+// earlier stop left of it.
 struct JobRecording {
     JobListener listener;
-    std::shared_ptr<std::atomic<bool>> keepAtEnd = std::make_shared<std::atomic<bool>>(false);
 };
 
 JobRecording RecordNewJob(const TranscodeJob& job, const std::string& stateFolder);
@@ -36,6 +35,14 @@ struct ResumedJob {
     JobRecord record;
 };
 ResumedJob ResumeJob(InterruptedJob interrupted, const RecordFilter& available = {});
+
+// Removes the work files (the hidden pieces and joined copies, WorkFiles.h)
+// in the folders of the job's outputs that nothing will use: left by a
+// process that died (a kill, a second Ctrl+C) and named in no record in
+// `stateFolder`. A file another process holds open for writing, or one
+// written in the last minute, is never touched. Both a new job and a
+// resumed one call it.
+void RemoveLeftoverWorkFiles(const TranscodeJob& job, const std::string& stateFolder);
 
 // Nothing of the interrupted job is left to convert.
 bool NothingLeft(const InterruptedJob& interrupted);

@@ -183,3 +183,29 @@ std::optional<InterruptedJob> TakeInterruptedJob(const std::string& folder)
     }
     return newest;
 }
+
+std::optional<std::vector<std::string>> RecordedWorkPieces(const std::string& folder)
+{
+    std::vector<std::string> pieces;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) {
+        // No folder yet: no records.
+        return error == std::errc::no_such_file_or_directory ? std::optional(pieces) : std::nullopt;
+    }
+    for (const std::filesystem::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("job-", 0) != 0 || !name.ends_with(kStateEnding)) {
+            continue;
+        }
+        const std::optional<std::string> text = ReadRecordText(entry.path().string());
+        const std::optional<JobRecord> record = text ? ParseJobRecord(*text) : std::nullopt;
+        if (!record) {
+            continue;
+        }
+        for (const RecordedFile& file : record->files) {
+            pieces.insert(pieces.end(), file.file.resumePieces.begin(), file.file.resumePieces.end());
+        }
+    }
+    return pieces;
+}

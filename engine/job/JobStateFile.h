@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/job/JobRecord.h"
 
@@ -48,3 +49,8 @@ struct InterruptedJob {
 // The newest record in `folder` whose process is gone, taken over; nothing
 // when there is none. Records that cannot be read are removed.
 std::optional<InterruptedJob> TakeInterruptedJob(const std::string& folder);
+
+// Every output piece the records in `folder` name, of running jobs and of
+// interrupted ones alike: pieces a resume continues. Nothing is taken over
+// or removed. Nothing when a folder that is there cannot be read.
+std::optional<std::vector<std::string>> RecordedWorkPieces(const std::string& folder);

@@ -56,3 +56,52 @@ double FrameRateForText(std::string_view text)
     }
     return 0.0;
 }
+
+namespace {
+
+// The index of the first entry whose rate text gives `value`.
+template <std::size_t N>
+std::optional<int> RateEntry(const std::array<std::string_view, N>& entries, int value)
+{
+    if (value == 0) {
+        return kSameAsSourceEntry;
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        if (ParseRateText(entries[i]) == value) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+PanelEntries PanelEntriesFor(const JobSettings& settings)
+{
+    PanelEntries entries;
+    entries.videoQuality = RateEntry(kVideoQualityEntries, settings.videoBitRate);
+    entries.audioQuality = RateEntry(kAudioQualityEntries, settings.audioBitRate);
+    entries.sampleRate = RateEntry(kSampleRateEntries, settings.sampleRate);
+    if (settings.keepSourceSize) {
+        entries.frameSize = kSameAsSourceEntry;
+    } else {
+        for (std::size_t i = 0; i < kFrameSizeEntries.size(); ++i) {
+            const std::optional<FrameSize> size = ParseFrameSize(kFrameSizeEntries[i]);
+            if (size && size->width == settings.outWidth && size->height == settings.outHeight) {
+                entries.frameSize = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    if (settings.outFrameRate == 0.0) {
+        entries.frameRate = kSameAsSourceEntry;
+    } else {
+        for (std::size_t i = 0; i < kFrameRateEntries.size(); ++i) {
+            if (kFrameRateValues[i] == settings.outFrameRate) {
+                entries.frameRate = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    return entries;
+}

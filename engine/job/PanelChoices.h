@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/job/JobSettings.h"
+
 inline constexpr std::string_view kVideoFormatEntry = "MP4 - (H264 AAC) AVC(*.mp4)";
 
 inline constexpr std::array<std::string_view, 19> kVideoQualityEntries = {
@@ -46,3 +48,16 @@ std::optional<FrameSize> ParseFrameSize(std::string_view text);
 // The output frame rate of a frame-rate entry; 0 (same as source) for any
 // other text.
 double FrameRateForText(std::string_view text);
+
+// Where a job's settings stand in the tables above, for showing a job's own
+// settings in the panel: each the index of the entry that gives its value,
+// kSameAsSourceEntry for the source's value, nothing when no entry gives it.
+inline constexpr int kSameAsSourceEntry = -1;
+struct PanelEntries {
+    std::optional<int> videoQuality;
+    std::optional<int> frameSize;
+    std::optional<int> frameRate;
+    std::optional<int> audioQuality;
+    std::optional<int> sampleRate;
+};
+PanelEntries PanelEntriesFor(const JobSettings& settings);

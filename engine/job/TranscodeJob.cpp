@@ -70,12 +70,13 @@ void JobProgress::FinishFile(int index, FileResult result)
     Tell();
 }
 
-void JobProgress::End(int currentIndex)
+void JobProgress::End(int currentIndex, JobPause pause)
 {
     {
         const std::lock_guard lock(mutex_);
         state_.currentIndex = currentIndex;
         state_.ended = true;
+        state_.pause = pause;
     }
     Tell();
 }

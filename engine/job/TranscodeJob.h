@@ -13,6 +13,7 @@
 #include "engine/job/FileStatus.h"
 #include "engine/job/FileWarnings.h"
 #include "engine/job/JobSettings.h"
+#include "engine/job/JobStop.h"
 #include "engine/job/SparedWork.h"
 #include "engine/output/OutputFile.h"
 
@@ -62,7 +63,8 @@ struct JobSnapshot {
     // The output files the file in work is writing or has left so far,
     // oldest first: what a later run continues from after a crash.
     std::vector<std::string> workPieces{};
-    bool ended = false;  // the worker has returned: nothing changes any more
+    bool ended = false;               // the worker has returned: nothing changes any more
+    JobPause pause = JobPause::None;  // set when it ended: the file in work was left as its pieces
     std::vector<FileResult> files;
 };
 
@@ -86,7 +88,8 @@ public:
     void SetResumePoint(double seconds);
     void SetWorkPieces(std::vector<std::string> pieces);  // worker
     void FinishFile(int index, FileResult result);        // worker
-    void End(int currentIndex);                           // worker: it returns now
+    // Worker: it returns now; a pause left the file in work as its pieces.
+    void End(int currentIndex, JobPause pause = JobPause::None);
 
     JobSnapshot Snapshot() const;
 

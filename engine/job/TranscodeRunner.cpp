@@ -5,7 +5,9 @@
 
 TranscodeRunner::~TranscodeRunner()
 {
-    RequestStop();
+    if (thread_.joinable()) {
+        thread_.request_stop();
+    }
     Wait();
 }
 
@@ -14,7 +16,7 @@ void TranscodeRunner::Start(TranscodeJob job, JobListener listener)
     Wait();
     shared_ = std::make_shared<Shared>(job.files, std::move(listener));
     thread_ = std::jthread([shared = shared_, job = std::move(job)](std::stop_token stop) {
-        RunTranscodeJob(job, shared->progress, stop);
+        RunTranscodeJob(job, shared->progress, stop, &shared->stopKind);
         {
             const std::lock_guard lock(shared->endMutex);
             shared->ended = true;
@@ -27,6 +29,13 @@ void TranscodeRunner::RequestStop()
 {
     if (thread_.joinable()) {
         thread_.request_stop();
+    }
+}
+
+void TranscodeRunner::KeepWorkOnStop()
+{
+    if (shared_) {
+        shared_->stopKind.store(StopKind::KeepWork);
     }
 }
 

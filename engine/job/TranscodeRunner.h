@@ -4,6 +4,7 @@
 // Runs one job at a time on its own thread. The window's conversion
 // controller and the CLI each own one; nothing about a job is process-wide.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -16,7 +17,7 @@ class TranscodeRunner {
 public:
     TranscodeRunner() = default;
     // Asks a running job to stop and waits for it: the file in work still
-    // gets its trailer.
+    // gets its trailer, unless KeepWorkOnStop was called.
     ~TranscodeRunner();
     TranscodeRunner(const TranscodeRunner&) = delete;
     TranscodeRunner& operator=(const TranscodeRunner&) = delete;
@@ -26,10 +27,15 @@ public:
     // hears of the job's changes on the job's thread.
     void Start(TranscodeJob job, JobListener listener = {});
 
-    // The file in work is finished with its trailer; files after it are not
-    // started.
+    // The file in work is finished with its trailer (a partial output), or
+    // after KeepWorkOnStop left as its pieces for a resume. Files after it
+    // are not started.
     void RequestStop();
     bool StopRequested() const;
+    // The session is ending: whatever stop follows (a window closed by the
+    // session manager, this runner's end) leaves the file in work as its
+    // pieces.
+    void KeepWorkOnStop();
 
     // Waits at most `limit` for the job to end; true when it has (or none ran).
     bool WaitFor(std::chrono::milliseconds limit);
@@ -46,6 +52,7 @@ private:
         std::mutex endMutex;
         std::condition_variable endChanged;
         bool ended = false;  // behind endMutex
+        std::atomic<StopKind> stopKind{StopKind::FinishFile};
     };
 
     std::shared_ptr<Shared> shared_;

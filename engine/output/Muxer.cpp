@@ -209,6 +209,13 @@ int Muxer::Finish()
     return writeError_ < 0 ? writeError_ : (trailer < 0 ? trailer : closed);
 }
 
+void Muxer::FlushWritten()
+{
+    if (file_ && file_->io() != nullptr) {
+        avio_flush(file_->io());
+    }
+}
+
 void Muxer::RemoveFile()
 {
     if (file_) {

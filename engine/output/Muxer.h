@@ -77,6 +77,9 @@ public:
     // Writes the trailer and closes the file: 0, or the AVERROR code of the
     // first failed write.
     int Finish();
+    // Writes out what the muxer has handed over so far (the fragments before
+    // the one in work), for a file left unfinished to be continued later.
+    void FlushWritten();
     // The closed file, for the check of the output and its removal; the
     // muxer keeps none afterwards.
     std::unique_ptr<OutputFile> TakeFile() { return std::move(file_); }

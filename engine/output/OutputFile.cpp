@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +71,10 @@ int OutputFile::CreateFirstFree(const std::function<std::string(int)>& nameFor, 
         return AVERROR(EEXIST);
     }
     path_ = candidate;
+    // Held while the file is open: a leftover work file of a process that
+    // is gone can be told from one another job is writing
+    // (RemoveLeftoverWorkFiles). Nobody else can hold it yet.
+    static_cast<void>(::flock(fd_, LOCK_EX | LOCK_NB));
     struct stat made {};
     if (::fstat(fd_, &made) == 0) {
         device_ = made.st_dev;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/job/OutputNamer.h"
@@ -70,9 +71,29 @@ bool IsWorkPiecePath(const std::string& path)
            name.ends_with(kPieceEnding);
 }
 
+bool IsWorkFilePath(const std::string& path)
+{
+    if (IsWorkPiecePath(path)) {
+        return true;
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.size() > 1 + std::char_traits<char>::length(kFinishingEnding) && name[0] == '.' &&
+           name.ends_with(kFinishingEnding);
+}
+
 std::string PartialOutputPath(const std::string& wanted)
 {
     return NumberedOutputPath(OutputStem(wanted) + ".partial", -1);
+}
+
+void RemovePartialOutput(const std::string& wanted, const std::string& partial)
+{
+    struct stat status {};
+    if (partial.ends_with(".mp4") && OutputStem(partial) == OutputStem(wanted) + ".partial" &&
+        ::lstat(partial.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        ::unlink(partial.c_str());
+    }
 }
 
 int PublishOutput(const std::string& from, const std::string& first, std::string& published)

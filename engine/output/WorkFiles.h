@@ -26,9 +26,17 @@ std::string WorkFilePath(const std::string& wanted, WorkFileKind kind, int numbe
 // it names such files.
 bool IsWorkPiecePath(const std::string& path);
 
+// True when the path's file name is one WorkFilePath makes, of either kind.
+bool IsWorkFilePath(const std::string& path);
+
 // The first name a stopped file's partial output is offered: clip.mp4 ->
 // clip.partial.mp4 (numbered clip.partial(0).mp4, ... when taken).
 std::string PartialOutputPath(const std::string& wanted);
+
+// Removes `partial` when it is a regular file under one of the names a
+// stopped file's output `wanted` is published under (clip.partial.mp4,
+// clip.partial(3).mp4): a later run converted that file in full.
+void RemovePartialOutput(const std::string& wanted, const std::string& partial);
 
 // Gives the finished file `from` its name: `first`, or the first free of its
 // numbered names (NumberedOutputPath of its stem) when a file, link or

@@ -8,6 +8,7 @@
 // muxer. Made fresh for each file on the worker thread and released when
 // the file ends.
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <stop_token>
@@ -17,6 +18,7 @@
 #include "engine/audio/AudioPath.h"
 #include "engine/copy/CopyPath.h"
 #include "engine/job/FileFailure.h"
+#include "engine/job/JobStop.h"
 #include "engine/output/Muxer.h"
 #include "engine/transcode/SourceInput.h"
 #include "engine/video/VideoPath.h"
@@ -39,7 +41,13 @@ struct TranscodeFile {
     // Tests: asked with the output's video seconds before each packet; true
     // leaves the file as a killed process would.
     std::function<bool(double)> abandonWhen;
-    bool abandoned = false;
+    // What a stop does to this file; nullptr: it is finished.
+    const std::atomic<StopKind>* stopKind = nullptr;
+    // Not None: the file was left as its pieces (nothing finished, closed or
+    // removed) for a resume to continue, and why.
+    JobPause pause = JobPause::None;
+
+    bool KeepsWorkOnStop() const { return stopKind != nullptr && stopKind->load() == StopKind::KeepWork; }
 
     // What a path's steps work with beside their own state.
     PathSink Sink() { return PathSink{muxer, failure, stop}; }

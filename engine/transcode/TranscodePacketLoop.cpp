@@ -88,7 +88,7 @@ void RunPacketLoop(TranscodeFile& file, double lengthSeconds, JobProgress& progr
     // A failed write (a full disk) makes going on pointless.
     while (!file.stop.stop_requested() && file.muxer.writeError() == 0) {
         if (file.abandonWhen && file.abandonWhen(file.muxer.videoSeconds())) {
-            file.abandoned = true;
+            file.pause = JobPause::WorkKept;
             return;
         }
         if (input.Read() < 0) {
@@ -127,6 +127,17 @@ void RunPacketLoop(TranscodeFile& file, double lengthSeconds, JobProgress& progr
         if (result != DecodeResult::Ok) {
             break;
         }
+    }
+    // A stop for a resume, and a full disk, leave the file as a crash would:
+    // a resume continues from its whole fragments.
+    if (file.stop.stop_requested() && file.KeepsWorkOnStop()) {
+        file.muxer.FlushWritten();
+        file.pause = JobPause::WorkKept;
+        return;
+    }
+    if (WriteFailureKind(file.muxer.writeError()) == FailureKind::DiskFull) {
+        file.pause = JobPause::DiskFull;
+        return;
     }
     if (file.muxer.writeError() == 0 && file.failure.kind != FailureKind::CopyProtected) {
         for (std::optional<CopyPath>* copy : {&file.videoCopy, &file.audioCopy}) {

@@ -18,7 +18,11 @@ SetupOutcome Fail(TranscodeFile& file, FileResult& result, FailureKind kind, int
     result.failure.error = error;
     result.failure.detail = LastFfmpegError();
     file.muxer.RemoveFile();
-    RemovePieces(file.pieces);
+    // A full disk pauses the job: an earlier run's pieces are kept for the
+    // resume once there is room.
+    if (kind != FailureKind::DiskFull) {
+        RemovePieces(file.pieces);
+    }
     return SetupOutcome::Failed;
 }
 

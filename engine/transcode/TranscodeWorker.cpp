@@ -2,6 +2,8 @@
 #include "engine/transcode/TranscodeWorker.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <optional>
 
@@ -81,8 +83,29 @@ int JoinOutput(const TranscodeJob& job, const JobFile& jobFile, const TranscodeF
     return code < 0 ? code : closed;
 }
 
+// The joined output is a second copy of the pieces: true when the output's
+// disk has room for it (or its room cannot be told; the join then finds out).
+bool RoomToJoin(const std::vector<std::string>& pieces)
+{
+    std::uintmax_t bytes = 0;
+    for (const std::string& piece : pieces) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(piece, error);
+        bytes += error ? 0 : size;
+    }
+    if (pieces.empty()) {
+        return true;
+    }
+    std::error_code error;
+    const std::filesystem::space_info space =
+        std::filesystem::space(std::filesystem::path(pieces.back()).parent_path(), error);
+    return error || space.available >= bytes;
+}
+
 // Writes the trailer and closes the last piece, then joins the pieces; the
-// file's status follows from what the output then holds.
+// file's status follows from what the output then holds. A disk too full
+// for the trailer or the join leaves the pieces for a resume
+// (file.pause).
 FinishedOutput FinishOutput(const TranscodeJob& job, const JobFile& jobFile, TranscodeFile& file, FileResult& result)
 {
     FinishedOutput finished;
@@ -94,12 +117,23 @@ FinishedOutput FinishOutput(const TranscodeJob& job, const JobFile& jobFile, Tra
         finished.failure.error = writeError;
     }
     finished.pieces = file.pieces;
+    if (finished.failure.kind == FailureKind::None && !RoomToJoin(file.pieces)) {
+        finished.failure.kind = FailureKind::DiskFull;
+    }
     if (finished.failure.kind == FailureKind::None) {
         const int joined = JoinOutput(job, jobFile, file, finished);
         if (joined < 0) {
             finished.failure.kind = WriteFailureKind(joined);
             finished.failure.error = joined;
         }
+    }
+    if (finished.failure.kind == FailureKind::DiskFull) {
+        if (finished.file) {
+            finished.file->Remove();
+            finished.file.reset();
+        }
+        file.pause = JobPause::DiskFull;
+        return finished;
     }
     const SourceInput& input = file.input;
     finished.expected.videoSeconds = input.videoReachSeconds();
@@ -149,23 +183,37 @@ void SettleResult(FinishedOutput finished, const JobFile& jobFile, FileResult& r
     RemovePieces(finished.pieces);
 }
 
-// Converts one file; nothing when the test seam left it as a kill would.
-std::optional<FileResult> ConvertFile(const TranscodeJob& job, int index, std::stop_token stop, JobProgress& progress)
+// A file's end: its result, or no result when it was left as its pieces
+// for a resume (a stop that keeps the work, a full disk, the tests' kill).
+struct FileOutcome {
+    std::optional<FileResult> result;
+    JobPause pause = JobPause::None;
+};
+
+FileOutcome ConvertFile(const TranscodeJob& job, int index, std::stop_token stop, const std::atomic<StopKind>* stopKind,
+                        JobProgress& progress)
 {
     FileResult result;
     const JobFile& jobFile = job.files[static_cast<std::size_t>(index)];
     std::optional<TranscodeFile> file(std::in_place);
+    file->stopKind = stopKind;
     if (SetUpTranscodeFile(job, index, std::move(stop), *file, result) != SetupOutcome::Ready) {
-        return result;
+        if (result.failure.kind == FailureKind::DiskFull) {
+            return FileOutcome{std::nullopt, JobPause::DiskFull};
+        }
+        return FileOutcome{result};
     }
     // A later run continues from these when this one never ends.
     progress.SetWorkPieces(file->pieces);
     progress.SetResumePoint(result.resumedAtSeconds);
     RunPacketLoop(*file, jobFile.endSeconds, progress);
-    if (file->abandoned) {
-        return std::nullopt;
+    if (file->pause != JobPause::None) {
+        return FileOutcome{std::nullopt, file->pause};
     }
     FinishedOutput finished = FinishOutput(job, jobFile, *file, result);
+    if (file->pause != JobPause::None) {
+        return FileOutcome{std::nullopt, file->pause};
+    }
     // The coders and their buffers go before the check opens decoders of its
     // own, so the two never add up in memory.
     file.reset();
@@ -175,27 +223,33 @@ std::optional<FileResult> ConvertFile(const TranscodeJob& job, int index, std::s
         result.warnings.dateNotKept =
             !KeepSourceDate(job.files[static_cast<std::size_t>(index)].inPath, result.outPath);
     }
-    return result;
+    return FileOutcome{result};
 }
 
 }  // namespace
 
-void RunTranscodeJob(const TranscodeJob& job, JobProgress& progress, std::stop_token stop)
+void RunTranscodeJob(const TranscodeJob& job, JobProgress& progress, std::stop_token stop,
+                     const std::atomic<StopKind>* stopKind)
 {
     const int count = static_cast<int>(job.files.size());
     int index = 0;
-    // One file's failure never ends the job: only a stop and the end of the
-    // list do. A stop before a file begins leaves it Pending.
+    JobPause pause = JobPause::None;
+    // One file's failure never ends the job: only a stop, a full disk and
+    // the end of the list do. A stop before a file begins leaves it Pending.
     for (; index < count; ++index) {
         progress.StartFile(index);
         if (stop.stop_requested()) {
+            if (stopKind != nullptr && stopKind->load() == StopKind::KeepWork) {
+                pause = JobPause::WorkKept;
+            }
             break;
         }
-        std::optional<FileResult> result = ConvertFile(job, index, stop, progress);
-        if (!result) {
+        FileOutcome outcome = ConvertFile(job, index, stop, stopKind, progress);
+        if (!outcome.result) {
+            pause = outcome.pause;
             break;
         }
-        progress.FinishFile(index, std::move(*result));
+        progress.FinishFile(index, std::move(*outcome.result));
     }
-    progress.End(index);
+    progress.End(index, pause);
 }

@@ -125,9 +125,32 @@ TEST(ConvertCommand, RefusesBadFoldersAndTexts)
     EXPECT_FALSE(std::filesystem::exists(dir.file("clip(0).mp4")));
 }
 
-// Ctrl+C, a closed terminal and a service manager's stop all end the file in
-// work properly: a readable partial output, kept, and 128 + the signal.
-TEST(ConvertCommand, StopSignalsLeaveAPlayableOutput)
+namespace {
+
+// Once the progress line of `marker` says at least `percent` %, true.
+bool PastPercent(const std::string& printed, const std::string& marker, int percent)
+{
+    const std::size_t line = printed.rfind(marker);
+    if (line == std::string::npos) {
+        return false;
+    }
+    std::size_t at = line + marker.size();
+    int value = 0;
+    bool digits = false;
+    while (at < printed.size() && std::isdigit(static_cast<unsigned char>(printed[at])) != 0) {
+        value = value * 10 + (printed[at] - '0');
+        digits = true;
+        ++at;
+    }
+    // The number is whole once something follows it.
+    return digits && at < printed.size() && value >= percent;
+}
+
+}  // namespace
+
+// Ctrl+C is the user's stop: the file in work is finished properly, a
+// readable partial output kept, and the job is over.
+TEST(ConvertCommand, CtrlCLeavesAPlayablePartialOutput)
 {
     TempDir dir;
     FixtureSpec spec;
@@ -135,35 +158,73 @@ TEST(ConvertCommand, StopSignalsLeaveAPlayableOutput)
     spec.seconds = 2.0;
     const std::string clip = MakeFixture(dir.path(), spec);
     UseStateFolder(dir.file("state"));
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const std::string out = dir.file("out");
+    std::filesystem::create_directories(out);
+    std::string printed;
+    const int exitCode = RunAndInterrupt({REELSMITH_CLI, "convert", "-o", out, "--size", "1920*1080", clip},
+                                         "1/1 long.mp4 ", SIGINT, &printed);
+    EXPECT_EQ(exitCode, 128 + SIGINT);
+    // The sound fits as it is: it is copied, up to the stop too.
+    EXPECT_NE(
+        printed.find("stopped (audio copied): " + clip + " (partial output kept at " + out + "/long.partial.mp4)"),
+        std::string::npos)
+        << printed;
+    const auto video = StreamsOfType(ProbeJson(out + "/long.partial.mp4", true), "video");
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_LT(std::stoi(video[0].value("nb_read_frames", "0")), 50);
+    const WatchedRun resume = RunWatching({REELSMITH_CLI, "convert", "--resume"});
+    EXPECT_EQ(resume.exitCode, 1);
+    EXPECT_NE(resume.printed.find("no interrupted job to resume"), std::string::npos) << resume.printed;
+}
+
+// A closed terminal, a service manager's stop and a logout (SIGHUP, SIGTERM)
+// are no stop of the user's: the file in work is left as its pieces, no
+// partial output is made, and --resume continues it from them to a file
+// with every frame an uninterrupted run has.
+TEST(ConvertCommand, SessionEndSignalsKeepTheFileInWorkForTheResume)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "long.mp4";
+    spec.seconds = 5.0;
+    const std::string clip = MakeFixture(dir.path(), spec);
+    UseStateFolder(dir.file("state"));
+    const std::vector<std::string> options = {"--size", "1280*720"};
+    const std::string whole = dir.file("whole");
+    std::filesystem::create_directories(whole);
+    std::vector<std::string> args = {REELSMITH_CLI, "convert", "-o", whole};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(clip);
+    ASSERT_EQ(RunWatching(args).exitCode, 0);
+    const auto reference = StreamsOfType(ProbeJson(whole + "/long.mp4", true), "video");
+    ASSERT_EQ(reference.size(), 1u);
+
+    for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         const std::string out = dir.file("out" + std::to_string(signal));
         std::filesystem::create_directories(out);
-        std::string printed;
-        const int exitCode = RunAndInterrupt({REELSMITH_CLI, "convert", "-o", out, "--size", "1920*1080", clip},
-                                             "1/1 long.mp4 ", signal, &printed);
-        EXPECT_EQ(exitCode, 128 + signal);
-        // The sound fits as it is: it is copied, up to the stop too.
-        EXPECT_NE(
-            printed.find("stopped (audio copied): " + clip + " (partial output kept at " + out + "/long.partial.mp4)"),
-            std::string::npos)
-            << printed;
-        const auto video = StreamsOfType(ProbeJson(out + "/long.partial.mp4", true), "video");
-        ASSERT_EQ(video.size(), 1u);
-        EXPECT_LT(std::stoi(video[0].value("nb_read_frames", "0")), 50);
-        // Ctrl+C is the user's stop: the job is over. The system's stops
-        // (SIGTERM, SIGHUP) leave it to be resumed.
+        args[3] = out;
+        // Well past the first whole fragment (a key frame every 2 s; the
+        // sound's progress runs ahead of the encoder's look-ahead).
+        const WatchedRun stopped = RunWatching(
+            args, [](const std::string& seen) { return PastPercent(seen, "1/1 long.mp4 ", 75); }, signal);
+        ASSERT_TRUE(stopped.signalled) << stopped.printed;
+        EXPECT_EQ(stopped.exitCode, 128 + signal) << stopped.printed;
+        EXPECT_NE(stopped.printed.find("paused: " + clip), std::string::npos) << stopped.printed;
+        EXPECT_FALSE(std::filesystem::exists(out + "/long.partial.mp4"));
+        EXPECT_TRUE(std::filesystem::exists(out + "/.long.mp4.converting"));
+
         const WatchedRun resume = RunWatching({REELSMITH_CLI, "convert", "--resume"});
-        const int resumeExit = resume.exitCode;
-        const std::string& resumed = resume.printed;
-        if (signal == SIGINT) {
-            EXPECT_EQ(resumeExit, 1);
-            EXPECT_NE(resumed.find("no interrupted job to resume"), std::string::npos) << resumed;
-        } else {
-            EXPECT_EQ(resumeExit, 0) << resumed;
-            EXPECT_NE(resumed.find("converted (audio copied): " + clip + " -> " + out + "/"), std::string::npos)
-                << resumed;
-        }
+        EXPECT_EQ(resume.exitCode, 0) << resume.printed;
+        EXPECT_NE(resume.printed.find("resumed: " + clip + " at 0:00:0"), std::string::npos) << resume.printed;
+        EXPECT_NE(resume.printed.find("converted (audio copied): " + clip + " -> " + out + "/long.mp4"),
+                  std::string::npos)
+            << resume.printed;
+        const auto video = StreamsOfType(ProbeJson(out + "/long.mp4", true), "video");
+        ASSERT_EQ(video.size(), 1u);
+        EXPECT_EQ(video[0].value("nb_read_frames", ""), reference[0].value("nb_read_frames", "none"));
+        // Nothing else is left in the folder: no partial, no pieces.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), std::filesystem::directory_iterator{}), 1);
     }
 }
 

@@ -2,11 +2,8 @@
 // Failures through the worker: each file ends with a status and a reason,
 // the job goes on, and nothing that is not ours is written or removed.
 
-#include <atomic>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,21 +13,6 @@
 #include "TempDir.h"
 
 namespace {
-
-std::atomic<long> bytesLeft{0};
-
-// A disk that fills after a few kilobytes.
-ssize_t WriteUntilFull(int fd, const void* data, size_t size)
-{
-    const long left = bytesLeft.load();
-    if (left <= 0) {
-        errno = ENOSPC;
-        return -1;
-    }
-    const size_t now = std::min<size_t>(size, static_cast<size_t>(left));
-    bytesLeft -= static_cast<long>(now);
-    return ::write(fd, data, now);
-}
 
 std::string Contents(const std::string& path)
 {
@@ -47,18 +29,6 @@ TEST(Failures, EachFileEndsWithAStatusAReasonAndOnlyOurFilesOnDisk)
     spec.name = "good.mp4";
     const std::string good = MakeFixture(dir.path(), spec);
 
-    // A full disk: Failed as such, and the incomplete output is gone.
-    {
-        TranscodeJob full = TestJob({{good, dir.file("full.mp4"), 1.0}, {good, dir.file("next.mp4"), 1.0}});
-        full.outputWrite = WriteUntilFull;
-        bytesLeft = 8000;
-        const JobSnapshot job = RunJob(full);
-        EXPECT_EQ(job.files[0].status, FileStatus::Failed);
-        EXPECT_EQ(job.files[0].failure.kind, FailureKind::DiskFull);
-        EXPECT_EQ(job.files[1].status, FileStatus::Failed);  // the disk is still full
-        EXPECT_FALSE(std::filesystem::exists(dir.file("full.mp4")));
-        EXPECT_FALSE(std::filesystem::exists(dir.file("next.mp4")));
-    }
     // An input gone before its turn; the good file after it still converts.
     {
         const std::string gone = dir.file("gone.mp4");

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -315,20 +318,20 @@ TEST(JobStateFile, AResumedJobKeepsItsRecordUntilItEndsAndASessionEndKeepsItForL
     EXPECT_EQ(resumed.job.files[0].inPath, "/v/b.avi");
     EXPECT_EQ(resumed.recordIndex, std::vector<int>{1});
     {
-        // Stopped because the session ends: kept, with the file's result.
+        // Stopped because the session ends: kept, with the file in work's
+        // pieces and no result.
         JobProgress progress(resumed.job.files, resumed.recording.listener);
         progress.StartFile(0);
-        FileResult stopped;
-        stopped.status = FileStatus::Stopped;
-        progress.FinishFile(0, stopped);
-        resumed.recording.keepAtEnd->store(true);
-        progress.End(1);
+        progress.SetWorkPieces({WorkFilePath(dir.file("b.mp4"), WorkFileKind::Piece, 1)});
+        progress.End(0, JobPause::WorkKept);
     }
     resumed = ResumedJob{};
     interrupted = TakeInterruptedJob(state);
     ASSERT_TRUE(interrupted.has_value());
     EXPECT_EQ(interrupted->record.files[0].result.status, FileStatus::Converted);
-    EXPECT_EQ(interrupted->record.files[1].result.status, FileStatus::Stopped);
+    EXPECT_EQ(interrupted->record.files[1].result.status, FileStatus::Pending);
+    EXPECT_EQ(interrupted->record.files[1].file.resumePieces,
+              std::vector<std::string>{WorkFilePath(dir.file("b.mp4"), WorkFileKind::Piece, 1)});
 }
 
 TEST(JobStateFile, UnreadableRecordsAreRemovedAndNotOffered)
@@ -343,3 +346,112 @@ TEST(JobStateFile, UnreadableRecordsAreRemovedAndNotOffered)
 }
 
 }  // namespace
+
+namespace {
+
+void MakeOldFile(const std::string& path)
+{
+    std::ofstream(path) << "work";
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+}
+
+}  // namespace
+
+// What a process that died left in an output folder (a kill, a second
+// Ctrl+C): the next job there removes the work files nothing will use, and
+// spares the pieces a record names (the next resume continues them), a file
+// another process is writing, a file only just made, and anything that is
+// not a work file.
+TEST(JobStateFile, TheNextJobInAFolderRemovesLeftoverWorkFilesOnly)
+{
+    TempDir dir;
+    const std::string state = dir.file("state");
+    const std::string out = dir.file("out");
+    std::filesystem::create_directories(out);
+    const std::string recorded = WorkFilePath(out + "/b.mp4", WorkFileKind::Piece, 0);
+    {
+        const TranscodeJob job = TwoFileJob(out);
+        JobRecording recording = RecordNewJob(job, state);
+        JobProgress progress(job.files, recording.listener);
+        RunFirstFileAndStartSecond(progress, recorded);
+    }
+    const std::vector<std::string> leftovers = {WorkFilePath(out + "/c.mp4", WorkFileKind::Piece, 0),
+                                                WorkFilePath(out + "/c.mp4", WorkFileKind::Piece, 2),
+                                                WorkFilePath(out + "/c.mp4", WorkFileKind::Finishing, 0)};
+    const std::string busy = WorkFilePath(out + "/d.mp4", WorkFileKind::Piece, 0);
+    const std::string fresh = WorkFilePath(out + "/e.mp4", WorkFileKind::Piece, 0);
+    const std::string visible = out + "/c.mp4.converting";
+    const std::string target = dir.file("target.mp4");
+    const std::string link = WorkFilePath(out + "/f.mp4", WorkFileKind::Piece, 0);
+    for (const std::string& path : leftovers) {
+        MakeOldFile(path);
+    }
+    for (const std::string& path : {recorded, busy, visible, target}) {
+        MakeOldFile(path);
+    }
+    std::ofstream(fresh) << "work";
+    std::filesystem::create_symlink(target, link);
+    // Another process writing: it holds the file's lock.
+    const int writer = ::open(busy.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+    TranscodeJob next;
+    next.files.push_back(JobFile{"/v/x.avi", out + "/x.mp4", 1.0});
+    const JobRecording recording = RecordNewJob(next, state);
+    for (const std::string& path : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    }
+    for (const std::string& path : {recorded, busy, fresh, visible, target}) {
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    ::close(writer);
+
+    // The interrupted job still goes on from its piece.
+    std::optional<InterruptedJob> interrupted = TakeInterruptedJob(state);
+    ASSERT_TRUE(interrupted.has_value());
+    const ResumedJob resumed = ResumeJob(std::move(*interrupted));
+    ASSERT_EQ(resumed.job.files.size(), 1u);
+    EXPECT_EQ(resumed.job.files[0].resumePieces, std::vector<std::string>{recorded});
+    EXPECT_TRUE(std::filesystem::exists(recorded));
+}
+
+// A job an older run stopped for the session's end kept its file as a
+// partial output: once the resume converts that file in full, the partial
+// goes; anything else under another name stays.
+TEST(JobStateFile, AResumedFileConvertedInFullTakesAwayItsEarlierPartial)
+{
+    TempDir dir;
+    const std::string state = dir.file("state");
+    const TranscodeJob job = TwoFileJob(dir.path());
+    const std::string partial = dir.file("b.partial.mp4");
+    const std::string other = dir.file("b.mp4.partial.txt");
+    std::ofstream(partial) << "partial";
+    std::ofstream(other) << "someone's";
+    {
+        JobRecording recording = RecordNewJob(job, state);
+        JobProgress progress(job.files, recording.listener);
+        RunFirstFileAndStartSecond(progress, WorkFilePath(dir.file("b.mp4"), WorkFileKind::Piece, 0));
+        FileResult stopped;
+        stopped.status = FileStatus::Stopped;
+        stopped.outPath = partial;
+        progress.FinishFile(1, stopped);
+    }
+    std::optional<InterruptedJob> interrupted = TakeInterruptedJob(state);
+    ASSERT_TRUE(interrupted.has_value());
+    ResumedJob resumed = ResumeJob(std::move(*interrupted));
+    ASSERT_EQ(resumed.job.files.size(), 1u);
+    {
+        JobProgress progress(resumed.job.files, resumed.recording.listener);
+        progress.StartFile(0);
+        EXPECT_TRUE(std::filesystem::exists(partial));
+        FileResult converted;
+        converted.status = FileStatus::Converted;
+        converted.outPath = dir.file("b.mp4");
+        progress.FinishFile(0, converted);
+        progress.End(1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(partial));
+    EXPECT_TRUE(std::filesystem::exists(other));
+}

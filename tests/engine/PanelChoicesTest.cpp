@@ -96,3 +96,91 @@ TEST(JobSettings, SameAsSourceAndChosenValues)
     chosenTexts.frameSize = "";  // a size list without a selection
     EXPECT_FALSE(ParsePanelTexts(chosenTexts));
 }
+
+namespace {
+
+struct EntriesCase {
+    const char* name;
+    JobSettings settings;
+    PanelEntries entries;
+};
+
+JobSettings Settings(int video, int width, int height, bool sourceSize, double rate, int audio, int sampleRate)
+{
+    JobSettings settings;
+    settings.videoBitRate = video;
+    settings.outWidth = width;
+    settings.outHeight = height;
+    settings.keepSourceSize = sourceSize;
+    settings.outFrameRate = rate;
+    settings.audioBitRate = audio;
+    settings.sampleRate = sampleRate;
+    return settings;
+}
+
+class JobSettingsInThePanel : public testing::TestWithParam<EntriesCase> {};
+
+TEST_P(JobSettingsInThePanel, FindTheirEntries)
+{
+    const PanelEntries entries = PanelEntriesFor(GetParam().settings);
+    const PanelEntries& expected = GetParam().entries;
+    EXPECT_EQ(entries.videoQuality, expected.videoQuality);
+    EXPECT_EQ(entries.frameSize, expected.frameSize);
+    EXPECT_EQ(entries.frameRate, expected.frameRate);
+    EXPECT_EQ(entries.audioQuality, expected.audioQuality);
+    EXPECT_EQ(entries.sampleRate, expected.sampleRate);
+}
+
+constexpr int kSame = kSameAsSourceEntry;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, JobSettingsInThePanel,
+    testing::Values(
+        EntriesCase{"SameAsSource", Settings(0, 0, 0, true, 0.0, 0, 0), {kSame, kSame, kSame, kSame, kSame}},
+        EntriesCase{"FirstEntries", Settings(500000, 640, 480, false, 8.0, 64000, 44100), {0, 0, 0, 0, 0}},
+        EntriesCase{"LastEntries", Settings(100000000, 1080, 1920, false, 60.0, 320000, 32000), {18, 12, 10, 6, 3}},
+        EntriesCase{"FractionalRate", Settings(2000000, 1280, 720, false, 29.97, 128000, 48000), {2, 5, 7, 2, 1}},
+        // Values no entry gives (a record from elsewhere): no entry.
+        EntriesCase{"NoEntry",
+                    Settings(1234000, 320, 240, false, 12.5, 100000, 8000),
+                    {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}}),
+    [](const testing::TestParamInfo<EntriesCase>& info) { return std::string(info.param.name); });
+
+PanelTexts Texts(std::string_view quality, std::string_view size, std::string_view rate, std::string_view audio,
+                 std::string_view sampleRate)
+{
+    PanelTexts texts;
+    texts.videoQuality = quality;
+    texts.frameSize = size;
+    texts.frameRate = rate;
+    texts.audioQuality = audio;
+    texts.sampleRate = sampleRate;
+    return texts;
+}
+
+// Every entry's job settings lead back to it.
+TEST(JobSettingsInThePanel, EveryEntryComesBack)
+{
+    for (std::size_t i = 0; i < kFrameSizeEntries.size(); ++i) {
+        const PanelTexts texts = Texts("1000 kbps", kFrameSizeEntries[i], "25.0 fps", "64 kbps", "44100 Hz");
+        EXPECT_EQ(PanelEntriesFor(*ParsePanelTexts(texts)).frameSize, static_cast<int>(i)) << kFrameSizeEntries[i];
+    }
+    for (std::size_t i = 0; i < kFrameRateEntries.size(); ++i) {
+        const PanelTexts texts = Texts("1000 kbps", "640*480", kFrameRateEntries[i], "64 kbps", "44100 Hz");
+        EXPECT_EQ(PanelEntriesFor(*ParsePanelTexts(texts)).frameRate, static_cast<int>(i)) << kFrameRateEntries[i];
+    }
+    for (std::size_t i = 0; i < kVideoQualityEntries.size(); ++i) {
+        const PanelTexts texts = Texts(kVideoQualityEntries[i], "640*480", "25.0 fps", "64 kbps", "44100 Hz");
+        EXPECT_EQ(PanelEntriesFor(*ParsePanelTexts(texts)).videoQuality, static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < kAudioQualityEntries.size(); ++i) {
+        const PanelTexts texts = Texts("1000 kbps", "640*480", "25.0 fps", kAudioQualityEntries[i], "44100 Hz");
+        EXPECT_EQ(PanelEntriesFor(*ParsePanelTexts(texts)).audioQuality, static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < kSampleRateEntries.size(); ++i) {
+        const PanelTexts texts = Texts("1000 kbps", "640*480", "25.0 fps", "64 kbps", kSampleRateEntries[i]);
+        EXPECT_EQ(PanelEntriesFor(*ParsePanelTexts(texts)).sampleRate, static_cast<int>(i));
+    }
+}
+
+}  // namespace

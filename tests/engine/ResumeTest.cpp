@@ -5,6 +5,9 @@
 // whole fragment ends, without a seam.
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <unistd.h>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -325,4 +328,81 @@ TEST(Resume, JoiningCarriesTheMetadataAndChapters)
     EXPECT_NEAR(StreamSeconds(StreamsOfType(json, "video").at(0)), 3.0, kFrameSeconds);
     const std::vector<std::string> boxes = TopLevelBoxes(dir.file("joined.mp4"));
     EXPECT_LT(Position(boxes, "moov"), Position(boxes, "mdat"));
+}
+
+namespace {
+
+std::atomic<long> roomLeft{0};
+
+// A disk with `roomLeft` bytes free.
+ssize_t WriteWhileRoom(int fd, const void* data, size_t size)
+{
+    const long left = roomLeft.load();
+    if (left <= 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const size_t now = std::min<size_t>(size, static_cast<size_t>(left));
+    roomLeft -= static_cast<long>(now);
+    return ::write(fd, data, now);
+}
+
+constexpr long kPlentyOfRoom = 1L << 40;
+
+// The disk fills `share` of an output's size into a two-file job: the job pauses at the
+// first file with its pieces kept; with room again the resume finishes that
+// file, frame for frame as an uninterrupted run.
+void FillThenResume(const std::string& folder, double share)
+{
+    FixtureSpec spec;
+    spec.name = "source.mp4";
+    spec.seconds = 6.0;
+    spec.outputArgs = {"-g", "50"};
+    const std::string source = MakeFixture(folder, spec);
+    const std::string reference = folder + "/whole.mp4";
+    ASSERT_EQ(RunJob({{source, reference, 6.0}}).files[0].status, FileStatus::Converted);
+    const long wholeBytes = static_cast<long>(std::filesystem::file_size(reference));
+
+    const std::string output = folder + "/clip.mp4";
+    TranscodeJob job = TestJob({{source, output, 6.0}, {source, folder + "/next.mp4", 6.0}});
+    job.outputWrite = WriteWhileRoom;
+    roomLeft = static_cast<long>(static_cast<double>(wholeBytes) * share);
+    const JobSnapshot paused = RunJob(job);
+    EXPECT_EQ(paused.pause, JobPause::DiskFull);
+    EXPECT_EQ(paused.currentIndex, 0);
+    EXPECT_EQ(paused.files[0].status, FileStatus::Pending);
+    EXPECT_EQ(paused.files[1].status, FileStatus::Pending);
+    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/next.mp4"));
+    ASSERT_FALSE(paused.workPieces.empty());
+    // Only the pieces are left: no joined copy half-written beside them.
+    EXPECT_EQ(HiddenFiles(folder).size(), paused.workPieces.size());
+    EXPECT_GT(ResumablePiecesSeconds(paused.workPieces), 1.0);
+
+    roomLeft = kPlentyOfRoom;
+    JobFile again{source, output, 6.0};
+    again.resumePieces = paused.workPieces;
+    TranscodeJob resumed = TestJob({again});
+    resumed.outputWrite = WriteWhileRoom;
+    const JobSnapshot done = RunJob(resumed);
+    ASSERT_EQ(done.files[0].status, FileStatus::Converted) << static_cast<int>(done.files[0].failure.kind);
+    EXPECT_GT(done.files[0].resumedAtSeconds, 1.0);
+    EXPECT_EQ(FrameCount(output), FrameCount(reference));
+    EXPECT_NEAR(StreamEnd(output, "audio"), StreamEnd(reference, "audio"), kFrameSeconds);
+    EXPECT_TRUE(HiddenFiles(folder).empty());
+}
+
+}  // namespace
+
+TEST(Resume, ADiskFullMidFilePausesTheJobAndTheResumeFinishesIt)
+{
+    TempDir dir;
+    FillThenResume(dir.path(), 0.5);
+}
+
+TEST(Resume, NoRoomToJoinThePiecesKeepsThemForTheResume)
+{
+    TempDir dir;
+    // The pieces fit, their joined copy does not.
+    FillThenResume(dir.path(), 1.4);
 }

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -12,11 +14,14 @@
 #include "JobStarter.h"
 #include "ListColumn.h"
 #include "MainWindowFixture.h"
+#include "MainWindowIds.h"
 #include "MediaFixture.h"
 #include "MessageBoxes.h"
 #include "ProgressDialog.h"
 #include "engine/job/JobResume.h"
 #include "engine/output/WorkFiles.h"
+
+using namespace mainwindowids;
 
 namespace {
 
@@ -44,8 +49,8 @@ protected:
         std::ofstream(piece_) << "an unfinished piece";
 
         TranscodeJob job;
-        job.settings.outWidth = 320;
-        job.settings.outHeight = 240;
+        job.settings.outWidth = 640;
+        job.settings.outHeight = 480;
         job.settings.audioBitRate = 64000;
         job.settings.sampleRate = 44100;
         job.files = {JobFile{first_, folder_.file("out/a.mp4"), 1.0}, JobFile{second_, folder_.file("out/b.mp4"), 6.0}};
@@ -115,6 +120,44 @@ TEST_F(JobResumeTest, ResumeBringsTheRowsBackAndConvertsOnlyWhatWasLeft)
     EXPECT_FALSE(TakeInterruptedJob(StateFolder()).has_value());
 }
 
+// The resumed job runs with the settings it was started with, and the
+// panel shows them while it runs; the user's own choices come back at its
+// end, and are not overwritten by the job's.
+TEST_F(JobResumeTest, AResumedJobShowsItsOwnSettingsWhileItRuns)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n[JOIN]\nquality=5\nsize=7\nframerate=3\naudiobitrate=3\n"
+                  "audiosamplerate=1\n[OUTPUT]\nkeepdate=0\n");
+    const std::vector<int> lists = {kQualityList, kSizeList, kFrameRateList, kAudioQualityList, kSampleRateList};
+    std::vector<int> whileRunning;
+    bool keepDateWhileRunning = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (whileRunning.empty() && window_ && window_->JobDialog().isVisible()) {
+            for (const int id : lists) {
+                whileRunning.push_back(window_->control<QComboBox>(id)->currentIndex());
+            }
+            keepDateWhileRunning = window_->control<QCheckBox>(kKeepDate)->isChecked();
+        }
+    });
+    watch.start();
+    MainWindow& window = OpenAndSettle();
+    watch.stop();
+    ASSERT_EQ(questions_.size(), 1u);
+    // Same as source, 640*480, same as source, 64 kbps, 44100 Hz, the date kept.
+    EXPECT_EQ(whileRunning, (std::vector<int>{0, 1, 0, 1, 1}));
+    EXPECT_TRUE(keepDateWhileRunning);
+    std::vector<int> after;
+    for (const int id : lists) {
+        after.push_back(window.control<QComboBox>(id)->currentIndex());
+    }
+    EXPECT_EQ(after, (std::vector<int>{5, 7, 3, 3, 1}));
+    EXPECT_FALSE(window.control<QCheckBox>(kKeepDate)->isChecked());
+    const std::string written = SettingsFileText();
+    EXPECT_NE(written.find("quality=5"), std::string::npos) << written;
+    EXPECT_NE(written.find("keepdate=0"), std::string::npos) << written;
+}
+
 TEST_F(JobResumeTest, CancelForgetsTheJobAndItsPieceAndItIsNotOfferedAgain)
 {
     answer_ = false;
@@ -130,7 +173,8 @@ TEST_F(JobResumeTest, CancelForgetsTheJobAndItsPieceAndItIsNotOfferedAgain)
 }
 
 // The session manager closing the windows stops the job, but not as the
-// user's Stop does: its record stays, to be resumed at the next start.
+// user's Stop does: no partial output is made, the file in work stays as
+// its pieces and the record stays, to be resumed at the next start.
 TEST_F(JobResumeTest, ASessionThatEndsStopsTheJobButKeepsItForLater)
 {
     QTimer sessionEnd;
@@ -148,7 +192,12 @@ TEST_F(JobResumeTest, ASessionThatEndsStopsTheJobButKeepsItForLater)
     std::optional<InterruptedJob> kept = TakeInterruptedJob(StateFolder());
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->record.files[0].result.status, FileStatus::Converted);
-    EXPECT_EQ(kept->record.files[1].result.status, FileStatus::Stopped);
+    EXPECT_EQ(kept->record.files[1].result.status, FileStatus::Pending);
+    ASSERT_FALSE(kept->record.files[1].file.resumePieces.empty());
+    for (const std::string& piece : kept->record.files[1].file.resumePieces) {
+        EXPECT_TRUE(std::filesystem::exists(piece)) << piece;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_.file("out/b.partial.mp4")));
 }
 
 }  // namespace

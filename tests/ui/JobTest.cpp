@@ -25,6 +25,7 @@
 #include "engine/job/JobSettings.h"
 #include "JobDriver.h"
 #include "MainWindowFixture.h"
+#include "MessageBoxes.h"
 #include "MainWindowIds.h"
 #include "MediaFixture.h"
 #include "engine/transcode/TranscodeWorker.h"
@@ -109,9 +110,6 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
         {"not writable", 1, false, out,
          [](MainWindow&) { FileSystem().createExclusive = [](const std::string&) { return CreateResult::Failed; }; },
          "The output folder cannot be written to. Please choose another folder with Browse."},
-        {"no space", 1, false, out,
-         [](MainWindow&) { FileSystem().freeSpace = [](const std::string&) { return std::uintmax_t{1}; }; },
-         "There is not enough free space in the output folder. Please choose another folder with Browse."},
         {"no size", 1, false, out,
          [](MainWindow& window) { window.control<QComboBox>(kSizeList)->setCurrentIndex(-1); },
          "The conversion cannot start: no frame size is chosen."},
@@ -130,9 +128,10 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
          {},
          "A job takes at most 9,999 files; 10,000 are checked. Please uncheck some."},
     };
-    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A case's choices are saved as they change: each starts afresh.
+        WriteSettings("[LANGUAGE]\nfile=english.ini\n");
         MainWindow& window = OpenWindow();
         messages_.clear();
         ResetFileSystemCalls();
@@ -156,6 +155,48 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
             EXPECT_EQ(messages_[0].text, c.message);
         }
     }
+}
+
+// Outputs that may not fit on the folder's disk: a question with both
+// figures; Cancel starts nothing, going on starts the job.
+TEST_F(MainWindowFixture, OutputsThatMayNotFitAskBeforeTheJob)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    FixtureSpec spec;
+    spec.name = "clip.mp4";
+    spec.seconds = 0.5;
+    const std::string clip = MakeFixture(folder_.path(), spec);
+    std::filesystem::create_directories(folder_.file("out"));
+    std::vector<QString> questions;
+    bool goOn = false;
+    SetQuestionHandler([&](QWidget*, const QString& text, const QString& button) {
+        questions.push_back(text + " [" + button + "]");
+        return goOn;
+    });
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer);
+        goOn = answer;
+        questions.clear();
+        MainWindow& window = OpenWindow();
+        CheckListView& list = window.FileList();
+        list.InsertItem(0, QString::fromStdString(clip));
+        SetRowSource(list, 0, QString::fromStdString(clip), 500);
+        list.SetCheck(0, true);
+        window.control<QComboBox>(kOutputFolder)->setEditText(QString::fromStdString(folder_.file("out")));
+        FileSystem().freeSpace = [](const std::string&) { return std::uintmax_t{1000}; };
+        const ConvertRun run = RunConvert(window);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_TRUE(questions[0].startsWith("The converted files may not fit on the output folder's disk: they need "
+                                            "about "))
+            << questions[0].toStdString();
+        EXPECT_TRUE(questions[0].endsWith(", and 1.0 KB is free. Convert anyway? [Convert anyway]"))
+            << questions[0].toStdString();
+        EXPECT_EQ(run.dialogShown, answer);
+        EXPECT_EQ(std::filesystem::exists(folder_.file("out/clip.mp4")), answer);
+        EXPECT_TRUE(messages_.empty());
+        ResetFileSystemCalls();
+    }
+    SetQuestionHandler({});
 }
 
 // Same-as-source choices, and output names: x.mp4 and x(0).mp4 exist, so the

@@ -264,6 +264,30 @@ TEST_F(MainWindowFixture, CopyFitBoxFollowsItsSettingAndReachesTheJob)
     }
 }
 
+// Each change of a choice is written at once: a program that is killed (or
+// crashes) before its window closes starts again with the choices.
+TEST_F(MainWindowFixture, ChoicesAreSavedWhenTheyChangeSoAKillLosesNone)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    MainWindow& window = OpenWindow();
+    window.control<QComboBox>(kQualityList)->setCurrentIndex(3);
+    window.control<QComboBox>(kSizeList)->setCurrentIndex(7);
+    window.control<QComboBox>(kSampleRateList)->setCurrentIndex(1);
+    window.control<QCheckBox>(kKeepDate)->setChecked(false);
+    window.control<QCheckBox>(kCopyFit)->setChecked(false);
+    const std::string written = SettingsFileText();
+    for (const char* line : {"quality=3", "size=7", "audiosamplerate=1", "keepdate=0", "copyfit=0"}) {
+        EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
+    }
+    // No close: the window goes as a killed program's would.
+    MainWindow& again = OpenWindow();
+    EXPECT_EQ(again.control<QComboBox>(kQualityList)->currentIndex(), 3);
+    EXPECT_EQ(again.control<QComboBox>(kSizeList)->currentIndex(), 7);
+    EXPECT_EQ(again.control<QComboBox>(kSampleRateList)->currentIndex(), 1);
+    EXPECT_FALSE(again.control<QCheckBox>(kKeepDate)->isChecked());
+    EXPECT_FALSE(again.control<QCheckBox>(kCopyFit)->isChecked());
+}
+
 TEST_F(MainWindowFixture, SizeOutOfRangeLeavesNoSelectionAndIsSavedAsMinusOne)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[JOIN]\nsize=14\n");
