@@ -45,6 +45,8 @@ die() { echo "picture.sh: $*" >&2; exit 1; }
 W=${1:-$(mktemp -d "${TMPDIR:-/tmp}/picture-bench.XXXXXX")}
 mkdir -p "$W/out" "$W/times" || die "cannot create $W"
 W=$(cd "$W" && pwd)
+# A job the converter records goes here, never into the user's state folder.
+export XDG_STATE_HOME="$W/state"
 rm -f "$W"/times/*
 
 INPUTS=${PICTURE_INPUTS:-"ref1080i.mkv refhdr.mkv refportrait.mp4 phone60.mp4 phone30.mp4"}

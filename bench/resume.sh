@@ -45,6 +45,8 @@ die() { echo "resume.sh: $*" >&2; exit 1; }
 W=${1:-$(mktemp -d "${TMPDIR:-/tmp}/resume-bench.XXXXXX")}
 mkdir -p "$W" || die "cannot create $W"
 W=$(cd "$W" && pwd)
+# A job the converter records goes here, never into the user's state folder.
+export XDG_STATE_HOME="$W/state"
 
 ff() { ffmpeg -hide_banner -nostdin -loglevel error -y "$@"; }
 duration() { ffprobe -v error -select_streams "$2" -show_entries stream=duration -of csv=p=0 "$1" | head -n 1; }

@@ -26,6 +26,8 @@ command -v perf >/dev/null || die "needs perf (apt-get install linux-perf)"
 
 W=$(mktemp -d "${TMPDIR:-/tmp}/stages.XXXXXX")
 trap 'rm -rf "$W"' EXIT
+# A job the converter records goes here, never into the user's state folder.
+export XDG_STATE_HOME="$W/state"
 perf record -q -e cpu-clock -F 2000 -o "$W/perf.data" -- "$CLI" convert -o "$W" --size '1280*720' \
     --rate "$RATE" --quality '2000 kbps' --audio-quality '128 kbps' --sample-rate '44100 Hz' --always-encode "$IN" \
     >/dev/null 2>&1 || die "the conversion failed"

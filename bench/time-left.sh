@@ -40,6 +40,8 @@ command -v python3 >/dev/null || die "python3 is missing (scripts/deps installs 
 W=${1:-$(mktemp -d "${TMPDIR:-/tmp}/time-left-bench.XXXXXX")}
 mkdir -p "$W/in" || die "cannot create $W"
 W=$(cd "$W" && pwd)
+# A job the converter records goes here, never into the user's state folder.
+export XDG_STATE_HOME="$W/state"
 
 make_input() {  # NAME SECONDS
     [ -s "$W/in/$1" ] && return 0

@@ -38,6 +38,8 @@ die() { echo "transcode.sh: $*" >&2; exit 1; }
 W=${1:-$(mktemp -d "${TMPDIR:-/tmp}/transcode-bench.XXXXXX")}
 mkdir -p "$W" || die "cannot create $W"
 W=$(cd "$W" && pwd)
+# A job the converter records goes here, never into the user's state folder.
+export XDG_STATE_HOME="$W/state"
 
 # The converter names its output itself (<name>.mp4 in the folder given), so
 # it writes into a fresh folder and the file is moved to the path the anchors
