@@ -68,8 +68,10 @@ void JudgeEnd(TranscodeFile& file, DecodeResult result)
         NoteFailure(file.failure, WriteFailureKind(writeError), writeError);
     } else if (result != DecodeResult::Ok) {
         NoteFailure(file.failure, FailureKind::DecodeFailed);
-    } else if (video.framesOut == 0 && !file.stop.stop_requested()) {
+    } else if (video.framesOut == 0 && !file.stop.stop_requested() && file.pieces.size() <= 1) {
         // A file whose video gave no picture is no conversion, whatever else it held.
+        // A continued file's earlier pieces hold pictures already: its
+        // pieces may have reached the end, leaving this run nothing to add.
         NoteFailure(file.failure, video.damaged > 0 ? FailureKind::DamagedData : FailureKind::NoPicture);
     } else if (IsMostlyDamaged(video.damaged, video.packets)) {
         NoteFailure(file.failure, FailureKind::DamagedData);
