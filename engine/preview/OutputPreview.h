@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+// The output picture of a source at one moment, made as the worker would
+// make it with the job's settings: the same stream choice, decoder, encoder
+// settings and picture stage (plan, filters, turn, fit). The source is
+// sought to the key frame before the moment and decoded from there to the
+// first picture at or after it, so the picture comes without converting
+// the file.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/ffmpeg/FfmpegOwners.h"
+#include "engine/job/FileFailure.h"
+#include "engine/job/JobSettings.h"
+
+// Where in the source the picture is taken: a share of its length (0..1),
+// or seconds from its start.
+struct PreviewPoint {
+    enum class Kind { Fraction, Seconds };
+    Kind kind = Kind::Fraction;
+    double value = 0.0;
+};
+
+// What the job will do with the file's video: encoded to this size and rate
+// (the size the encoder is given, the rate of its frame grid).
+// TODO(copy): a stream the job copies as it is says so here once the
+// worker's copy decision is in the engine.
+struct PlannedVideo {
+    int width = 0;
+    int height = 0;
+    AVRational sampleAspect{1, 1};
+    AVRational frameRate{0, 1};
+};
+
+struct OutputPreview {
+    // Why there is no picture, as a file of a job would fail: NotAFile,
+    // CannotOpen, NoVideo, CopyProtected, CodecSetup or NoPicture.
+    FileFailure failure;
+    // The encoder's input: its size and pixel format.
+    FramePtr output;
+    // The decoded source picture the output was made from (for a
+    // deinterlaced source, the one at the same time).
+    FramePtr source;
+    // The picture's time, in seconds from the source's start.
+    double seconds = 0.0;
+    PlannedVideo video;
+};
+
+// Opens `path` afresh, so it may run on any thread, one call at a time per
+// result. The last picture of the source when none is at or after the point.
+OutputPreview MakeOutputPreview(const std::string& path, PreviewPoint point, const JobSettings& settings);
+
+// A timestamp (in a stream's time base) of the point: the source's start
+// plus the point's seconds, a fraction taken of lengthSeconds. Pure.
+std::int64_t PreviewTimestamp(PreviewPoint point, double lengthSeconds, std::int64_t startTicks, AVRational timeBase);
