@@ -84,8 +84,8 @@ int RunPreviewCommand(const PreviewOptions& options)
     }
     const OutputPreview preview = MakeOutputPreview(options.file, options.at, *settings);
     if (preview.failure.kind != FailureKind::None || !preview.output) {
-        std::cerr << "reelsmith-cli: " << options.file << ": "
-                  << DescribeFailure(preview.failure, EnglishWords).reason << "\n";
+        std::cerr << "reelsmith-cli: " << options.file << ": " << DescribeFailure(preview.failure, EnglishWords).reason
+                  << "\n";
         return 1;
     }
     const FramePtr rgb = PictureInRgb(*preview.output);

@@ -31,7 +31,8 @@ FramePtr PictureInRgb(const AVFrame& picture, int width, int height)
     }
     // The picture's own matrix and range; swscale would take BT.601 and
     // limited range otherwise.
-    const int matrix = picture.colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : static_cast<int>(picture.colorspace);
+    const int matrix =
+        picture.colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : static_cast<int>(picture.colorspace);
     const bool fullRange = picture.color_range == AVCOL_RANGE_JPEG;
     if (sws_setColorspaceDetails(scaler.get(), sws_getCoefficients(matrix), fullRange ? 1 : 0,
                                  sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16) < 0) {
