@@ -51,6 +51,9 @@ FramePtr DeepCopy(const AVFrame& frame)
 // deinterlacer is a picture or two behind.
 constexpr std::size_t kRecentSources = 8;
 
+// How long before the point every picture is decoded.
+constexpr std::int64_t kDecodeAllBeforeUs = AV_TIME_BASE;
+
 // Walks the decoded pictures from the key frame on: each goes through the
 // picture stage as in the worker, until one comes out at or after the
 // point.
@@ -240,6 +243,7 @@ OutputPreview MakeOutputPreview(const std::string& path, PreviewPoint point, con
     if (!packet || !decoder.AllocateFrame() || !search.AllocateFrames()) {
         return Failed(FailureKind::NoPicture, AVERROR(ENOMEM));
     }
+    const std::int64_t skipMargin = av_rescale_q(kDecodeAllBeforeUs, AV_TIME_BASE_Q, stream.time_base);
     FileFailure failure;
     const auto take = [&search](AVFrame& frame) { return search.Take(frame); };
     while (!search.found()) {
@@ -249,6 +253,12 @@ OutputPreview MakeOutputPreview(const std::string& path, PreviewPoint point, con
             break;
         }
         if (packet->stream_index == input.videoIndex() && packet->size > 0) {
+            // Pictures no other one refers to are not decoded well before
+            // the point: none of them is shown, and leaving them out changes
+            // no other picture. Near it (and near the end, for a point past
+            // it) every picture is decoded.
+            const bool wellBefore = packet->pts != AV_NOPTS_VALUE && packet->pts < target - skipMargin;
+            decoder.context().skip_frame = wellBefore ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
             decoder.Decode(packet.get(), failure, take);
         }
         av_packet_unref(packet.get());

@@ -31,15 +31,16 @@ TEST_P(PreviewPointText, Reads)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, PreviewPointText,
-    ::testing::Values(PointCase{"30%", PreviewPoint{PreviewPoint::Kind::Fraction, 0.3}},
-                      PointCase{"0%", PreviewPoint{PreviewPoint::Kind::Fraction, 0.0}},
-                      PointCase{"100%", PreviewPoint{PreviewPoint::Kind::Fraction, 1.0}},
-                      PointCase{"12.5", PreviewPoint{PreviewPoint::Kind::Seconds, 12.5}},
-                      PointCase{"0", PreviewPoint{PreviewPoint::Kind::Seconds, 0.0}}, PointCase{"101%", std::nullopt},
-                      PointCase{"-1", std::nullopt}, PointCase{"%", std::nullopt}, PointCase{"", std::nullopt},
-                      PointCase{"12s", std::nullopt}, PointCase{"nan", std::nullopt}, PointCase{"inf", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Points, PreviewPointText,
+                         ::testing::Values(PointCase{"30%", PreviewPoint{PreviewPoint::Kind::Fraction, 0.3}},
+                                           PointCase{"0%", PreviewPoint{PreviewPoint::Kind::Fraction, 0.0}},
+                                           PointCase{"100%", PreviewPoint{PreviewPoint::Kind::Fraction, 1.0}},
+                                           PointCase{"12.5", PreviewPoint{PreviewPoint::Kind::Seconds, 12.5}},
+                                           PointCase{"0", PreviewPoint{PreviewPoint::Kind::Seconds, 0.0}},
+                                           PointCase{"101%", std::nullopt}, PointCase{"-1", std::nullopt},
+                                           PointCase{"%", std::nullopt}, PointCase{"", std::nullopt},
+                                           PointCase{"12s", std::nullopt}, PointCase{"nan", std::nullopt},
+                                           PointCase{"inf", std::nullopt}));
 
 // The CLI writes the output picture as a PNG of the output's size and says
 // what the conversion will make.

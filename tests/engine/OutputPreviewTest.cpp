@@ -40,9 +40,9 @@ double SsimAgainstOutput(const std::string& raw, int width, int height, const st
 {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string graph = "[1:v]select=eq(n\\," + std::to_string(index) + ")[o];[0:v][o]ssim";
-    const std::string report =
-        RunForErrorOutput({"ffmpeg", "-hide_banner", "-nostdin", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", size,
-                           "-i", raw, "-i", output, "-lavfi", graph, "-frames:v", "1", "-f", "null", "-"});
+    const std::string report = RunForErrorOutput(
+        {"ffmpeg", "-hide_banner", "-nostdin", "-f",     "rawvideo", "-pix_fmt",  "yuv420p", "-s", size,   "-i",
+         raw,      "-i",           output,     "-lavfi", graph,      "-frames:v", "1",       "-f", "null", "-"});
     std::smatch match;
     if (!std::regex_search(report, match, std::regex("All:([0-9.]+)"))) {
         ADD_FAILURE() << "no SSIM: " << report;
@@ -66,25 +66,29 @@ std::vector<PreviewCase> Cases()
 {
     PreviewCase letterboxed;
     letterboxed.name = "Letterboxed";
-    letterboxed.source = {"-f", "lavfi", "-i", "testsrc2=size=320x160:rate=25:duration=2", "-c:v", "libx264",
-                          "-g",  "10",   "-pix_fmt", "yuv420p"};
+    // One key frame: the pictures well before the point are decoded only
+    // when others refer to them.
+    letterboxed.source = {"-f",       "lavfi",   "-i", "testsrc2=size=320x160:rate=25:duration=2",
+                          "-c:v",     "libx264", "-g", "50",
+                          "-pix_fmt", "yuv420p"};
     letterboxed.sourceWidth = 320;
     letterboxed.sourceHeight = 160;
 
     PreviewCase turned;
     turned.name = "TurnedPhoneClip";
     turned.extension = "mp4";
-    turned.source = {"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=25:duration=2", "-c:v", "libx264",
-                     "-g", "10",    "-pix_fmt", "yuv420p"};
+    turned.source = {"-f", "lavfi",    "-i",     "testsrc2=size=320x180:rate=25:duration=2", "-c:v", "libx264", "-g",
+                     "10", "-pix_fmt", "yuv420p"};
     turned.retag = {"-metadata:s:v:0", "rotate=90"};
     turned.sourceWidth = 320;
     turned.sourceHeight = 180;
 
     PreviewCase interlaced;
     interlaced.name = "Interlaced";
-    interlaced.source = {"-f",        "lavfi",   "-i",     "testsrc2=size=320x240:rate=50:duration=2,interlace=scan=tff",
-                         "-c:v",      "libx264", "-flags", "+ildct+ilme",
-                         "-x264opts", "tff=1",   "-g",     "10"};
+    interlaced.source = {
+        "-f",        "lavfi",   "-i",     "testsrc2=size=320x240:rate=50:duration=2,interlace=scan=tff",
+        "-c:v",      "libx264", "-flags", "+ildct+ilme",
+        "-x264opts", "tff=1",   "-g",     "10"};
     interlaced.sourceWidth = 320;
     interlaced.sourceHeight = 240;
 
@@ -137,8 +141,7 @@ TEST_P(PreviewPicture, IsTheConvertedPicture)
     ASSERT_EQ(job.files[0].status, FileStatus::Converted);
 
     // Between key frames, so the preview decodes on from the one before.
-    const OutputPreview preview =
-        MakeOutputPreview(source, PreviewPoint{PreviewPoint::Kind::Seconds, 1.32}, settings);
+    const OutputPreview preview = MakeOutputPreview(source, PreviewPoint{PreviewPoint::Kind::Seconds, 1.32}, settings);
     ASSERT_EQ(preview.failure.kind, FailureKind::None);
     ASSERT_TRUE(preview.output);
     ASSERT_TRUE(preview.source);
@@ -181,8 +184,7 @@ TEST(OutputPreview, PastTheEndAndNoVideo)
     FixtureSpec sound;
     sound.name = "sound.m4a";
     sound.videoCodec.clear();
-    const OutputPreview none =
-        MakeOutputPreview(MakeFixture(dir.path(), sound), PreviewPoint{}, SmallJobSettings());
+    const OutputPreview none = MakeOutputPreview(MakeFixture(dir.path(), sound), PreviewPoint{}, SmallJobSettings());
     EXPECT_EQ(none.failure.kind, FailureKind::NoVideo);
     EXPECT_FALSE(none.output);
 }
