@@ -3,9 +3,11 @@
 // sources whose pictures go through the fit, the turn, the deinterlacer and
 // the tone-map are converted, and the preview compared with the output.
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <regex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "MediaFixture.h"
 #include "TempDir.h"
 #include "engine/preview/OutputPreview.h"
+#include "engine/preview/PreviewRunner.h"
 
 namespace {
 
@@ -187,4 +190,34 @@ TEST(OutputPreview, PastTheEndAndNoVideo)
     const OutputPreview none = MakeOutputPreview(MakeFixture(dir.path(), sound), PreviewPoint{}, SmallJobSettings());
     EXPECT_EQ(none.failure.kind, FailureKind::NoVideo);
     EXPECT_FALSE(none.output);
+}
+
+// Requests made one after another: the answers come newest last, each
+// newer than the one before, and the last is the last request's picture.
+TEST(PreviewRunner, NewerRequestsReplaceOlder)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "clip.mp4";
+    spec.seconds = 2.0;
+    const std::string source = MakeFixture(dir.path(), spec);
+    PreviewRunner runner;
+    std::uint64_t last = 0;
+    for (int step = 0; step <= 10; ++step) {
+        last = runner.Request({source, PreviewPoint{PreviewPoint::Kind::Fraction, step / 10.0}, SmallJobSettings()});
+    }
+    std::uint64_t seen = 0;
+    std::optional<PreviewAnswer> answer;
+    while (seen != last) {
+        answer = runner.TakeAnswer();
+        if (!answer) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        EXPECT_GT(answer->request, seen);
+        seen = answer->request;
+    }
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->preview.failure.kind, FailureKind::None);
+    EXPECT_NEAR(answer->preview.seconds, 1.96, 0.001) << "the last picture, for 100 %";
 }
