@@ -174,6 +174,13 @@ void MainWindow::SetUpFileList()
     list.SetDescribingColumn(ColumnIndex(ListColumn::Status));
     columns_ = std::make_unique<FileListColumns>(list, ColumnIndex(ListColumn::Source));
     connect(&list, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OnPreviewRow(row); });
+    // Enter on the list previews its current row; elsewhere Enter keeps
+    // its own meaning.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), &list);
+        enter->setContext(Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, [this] { OnPreviewRow(FileList().currentRow()); });
+    }
     list.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const int row = FileList().rowAt(at.y());

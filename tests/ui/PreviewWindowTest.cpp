@@ -46,3 +46,25 @@ TEST_F(MainWindowFixture, DoubleClickOnARowPreviewsIt)
     }
     preview->close();
 }
+
+// Enter on the list previews its current row.
+TEST_F(MainWindowFixture, EnterOnTheListPreviewsTheCurrentRow)
+{
+    WriteSettings("[LANGUAGE]\nfile=english.ini\n");
+    FixtureSpec spec;
+    spec.name = "clip.mp4";
+    const std::string source = MakeFixture(folder_.path(), spec);
+    MainWindow& window = OpenWindow();
+    window.OnDropFiles({QString::fromStdString(source)});
+    window.Adder().WaitUntilDone();
+    CheckListView& list = window.FileList();
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(window.findChild<PreviewWindow*>(), nullptr);
+    list.setCurrentCell(0, 1);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Return);
+    auto* preview = window.findChild<PreviewWindow*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Preview: clip.mp4"));
+    preview->close();
+}
