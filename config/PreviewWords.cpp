@@ -39,8 +39,15 @@ std::string FrameRateText(AVRational rate)
 
 std::string DescribePlannedVideo(const PlannedVideo& video, const WordLookup& words)
 {
+    if (video.copied.video) {
+        return DescribeCopied(video.copied, words);
+    }
     std::string text = words(kPreviewEncoded, kPreviewEncodedEnglish);
     text = Replaced(std::move(text), "%1", std::to_string(video.width));
     text = Replaced(std::move(text), "%2", std::to_string(video.height));
-    return Replaced(std::move(text), "%3", FrameRateText(video.frameRate));
+    text = Replaced(std::move(text), "%3", FrameRateText(video.frameRate));
+    if (video.copied.audio) {
+        text += std::string(kPreviewJoinEnglish) + DescribeCopied(video.copied, words);
+    }
+    return text;
 }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <limits>
 
+#include "engine/copy/CopyChoice.h"
 #include "engine/decode/StreamDecoder.h"
 #include "engine/picture/DisplayMatrix.h"
 #include "engine/picture/PictureStage.h"
@@ -199,6 +200,9 @@ OutputPreview MakeOutputPreview(const std::string& path, PreviewPoint point, con
     if (input.IsCopyProtected()) {
         return Failed(FailureKind::CopyProtected, 0);
     }
+    // The job's own decision; it may read the input ahead, which the seek
+    // below leaves behind.
+    const CopyChoice copies = ChooseCopies(path, input, settings);
     AVFormatContext& format = input.format();
     AVStream& stream = *format.streams[input.videoIndex()];
     // Only the picture is read.
@@ -231,10 +235,11 @@ OutputPreview MakeOutputPreview(const std::string& path, PreviewPoint point, con
     const std::int64_t startTicks =
         input.startTime() != AV_NOPTS_VALUE ? av_rescale_q(input.startTime(), AV_TIME_BASE_Q, stream.time_base) : 0;
     const std::int64_t target = PreviewTimestamp(point, input.statedSeconds(), startTicks, stream.time_base);
-    // To the key frame at or before the point; a source that cannot seek
-    // is decoded from its start.
-    if (target > startTicks && avformat_seek_file(&format, input.videoIndex(), std::numeric_limits<std::int64_t>::min(),
-                                                  target, target, 0) < 0) {
+    // To the key frame at or before the point, even at the start: the copy
+    // decision may have read past it. A source that cannot seek is decoded
+    // from where it is.
+    if (avformat_seek_file(&format, input.videoIndex(), std::numeric_limits<std::int64_t>::min(), target, target, 0) <
+        0) {
         av_log(nullptr, AV_LOG_VERBOSE, "The preview decodes from the start: the source cannot seek\n");
     }
 
@@ -268,6 +273,10 @@ OutputPreview MakeOutputPreview(const std::string& path, PreviewPoint point, con
     OutputPreview result;
     if (!search.Fill(result, startTicks)) {
         return Failed(FailureKind::NoPicture, failure.error);
+    }
+    result.video.copied = CopiedStreams{copies.video, copies.audio};
+    if (copies.video && result.source) {
+        result.output = NewRef(*result.source);
     }
     result.video.width = encoder->width;
     result.video.height = encoder->height;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/ffmpeg/FfmpegOwners.h"
+#include "engine/job/CopiedStreams.h"
 #include "engine/job/FileFailure.h"
 #include "engine/job/JobSettings.h"
 
@@ -23,11 +24,12 @@ struct PreviewPoint {
     double value = 0.0;
 };
 
-// What the job will do with the file's video: encoded to this size and rate
-// (the size the encoder is given, the rate of its frame grid).
-// TODO(copy): a stream the job copies as it is says so here once the
-// worker's copy decision is in the engine.
+// What the job will do with the file: which streams it copies as they are
+// (the worker's own decision, engine/copy/CopyChoice.h), and the size and
+// rate the video is encoded to (the encoder's, the rate of its frame grid)
+// when it is not copied.
 struct PlannedVideo {
+    CopiedStreams copied;
     int width = 0;
     int height = 0;
     AVRational sampleAspect{1, 1};
@@ -38,7 +40,8 @@ struct OutputPreview {
     // Why there is no picture, as a file of a job would fail: NotAFile,
     // CannotOpen, NoVideo, CopyProtected, CodecSetup or NoPicture.
     FileFailure failure;
-    // The encoder's input: its size and pixel format.
+    // The encoder's input: its size and pixel format; for a copied video,
+    // the source picture itself.
     FramePtr output;
     // The decoded source picture the output was made from (for a
     // deinterlaced source, the one at the same time).

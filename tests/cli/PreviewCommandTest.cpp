@@ -63,6 +63,14 @@ TEST(PreviewCommand, WritesThePictureAsPng)
     EXPECT_EQ(video[0].value("width", 0), 1280);
     EXPECT_EQ(video[0].value("height", 0), 720);
     EXPECT_EQ(video[0].value("nb_read_frames", ""), "1") << "the picture decodes";
+
+    // With every choice the source's, the H.264 picture is copied as it is.
+    const CommandResult same = RunCommand({REELSMITH_CLI, "preview", source, "-o", png});
+    ASSERT_EQ(same.exitCode, 0);
+    EXPECT_NE(same.output.find("video and audio copied"), std::string::npos) << same.output;
+    const std::vector<nlohmann::json> copied = StreamsOfType(ProbeJson(png), "video");
+    ASSERT_EQ(copied.size(), 1U);
+    EXPECT_EQ(copied[0].value("width", 0), 320);
 }
 
 TEST(PreviewCommand, RefusesWhatItCannotDo)
