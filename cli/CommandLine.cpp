@@ -12,6 +12,7 @@ constexpr const char* kProgram = "reelsmith-cli";
 const char* const kUsageLines = "Usage: reelsmith-cli probe [--json] [-v] FILE...\n"
                                 "  or:  reelsmith-cli convert -o DIR [OPTION]... FILE...\n"
                                 "  or:  reelsmith-cli convert --resume [-v]\n"
+                                "  or:  reelsmith-cli preview FILE [--at POINT] -o PNG [OPTION]...\n"
                                 "  or:  reelsmith-cli --help | --version\n";
 
 const char* const kAbout = "Convert video files to H.264/AAC MP4, letterboxed into the chosen frame,\n"
@@ -54,6 +55,22 @@ const char* const kConvertSection =
     "                         output options\n"
     "  -v, --verbose          also print FFmpeg's log\n"
     "  -h, --help             print this part of the help and exit\n";
+
+const char* const kPreviewSection = "preview writes the picture converting FILE would make at POINT as a PNG file,\n"
+                                    "made by the same steps as the conversion (the fit and bars, the turn of a\n"
+                                    "portrait clip, deinterlacing, tone-mapping), and says what the conversion\n"
+                                    "will do with the video.\n"
+                                    "\n"
+                                    "Preview options:\n"
+                                    "  -o PNG                 the picture file to write (required; replaced)\n"
+                                    "  --at POINT             where: a share of the file (30%) or seconds from its\n"
+                                    "                         start (12.5); the first picture at or after it\n"
+                                    "                         (default 0)\n"
+                                    "  --quality, --size, --rate, --audio-quality, --sample-rate,\n"
+                                    "  --copy-fitting, --always-encode\n"
+                                    "                         as for convert\n"
+                                    "  -v, --verbose          also print FFmpeg's log\n"
+                                    "  -h, --help             print this part of the help and exit\n";
 
 const char* const kOptions = "Options:\n"
                              "  -h, --help     print this help and exit\n"
@@ -126,7 +143,7 @@ CommandLine ReadProbe(const std::vector<std::string>& words)
 std::string ProgramHelp()
 {
     return std::string(kUsageLines) + "\n" + kAbout + "\n" + kOptions + "\n" + kProbeSection + "\n" + kConvertSection +
-           "\n" + kExitStatus;
+           "\n" + kPreviewSection + "\n" + kExitStatus;
 }
 
 std::string ProbeHelp()
@@ -139,6 +156,12 @@ std::string ConvertHelp()
     return "Usage: reelsmith-cli convert -o DIR [OPTION]... FILE...\n"
            "  or:  reelsmith-cli convert --resume [-v]\n\n" +
            std::string(kConvertSection) + "\n" + kExitStatus;
+}
+
+std::string PreviewHelp()
+{
+    return "Usage: reelsmith-cli preview FILE [--at POINT] -o PNG [OPTION]...\n\n" + std::string(kPreviewSection) +
+           "\n" + kExitStatus;
 }
 
 std::string VersionText()
@@ -179,8 +202,22 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args)
         line.convert = std::move(*options);
         return line;
     }
+    if (command == "preview") {
+        if (AsksForHelp(words)) {
+            return Printed(PreviewHelp());
+        }
+        std::string error;
+        std::optional<PreviewOptions> options = ParsePreviewArguments(words, error);
+        if (!options) {
+            return Refused(error, "preview ");
+        }
+        CommandLine line;
+        line.action = CliAction::Preview;
+        line.preview = std::move(*options);
+        return line;
+    }
     if (!command.empty() && command[0] == '-') {
         return Refused("unknown option '" + command + "'", "");
     }
-    return Refused("'" + command + "' is not a command; the commands are probe and convert", "");
+    return Refused("'" + command + "' is not a command; the commands are probe, convert and preview", "");
 }

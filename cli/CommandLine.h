@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "ConvertCommand.h"
+#include "PreviewCommand.h"
 
 // What the words after the program name ask for. Deciding it is pure, so the
 // help, version and error texts are tested without running anything.
-enum class CliAction { Print, Probe, Convert };
+enum class CliAction { Print, Probe, Convert, Preview };
 
 struct ProbeOptions {
     std::vector<std::string> files;
@@ -24,6 +25,7 @@ struct CommandLine {
     int exitCode = 0;
     ProbeOptions probe;
     ConvertOptions convert;
+    PreviewOptions preview;
 };
 
 CommandLine ReadCommandLine(const std::vector<std::string>& args);
@@ -32,4 +34,5 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args);
 std::string ProgramHelp();
 std::string ProbeHelp();
 std::string ConvertHelp();
+std::string PreviewHelp();
 std::string VersionText();

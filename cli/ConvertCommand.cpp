@@ -108,8 +108,8 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The job's numbers from the chosen texts; nothing when the frame size
-// cannot be read.
+}  // namespace
+
 std::optional<JobSettings> SettingsFor(const ConvertOptions& options)
 {
     PanelTexts texts;
@@ -133,6 +133,8 @@ std::optional<JobSettings> SettingsFor(const ConvertOptions& options)
     }
     return settings;
 }
+
+namespace {
 
 // The usable files of the command line, each with its output's name and
 // what the space estimate knows of it; a file that is refused is said so and

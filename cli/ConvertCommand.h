@@ -37,6 +37,10 @@ struct ConvertOptions {
 // texts. Nothing, with `error` set, when they are not a valid command line.
 std::optional<ConvertOptions> ParseConvertArguments(const std::vector<std::string>& args, std::string& error);
 
+// The job's numbers from the chosen texts; nothing when the frame size
+// cannot be read.
+std::optional<JobSettings> SettingsFor(const ConvertOptions& options);
+
 // The line a file's result is told with: "converted (video copied): IN ->
 // OUT", "failed: IN: reason", ...; with `verbose`, a failure's FFmpeg line.
 std::string ResultLine(const std::string& inPath, const FileResult& result, bool verbose);

@@ -25,6 +25,9 @@ int main(int argc, char* argv[])
     case CliAction::Convert:
         RouteFfmpegLog(line.convert.verbose);
         return RunConvertCommand(line.convert);
+    case CliAction::Preview:
+        RouteFfmpegLog(line.preview.convert.verbose);
+        return RunPreviewCommand(line.preview);
     }
     return 2;
 }

@@ -75,6 +75,11 @@ constexpr std::array kLanguageTexts = std::to_array<LanguageText>({
     {kJiemian, "zhbt", nullptr, &Dialog::title},               // progress dialog: title, the program's name as %1
 
     {kTishi, "qxtjsp", &Window::addFilesFirst},         // job started with an empty list
+    {kTishi, "ylbt", &Window::previewTitle},            // preview window: title, the file's name as %1
+    {kTishi, "ylcd", &Window::previewMenu},             // the list's menu: preview the row
+    {kTishi, "ylyt", &Window::previewSource},           // preview window: the source picture's caption
+    {kTishi, "ylsc", &Window::previewOutput},           // preview window: the output picture's caption
+    {kTishi, "ylbm", &Window::previewEncoded},          // preview window: encoded: %1x%2 at %3 fps
     {kTishi, "mlbcz", &Window::folderMissing},          // output folder does not exist
     {kTishi, "wjwc", &Window::fileDone},                // progress line of the current file
     {kTishi, "wjwczg", &Window::jobCountJoin},          // progress line of the job, between the counts

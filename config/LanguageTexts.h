@@ -48,6 +48,10 @@ struct MainWindowTexts {
     // copied as they were (%1 those words, ReasonWords.h), and the end-of-job
     // summary's count of such files
     std::string copiedLine, copiedOne, copiedMany;
+    // TISHI: the preview window: its title (%1 the file's name), the list's
+    // menu entry, the captions of its two pictures, what the job makes
+    // (PreviewWords.h)
+    std::string previewTitle, previewMenu, previewSource, previewOutput, previewEncoded;
     // TISHI: the words of failures, refusals and their causes (ReasonWords.h),
     // by key
     std::map<std::string, std::string, std::less<>> reasons;

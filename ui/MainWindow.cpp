@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
@@ -21,6 +22,8 @@
 #include "DisplayText.h"
 #include "BitmapResources.h"
 #include "ButtonLooks.h"
+#include "FileRows.h"
+#include "PreviewWindow.h"
 #include "ProgressDialog.h"
 #include "CheckListView.h"
 #include "ImageButton.h"
@@ -170,6 +173,39 @@ void MainWindow::SetUpFileList()
     // A screen reader on a row's name hears its status with it.
     list.SetDescribingColumn(ColumnIndex(ListColumn::Status));
     columns_ = std::make_unique<FileListColumns>(list, ColumnIndex(ListColumn::Source));
+    connect(&list, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OnPreviewRow(row); });
+    // Enter on the list previews its current row; elsewhere Enter keeps
+    // its own meaning.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), &list);
+        enter->setContext(Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, [this] { OnPreviewRow(FileList().currentRow()); });
+    }
+    list.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int row = FileList().rowAt(at.y());
+        if (row < 0) {
+            return;
+        }
+        QMenu menu(this);
+        menu.addAction(Text(texts_.previewMenu), this, [this, row] { OnPreviewRow(row); });
+        menu.exec(FileList().viewport()->mapToGlobal(at));
+    });
+}
+
+void MainWindow::OnPreviewRow(int row)
+{
+    const QString path = RowSourcePath(FileList(), row);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (preview_) {
+        preview_->close();
+    }
+    preview_ = new PreviewWindow(
+        this, path, [this] { return ParsePanelTexts(panel_.ChoiceTexts()); }, texts_);
+    preview_->setAttribute(Qt::WA_DeleteOnClose);
+    preview_->show();
 }
 
 void MainWindow::LoadMainWindowTexts()

@@ -16,6 +16,8 @@
 
 #include "LanguageTexts.h"
 #include "OutputPanel.h"
+
+#include <QPointer>
 #include "QtTranslation.h"
 #include "TemplateDialog.h"
 
@@ -25,6 +27,7 @@ class ImageButton;
 class FileAdder;
 class FileListColumns;
 class JobStarter;
+class PreviewWindow;
 
 class MainWindow : public TemplateDialog {
     Q_OBJECT
@@ -62,6 +65,9 @@ public slots:
     void OnSelectAllRows();
     void OnHelp();
     void OnCancelAdding();
+    // Opens the preview of a row (double-click, the list's menu), replacing
+    // one that is open.
+    void OnPreviewRow(int row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,4 +101,5 @@ private:
     std::unique_ptr<JobStarter> jobStarter_;
     // Last: an adding in progress stops before the rest goes.
     std::unique_ptr<FileAdder> fileAdder_;
+    QPointer<PreviewWindow> preview_;
 };

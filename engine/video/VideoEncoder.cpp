@@ -188,6 +188,25 @@ void ConfigureVideoEncoder(const JobSettings& settings, const VideoDisplay& disp
                                          : static_cast<int>(kKeyFrameSeconds * 25);
 }
 
+CodecContextPtr MakeVideoEncoder(const JobSettings& settings, const VideoDisplay& display, AVCodecContext& decoder,
+                                 const AVStream& inStream, AVStream& outStream)
+{
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_H264);
+    if (codec == nullptr) {
+        return nullptr;
+    }
+    CodecContextPtr encoder(avcodec_alloc_context3(codec));
+    if (!encoder) {
+        return nullptr;
+    }
+    ConfigureVideoEncoder(settings, display, *encoder, decoder, *codec, inStream, outStream);
+    constexpr int kLongestEncodedSide = 16384;
+    if (encoder->width > kLongestEncodedSide || encoder->height > kLongestEncodedSide) {
+        return nullptr;
+    }
+    return encoder;
+}
+
 bool PassOnDisplay(const VideoDisplay& display, AVStream& outStream)
 {
     if (!display.matrix || display.turn) {

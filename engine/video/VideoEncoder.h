@@ -4,6 +4,7 @@
 // The video encoder's settings for a job file: what the job asks for and
 // what the stream's decoder tells.
 
+#include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/job/JobSettings.h"
 #include "engine/picture/DisplayMatrix.h"
 
@@ -22,6 +23,14 @@ extern "C" {
 void ConfigureVideoEncoder(const JobSettings& settings, const VideoDisplay& display, AVCodecContext& encoder,
                            AVCodecContext& decoder, const AVCodec& codec, const AVStream& inStream,
                            AVStream& outStream);
+
+// The H.264 encoder a job gives the stream, configured as above but not
+// opened: the worker opens it, the preview reads its size, rate and pixel
+// format. Null when there is no H.264 encoder, or the picture would be
+// larger than it takes (x264 loses its set-up when it refuses one, so such
+// a picture is refused before it is asked).
+CodecContextPtr MakeVideoEncoder(const JobSettings& settings, const VideoDisplay& display, AVCodecContext& decoder,
+                                 const AVStream& inStream, AVStream& outStream);
 
 // A display matrix the pixels are not turned by (not made of quarter turns)
 // is passed on to the output stream as it is, with the "rotate" tag for

@@ -29,22 +29,11 @@ bool VideoPath::OpenEncoder(Muxer& muxer, const JobSettings& settings)
         return false;
     }
     outIndex_ = outStream->index;
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_H264);
-    if (codec == nullptr) {
-        return false;
-    }
-    CodecContextPtr encoder(avcodec_alloc_context3(codec));
+    CodecContextPtr encoder = MakeVideoEncoder(settings, display_, decoder_.context(), *stream_, *outStream);
     if (!encoder) {
         return false;
     }
-    ConfigureVideoEncoder(settings, display_, *encoder, decoder_.context(), *codec, *stream_, *outStream);
-    // x264 refuses a side longer than this, and when it refuses it loses
-    // what it had set up: such a picture is refused before it is asked.
-    constexpr int kLongestEncodedSide = 16384;
-    if (encoder->width > kLongestEncodedSide || encoder->height > kLongestEncodedSide) {
-        return false;
-    }
-    if (muxer.OpenEncoder(*encoder, *codec, *outStream) < 0) {
+    if (muxer.OpenEncoder(*encoder, *encoder->codec, *outStream) < 0) {
         return false;
     }
     // The video is turned upright in its pixels (and the matrix's scale

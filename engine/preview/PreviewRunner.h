@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+// Previews made on a thread of their own, so a window asking for one never
+// waits: a request waiting when a newer one comes is replaced by it (a
+// slider moved on gives only the picture where it stopped), and the caller
+// polls for the newest answer.
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+#include "engine/job/JobSettings.h"
+#include "engine/preview/OutputPreview.h"
+
+struct PreviewRequest {
+    std::string path;
+    PreviewPoint point;
+    JobSettings settings;
+};
+
+struct PreviewAnswer {
+    std::uint64_t request = 0;  // the number Request gave
+    OutputPreview preview;
+};
+
+class PreviewRunner {
+public:
+    PreviewRunner();
+    // The thread is asked to stop (a preview in work is finished first).
+    ~PreviewRunner() = default;
+    PreviewRunner(const PreviewRunner&) = delete;
+    PreviewRunner& operator=(const PreviewRunner&) = delete;
+
+    // Asks for a preview, replacing a request still waiting; its number
+    // (growing from 1).
+    std::uint64_t Request(PreviewRequest request);
+    // The newest answer made since the last call; nothing when none.
+    std::optional<PreviewAnswer> TakeAnswer();
+
+private:
+    void Run(std::stop_token stop);
+
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::optional<PreviewRequest> waiting_;
+    std::uint64_t waitingNumber_ = 0;
+    std::uint64_t lastNumber_ = 0;
+    std::optional<PreviewAnswer> answer_;
+    std::jthread thread_;  // last: started after the state it shares, stopped before it goes
+};
