@@ -23,8 +23,8 @@
 
 namespace {
 
-// Where the Windows program refused the bare root "\" silently, the root "/"
-// is refused here.
+// The bare root "/" is refused as an output folder: a job would scatter its
+// files over the top of the file system.
 constexpr const char* kRootFolder = "/";
 
 }  // namespace

@@ -2,8 +2,8 @@
 #pragma once
 
 // The main window: the file list, the buttons that fill and empty it, the
-// output parameter panel and the Convert command. Laid out from template 102
-// in dialog units; it may grow, never shrink below the template.
+// output parameter panel and the Convert command. Laid out from its control
+// table in dialog units; it may grow, never shrink below that layout.
 //
 // Adding files, the job start and its progress live in their own files and
 // reach the window through the slots below.

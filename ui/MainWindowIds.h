@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-// Control ids of the main window's template 102.
+// Control ids of the main window's controls.
 namespace mainwindowids {
 
 inline constexpr int kTemplate = 102;

@@ -3,8 +3,8 @@
 
 class TemplateDialog;
 
-// Creates every control of template 102 in the dialog, each at its template
-// rectangle and with its template text, of the class the window attaches.
+// Creates every control of the main window in the dialog, each at its layout
+// rectangle and with its starting text, of the class the window attaches.
 void BuildMainWindowTemplate(TemplateDialog& dialog);
 
 // Once the panel's labels and lists hold their texts: the widths of each row

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-// Control ids of the progress dialog's template 129.
+// Control ids of the progress dialog's controls.
 namespace progressdialogids {
 
 inline constexpr int kTemplate = 129;
