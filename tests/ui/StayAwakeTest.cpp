@@ -270,7 +270,9 @@ protected:
     {
         const std::string out = folder_.file("out");
         std::filesystem::create_directories(out);
-        WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n");
+        // Every stream encoded: a copied clip's job would end before these
+        // tests act during it.
+        WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + out + "\n[OUTPUT]\ncopyfit=0\n");
         MainWindow& window = OpenWindow();
         std::filesystem::create_directories(folder_.file("b"));
         FixtureSpec spec;
