@@ -3,9 +3,9 @@
 
 #include <vector>
 
-namespace {
+#include "engine/ffmpeg/NalUnits.h"
 
-constexpr int kSpsNalType = 7;
+namespace {
 
 // Reads bits of an RBSP (emulation prevention bytes already removed); a read
 // past the end sets failed.
@@ -155,38 +155,14 @@ std::optional<H264SpsFacts> ParseSps(const std::uint8_t* data, std::size_t size)
 
 std::optional<H264SpsFacts> ReadH264Sps(const std::uint8_t* data, std::size_t size)
 {
-    if (data == nullptr || size < 4) {
+    if (data == nullptr) {
         return std::nullopt;
     }
-    if (data[0] == 1) {
-        // avcC: 5 bytes of header, then the count of SPSs and each with its length.
-        if (size < 8 || (data[5] & 0x1F) == 0) {
-            return std::nullopt;
+    for (const NalBytes unit : H264ParameterSets(NalBytes(data, size))) {
+        // The SPS's payload follows its one-byte header.
+        if (unit.size() >= 2 && H264NalType(unit[0]) == kH264SpsType) {
+            return ParseSps(unit.data() + 1, unit.size() - 1);
         }
-        const std::size_t length = (static_cast<std::size_t>(data[6]) << 8) | data[7];
-        if (length < 2 || 8 + length > size || (data[8] & 0x1F) != kSpsNalType) {
-            return std::nullopt;
-        }
-        return ParseSps(data + 9, length - 1);
-    }
-    // Annex B: the NAL unit after a start code whose type is SPS, up to the next start code.
-    for (std::size_t i = 0; i + 3 < size; ++i) {
-        if (data[i] != 0 || data[i + 1] != 0 || data[i + 2] != 1) {
-            continue;
-        }
-        const std::size_t start = i + 3;
-        if ((data[start] & 0x1F) != kSpsNalType) {
-            continue;
-        }
-        std::size_t end = start + 1;
-        while (end + 2 < size &&
-               !(data[end] == 0 && data[end + 1] == 0 && (data[end + 2] == 1 || data[end + 2] == 0))) {
-            ++end;
-        }
-        if (end + 2 >= size) {
-            end = size;
-        }
-        return ParseSps(data + start + 1, end - start - 1);
     }
     return std::nullopt;
 }

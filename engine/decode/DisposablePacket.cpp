@@ -5,9 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "engine/ffmpeg/NalUnits.h"
+
 namespace {
 
-using Bytes = std::span<const std::uint8_t>;
+using Bytes = NalBytes;
 
 // What one NAL unit says about its packet.
 enum class NalVerdict { Disposable, Neutral, Depended };
@@ -17,7 +19,7 @@ NalVerdict H264Verdict(Bytes nal)
     if (nal.empty() || (nal[0] & 0x80U) != 0) {
         return NalVerdict::Depended;
     }
-    const unsigned type = nal[0] & 0x1FU;
+    const unsigned type = H264NalType(nal[0]);
     const unsigned refIdc = (nal[0] >> 5U) & 0x3U;
     switch (type) {
     case 1:  // a slice of a non-IDR picture
@@ -64,61 +66,10 @@ NalVerdict HevcVerdict(Bytes nal, int temporalLayers)
 // The NAL units of the data; nothing when the framing does not hold.
 std::optional<std::vector<Bytes>> SplitNals(Bytes data, const NalLayout& layout)
 {
-    std::vector<Bytes> nals;
     if (layout.framing == NalFraming::LengthPrefixed) {
-        std::size_t at = 0;
-        const auto lengthSize = static_cast<std::size_t>(layout.lengthSize);
-        while (at < data.size()) {
-            if (data.size() - at < lengthSize) {
-                return std::nullopt;
-            }
-            std::size_t length = 0;
-            for (std::size_t j = 0; j < lengthSize; ++j) {
-                length = (length << 8U) | data[at + j];
-            }
-            at += lengthSize;
-            if (length == 0 || length > data.size() - at) {
-                return std::nullopt;
-            }
-            nals.push_back(data.subspan(at, length));
-            at += length;
-        }
-        return nals;
+        return SplitLengthPrefixed(data, static_cast<std::size_t>(layout.lengthSize));
     }
-    // Annex B: each unit follows a 00 00 01 start code (a fourth leading zero
-    // belongs to the start code, trailing zeros to nothing).
-    std::optional<std::size_t> start;
-    std::size_t j = 0;
-    while (j + 2 < data.size()) {
-        if (data[j] == 0 && data[j + 1] == 0 && data[j + 2] == 1) {
-            if (start) {
-                std::size_t end = j;
-                while (end > *start && data[end - 1] == 0) {
-                    --end;
-                }
-                nals.push_back(data.subspan(*start, end - *start));
-            } else {
-                for (std::size_t k = 0; k < j; ++k) {
-                    if (data[k] != 0) {
-                        return std::nullopt;  // bytes before the first start code
-                    }
-                }
-            }
-            j += 3;
-            start = j;
-            continue;
-        }
-        ++j;
-    }
-    if (!start) {
-        return std::nullopt;
-    }
-    std::size_t end = data.size();
-    while (end > *start && data[end - 1] == 0) {
-        --end;
-    }
-    nals.push_back(data.subspan(*start, end - *start));
-    return nals;
+    return SplitAnnexB(data);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@ extern "C" {
 #include <libavcodec/bsf.h>
 #include <libavfilter/avfilter.h>
 #include <libavformat/avformat.h>
+#include <libavformat/avio.h>
+#include <libavutil/dict.h>
+#include <libavutil/mem.h>
 #include <libavutil/audio_fifo.h>
 #include <libavutil/frame.h>
 #include <libswresample/swresample.h>
@@ -98,3 +101,46 @@ struct FilterInOutDeleter {
     void operator()(AVFilterInOut* inOut) const { avfilter_inout_free(&inOut); }
 };
 using FilterInOutPtr = std::unique_ptr<AVFilterInOut, FilterInOutDeleter>;
+
+// A file opened for reading by avio_open2.
+struct ReadIoDeleter {
+    void operator()(AVIOContext* io) const { avio_closep(&io); }
+};
+using ReadIoPtr = std::unique_ptr<AVIOContext, ReadIoDeleter>;
+
+// A context over our own write and seek functions: its buffer is ours too
+// (FFmpeg may have replaced the one it was given).
+struct CustomIoDeleter {
+    void operator()(AVIOContext* io) const
+    {
+        av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
+};
+using CustomIoPtr = std::unique_ptr<AVIOContext, CustomIoDeleter>;
+
+// A chapter made for an output until the output's list takes it.
+struct ChapterDeleter {
+    void operator()(AVChapter* chapter) const
+    {
+        av_dict_free(&chapter->metadata);
+        av_free(chapter);
+    }
+};
+using ChapterPtr = std::unique_ptr<AVChapter, ChapterDeleter>;
+
+// The options handed to an FFmpeg open call; what the call leaves unused
+// is freed with the list.
+class OptionList {
+public:
+    OptionList() = default;
+    OptionList(const OptionList&) = delete;
+    OptionList& operator=(const OptionList&) = delete;
+    ~OptionList() { av_dict_free(&dictionary_); }
+
+    int Set(const char* key, const char* value) { return av_dict_set(&dictionary_, key, value, 0); }
+    AVDictionary** address() { return &dictionary_; }
+
+private:
+    AVDictionary* dictionary_ = nullptr;
+};

@@ -60,12 +60,11 @@ int Muxer::OpenEncoder(AVCodecContext& encoder, const AVCodec& codec, AVStream& 
     // look-ahead thread, which keeps both cores busy while the worker
     // decodes and scales; exactly av_cpu_count() threads left them idle.
     encoder.thread_count = 0;
-    AVDictionary* options = nullptr;
-    int result = av_dict_set(&options, "preset", "veryfast", 0);
+    OptionList options;
+    int result = options.Set("preset", "veryfast");
     if (result >= 0) {
-        result = avcodec_open2(&encoder, &codec, &options);
+        result = avcodec_open2(&encoder, &codec, options.address());
     }
-    av_dict_free(&options);
     if (result < 0) {
         return result;
     }
@@ -109,17 +108,16 @@ int Muxer::WriteHeader()
     // and nothing in it is negative. Edit lists would need the start before
     // any sample is written.
     format_->avoid_negative_ts = AVFMT_AVOID_NEG_TS_MAKE_NON_NEGATIVE;
-    AVDictionary* options = nullptr;
+    OptionList options;
     // frag_discont: each track's fragments carry their absolute times (else
     // every track of a piece would start at zero).
-    int result = av_dict_set(&options, "movflags", "+frag_keyframe+empty_moov+default_base_moof+frag_discont", 0);
+    int result = options.Set("movflags", "+frag_keyframe+empty_moov+default_base_moof+frag_discont");
     if (result >= 0) {
-        result = av_dict_set(&options, "use_editlist", "0", 0);
+        result = options.Set("use_editlist", "0");
     }
     if (result >= 0) {
-        result = avformat_write_header(format_.get(), &options);
+        result = avformat_write_header(format_.get(), options.address());
     }
-    av_dict_free(&options);
     return result;
 }
 

@@ -23,17 +23,9 @@ constexpr int kMaxNumberedNames = 10000;
 
 OutputFile::~OutputFile()
 {
-    FreeIo();
+    io_.reset();
     if (fd_ >= 0) {
         ::close(fd_);
-    }
-}
-
-void OutputFile::FreeIo()
-{
-    if (io_ != nullptr) {
-        av_freep(&io_->buffer);
-        avio_context_free(&io_);
     }
 }
 
@@ -84,7 +76,7 @@ int OutputFile::CreateFirstFree(const std::function<std::string(int)>& nameFor, 
     if (buffer == nullptr) {
         return AVERROR(ENOMEM);
     }
-    io_ = avio_alloc_context(buffer, kBufferSize, 1, this, nullptr, &OutputFile::WritePacket, &OutputFile::Seek);
+    io_.reset(avio_alloc_context(buffer, kBufferSize, 1, this, nullptr, &OutputFile::WritePacket, &OutputFile::Seek));
     if (io_ == nullptr) {
         av_free(buffer);
         return AVERROR(ENOMEM);
@@ -137,9 +129,9 @@ int OutputFile::Close()
 {
     int result = 0;
     if (io_ != nullptr) {
-        avio_flush(io_);
+        avio_flush(io_.get());
         result = io_->error;
-        FreeIo();
+        io_.reset();
     }
     if (fd_ >= 0) {
         if (::close(fd_) != 0 && result == 0) {

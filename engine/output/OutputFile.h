@@ -11,9 +11,7 @@
 #include <string>
 #include <sys/types.h>
 
-extern "C" {
-#include <libavformat/avio.h>
-}
+#include "engine/ffmpeg/FfmpegOwners.h"
 
 // How bytes reach the disk; tests replace it to make a disk fill up.
 using OutputWriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
@@ -33,7 +31,7 @@ public:
     int CreateFirstFree(const std::function<std::string(int)>& nameFor, OutputWriteFunction write);
 
     // Valid after Create; the muxer writes and seeks through it.
-    AVIOContext* io() const { return io_; }
+    AVIOContext* io() const { return io_.get(); }
     const std::string& path() const { return path_; }
     // A name that opens this very file for reading (never whatever has its
     // path by then), for a muxer that reads back what it wrote.
@@ -56,10 +54,9 @@ private:
     static int WritePacket(void* opaque, std::uint8_t* data, int size);
 #endif
     static std::int64_t Seek(void* opaque, std::int64_t offset, int whence);
-    void FreeIo();
 
     int fd_ = -1;
-    AVIOContext* io_ = nullptr;
+    CustomIoPtr io_;
     std::string path_;
     OutputWriteFunction write_ = nullptr;
     int writeError_ = 0;

@@ -23,7 +23,7 @@ int CopyChapters(const AVFormatContext& layout, AVFormatContext& output)
 {
     for (unsigned i = 0; i < layout.nb_chapters; ++i) {
         const AVChapter& from = *layout.chapters[i];
-        auto* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+        ChapterPtr chapter(static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter))));
         if (chapter == nullptr) {
             return AVERROR(ENOMEM);
         }
@@ -32,11 +32,11 @@ int CopyChapters(const AVFormatContext& layout, AVFormatContext& output)
         chapter->start = from.start;
         chapter->end = from.end;
         if (av_dict_copy(&chapter->metadata, from.metadata, 0) < 0 ||
-            av_dynarray_add_nofree(&output.chapters, reinterpret_cast<int*>(&output.nb_chapters), chapter) < 0) {
-            av_dict_free(&chapter->metadata);
-            av_free(chapter);
+            av_dynarray_add_nofree(&output.chapters, reinterpret_cast<int*>(&output.nb_chapters), chapter.get()) < 0) {
             return AVERROR(ENOMEM);
         }
+        // The output's list owns it now; the format context frees it.
+        static_cast<void>(chapter.release());
     }
     return 0;
 }
@@ -254,12 +254,11 @@ int JoinPieces(const std::vector<std::string>& pieces, const AVFormatContext& la
     // the file back through this name, which is always the file we made.
     av_freep(&output->url);
     output->url = av_strdup(target.ReadBackUrl().c_str());
-    AVDictionary* options = nullptr;
-    result = av_dict_set(&options, "movflags", "+faststart", 0);
+    OptionList options;
+    result = options.Set("movflags", "+faststart");
     if (result >= 0) {
-        result = avformat_write_header(output.get(), &options);
+        result = avformat_write_header(output.get(), options.address());
     }
-    av_dict_free(&options);
     if (result < 0) {
         return result;
     }

@@ -10,6 +10,7 @@
 #include "engine/file/FileDescriptor.h"
 #include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/ffmpeg/LocalFileUrl.h"
+#include "engine/ffmpeg/NalUnits.h"
 #include "engine/output/FragmentWalk.h"
 #include "engine/output/PieceTimeline.h"
 #include "engine/output/WorkFiles.h"
@@ -113,51 +114,11 @@ std::optional<PieceEnds> ReadPiece(AVFormatContext& piece, std::uint64_t wholeBy
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The NAL units of H.264 extradata in either packaging: avcC (first byte 1)
-// or start codes.
-std::vector<Bytes> ParameterSets(const Bytes& data)
+// Parameter sets compare by their bytes, wherever each one lies.
+bool SameParameterSets(const std::vector<NalBytes>& a, const std::vector<NalBytes>& b)
 {
-    std::vector<Bytes> units;
-    if (!data.empty() && data[0] == 1) {
-        std::size_t at = 5;
-        for (int list = 0; list < 2 && at < data.size(); ++list) {
-            const int count = list == 0 ? (data[at] & 0x1F) : data[at];
-            ++at;
-            for (int i = 0; i < count; ++i) {
-                if (at + 2 > data.size()) {
-                    return {};
-                }
-                const std::size_t length = (static_cast<std::size_t>(data[at]) << 8) | data[at + 1];
-                at += 2;
-                if (length > data.size() - at) {
-                    return {};
-                }
-                units.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(at),
-                                   data.begin() + static_cast<std::ptrdiff_t>(at + length));
-                at += length;
-            }
-        }
-        return units;
-    }
-    std::size_t start = std::string::npos;
-    for (std::size_t i = 0; i + 2 < data.size(); ++i) {
-        if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1) {
-            if (start != std::string::npos) {
-                std::size_t end = i;
-                while (end > start && data[end - 1] == 0) {
-                    --end;
-                }
-                units.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(start),
-                                   data.begin() + static_cast<std::ptrdiff_t>(end));
-            }
-            start = i + 3;
-            i += 2;
-        }
-    }
-    if (start != std::string::npos && start < data.size()) {
-        units.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(start), data.end());
-    }
-    return units;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](NalBytes x, NalBytes y) { return std::equal(x.begin(), x.end(), y.begin(), y.end()); });
 }
 
 int IndexOfType(const std::vector<PieceStream>& streams, int type)
@@ -181,8 +142,8 @@ bool MatchesPieceStream(const PieceStream& piece, const AVCodecParameters& encod
                                 ? Bytes(encoder.extradata, encoder.extradata + encoder.extradata_size)
                                 : Bytes();
     if (encoder.codec_id == AV_CODEC_ID_H264) {
-        const std::vector<Bytes> sets = ParameterSets(piece.extradata);
-        return !sets.empty() && sets == ParameterSets(extradata) && piece.width == encoder.width &&
+        const std::vector<NalBytes> sets = H264ParameterSets(piece.extradata);
+        return !sets.empty() && SameParameterSets(sets, H264ParameterSets(extradata)) && piece.width == encoder.width &&
                piece.height == encoder.height;
     }
     return piece.extradata == extradata &&

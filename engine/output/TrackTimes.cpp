@@ -4,6 +4,8 @@
 #include <array>
 #include <limits>
 
+#include "engine/ffmpeg/FfmpegOwners.h"
+
 extern "C" {
 #include <libavformat/avio.h>
 #include <libavutil/error.h>
@@ -132,11 +134,13 @@ namespace {
 // has none that can be read.
 int ReadMovie(const std::string& url, std::uint64_t& offset, std::string& movie)
 {
-    AVIOContext* raw = nullptr;
-    int result = avio_open2(&raw, url.c_str(), AVIO_FLAG_READ, nullptr, nullptr);
+    AVIOContext* opened = nullptr;
+    int result = avio_open2(&opened, url.c_str(), AVIO_FLAG_READ, nullptr, nullptr);
     if (result < 0) {
         return result;
     }
+    const ReadIoPtr file(opened);
+    AVIOContext* raw = file.get();
     const std::int64_t fileSize = avio_size(raw);
     std::uint64_t at = 0;
     while (fileSize > 0 && static_cast<std::uint64_t>(fileSize) - at >= kHeaderBytes) {
@@ -168,7 +172,6 @@ int ReadMovie(const std::string& url, std::uint64_t& offset, std::string& movie)
         at += size;
     }
     result = raw->error;
-    avio_closep(&raw);
     return result < 0 ? result : 0;
 }
 
