@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -79,14 +78,11 @@ protected:
     MainWindow& OpenAndSettle()
     {
         MainWindow& window = OpenWindow();
-        QElapsedTimer clock;
-        clock.start();
-        while (questions_.empty() && clock.elapsed() < 5000) {
-            QTest::qWait(20);
-        }
-        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !questions_.empty(); }, 10000));
         window.Job().Controller().Wait();
-        QTest::qWait(600);  // the last poll of the ended job
+        // The ended job's last poll has brought its results into the rows.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&window] { return !window.Job().Controller().IsActive() && !window.Job().Tick().IsActive(); }, 10000));
         return window;
     }
 
