@@ -143,6 +143,10 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
 
     QTemporaryDir work;
+    // The window's settings and job records go to the bench's own folders:
+    // a job left in the user's would stop the bench on the resume question.
+    qputenv("XDG_CONFIG_HOME", QDir(work.path()).filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_STATE_HOME", QDir(work.path()).filePath(QStringLiteral("state")).toLocal8Bit());
     out << "making " << count << " files ..." << Qt::endl;
     const QStringList files = MakeFiles(work.path(), count);
     if (files.isEmpty()) {
