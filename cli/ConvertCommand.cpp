@@ -13,9 +13,9 @@
 
 #include "AppLocations.h"
 #include "FolderWriteTest.h"
-#include "engine/job/JobSettings.h"
+#include "engine/core/JobSettings.h"
 #include "engine/probe/MediaProbe.h"
-#include "engine/job/OutputNamer.h"
+#include "engine/output/OutputNamer.h"
 #include "PanelAliases.h"
 #include "engine/job/PanelChoices.h"
 #include "ProbeCommand.h"
@@ -156,10 +156,8 @@ std::vector<JobFile> NameJobFiles(const ConvertOptions& options, bool& allUsable
             allUsable = false;
             continue;
         }
-        // The duration as the list row shows it: whole milliseconds.
-        const std::int64_t durationUs = probed.facts.durationUs;
-        const double seconds =
-            durationUs == AV_NOPTS_VALUE || durationUs < 0 ? 0.0 : static_cast<double>(durationUs / 1000) / 1000.0;
+        // The duration as the list row shows it.
+        const double seconds = static_cast<double>(ListedDurationMs(probed.facts)) / 1000.0;
         files.push_back(JobFile{file, *out, seconds});
         OutputSizeFacts size;
         size.seconds = seconds;

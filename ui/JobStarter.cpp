@@ -15,9 +15,9 @@
 #include "FileRows.h"
 #include "FileSystemCalls.h"
 #include "FolderWriteTest.h"
-#include "engine/job/JobSettings.h"
+#include "engine/core/JobSettings.h"
 #include "MessageBoxes.h"
-#include "engine/job/OutputNamer.h"
+#include "engine/output/OutputNamer.h"
 #include "StayAwakeWords.h"
 #include "engine/job/OutputSpace.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/job/JobSettings.h"
+#include "engine/core/JobSettings.h"
 #include "engine/transcode/SourceInput.h"
 
 struct CopyChoice {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/SaturatingMath.h"
+#include "engine/core/SaturatingMath.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include "engine/audio/AudioPath.h"
 #include "engine/copy/CopyPath.h"
-#include "engine/job/FileFailure.h"
-#include "engine/job/JobStop.h"
+#include "engine/core/FileFailure.h"
+#include "engine/core/JobStop.h"
 #include "engine/output/Muxer.h"
 #include "engine/transcode/SourceInput.h"
 #include "engine/video/VideoPath.h"

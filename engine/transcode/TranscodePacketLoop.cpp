@@ -80,7 +80,7 @@ void JudgeEnd(TranscodeFile& file, DecodeResult result)
 
 }  // namespace
 
-void RunPacketLoop(TranscodeFile& file, double lengthSeconds, JobProgress& progress)
+void RunPacketLoop(TranscodeFile& file, double lengthSeconds, FileProgressSink& progress)
 {
     SourceInput& input = file.input;
     PathSink sink = file.Sink();

@@ -68,12 +68,12 @@ struct FinishedOutput {
 
 // Joins the pieces into an ordinary MP4 with its index in front, under a
 // hidden name beside them. 0, or the AVERROR code.
-int JoinOutput(const TranscodeJob& job, const JobFile& jobFile, const TranscodeFile& file, FinishedOutput& finished)
+int JoinOutput(const JobHooks& hooks, const JobFile& jobFile, const TranscodeFile& file, FinishedOutput& finished)
 {
     auto joined = std::make_unique<OutputFile>();
     int code = joined->CreateFirstFree(
         [&jobFile](int number) { return WorkFilePath(jobFile.outPath, WorkFileKind::Finishing, number); },
-        job.outputWrite);
+        hooks.outputWrite);
     if (code < 0) {
         return code;
     }
@@ -106,7 +106,7 @@ bool RoomToJoin(const std::vector<std::string>& pieces)
 // file's status follows from what the output then holds. A disk too full
 // for the trailer or the join leaves the pieces for a resume
 // (file.pause).
-FinishedOutput FinishOutput(const TranscodeJob& job, const JobFile& jobFile, TranscodeFile& file, FileResult& result)
+FinishedOutput FinishOutput(const JobHooks& hooks, const JobFile& jobFile, TranscodeFile& file, FileResult& result)
 {
     FinishedOutput finished;
     finished.failure = file.failure;
@@ -121,7 +121,7 @@ FinishedOutput FinishOutput(const TranscodeJob& job, const JobFile& jobFile, Tra
         finished.failure.kind = FailureKind::DiskFull;
     }
     if (finished.failure.kind == FailureKind::None) {
-        const int joined = JoinOutput(job, jobFile, file, finished);
+        const int joined = JoinOutput(hooks, jobFile, file, finished);
         if (joined < 0) {
             finished.failure.kind = WriteFailureKind(joined);
             finished.failure.error = joined;
@@ -183,21 +183,15 @@ void SettleResult(FinishedOutput finished, const JobFile& jobFile, FileResult& r
     RemovePieces(finished.pieces);
 }
 
-// A file's end: its result, or no result when it was left as its pieces
-// for a resume (a stop that keeps the work, a full disk, the tests' kill).
-struct FileOutcome {
-    std::optional<FileResult> result;
-    JobPause pause = JobPause::None;
-};
+}  // namespace
 
-FileOutcome ConvertFile(const TranscodeJob& job, int index, std::stop_token stop, const std::atomic<StopKind>* stopKind,
-                        JobProgress& progress)
+FileOutcome ConvertFile(const JobFile& jobFile, const JobSettings& settings, const JobHooks& hooks,
+                        std::stop_token stop, const std::atomic<StopKind>* stopKind, FileProgressSink& progress)
 {
     FileResult result;
-    const JobFile& jobFile = job.files[static_cast<std::size_t>(index)];
     std::optional<TranscodeFile> file(std::in_place);
     file->stopKind = stopKind;
-    if (SetUpTranscodeFile(job, index, std::move(stop), *file, result) != SetupOutcome::Ready) {
+    if (SetUpTranscodeFile(jobFile, settings, hooks, std::move(stop), *file, result) != SetupOutcome::Ready) {
         if (result.failure.kind == FailureKind::DiskFull) {
             return FileOutcome{std::nullopt, JobPause::DiskFull};
         }
@@ -210,7 +204,7 @@ FileOutcome ConvertFile(const TranscodeJob& job, int index, std::stop_token stop
     if (file->pause != JobPause::None) {
         return FileOutcome{std::nullopt, file->pause};
     }
-    FinishedOutput finished = FinishOutput(job, jobFile, *file, result);
+    FinishedOutput finished = FinishOutput(hooks, jobFile, *file, result);
     if (file->pause != JobPause::None) {
         return FileOutcome{std::nullopt, file->pause};
     }
@@ -218,38 +212,9 @@ FileOutcome ConvertFile(const TranscodeJob& job, int index, std::stop_token stop
     // own, so the two never add up in memory.
     file.reset();
     SettleResult(std::move(finished), jobFile, result);
-    if (result.status == FileStatus::Converted && job.settings.keepSourceDate) {
+    if (result.status == FileStatus::Converted && settings.keepSourceDate) {
         // The output is whole either way: a date not kept is only a warning.
-        result.warnings.dateNotKept =
-            !KeepSourceDate(job.files[static_cast<std::size_t>(index)].inPath, result.outPath);
+        result.warnings.dateNotKept = !KeepSourceDate(jobFile.inPath, result.outPath);
     }
     return FileOutcome{result};
-}
-
-}  // namespace
-
-void RunTranscodeJob(const TranscodeJob& job, JobProgress& progress, std::stop_token stop,
-                     const std::atomic<StopKind>* stopKind)
-{
-    const int count = static_cast<int>(job.files.size());
-    int index = 0;
-    JobPause pause = JobPause::None;
-    // One file's failure never ends the job: only a stop, a full disk and
-    // the end of the list do. A stop before a file begins leaves it Pending.
-    for (; index < count; ++index) {
-        progress.StartFile(index);
-        if (stop.stop_requested()) {
-            if (stopKind != nullptr && stopKind->load() == StopKind::KeepWork) {
-                pause = JobPause::WorkKept;
-            }
-            break;
-        }
-        FileOutcome outcome = ConvertFile(job, index, stop, stopKind, progress);
-        if (!outcome.result) {
-            pause = outcome.pause;
-            break;
-        }
-        progress.FinishFile(index, std::move(*outcome.result));
-    }
-    progress.End(index, pause);
 }
