@@ -21,7 +21,7 @@ SetupOutcome Fail(TranscodeFile& file, FileResult& result, FailureKind kind, int
     // A full disk pauses the job: an earlier run's pieces are kept for the
     // resume once there is room.
     if (kind != FailureKind::DiskFull) {
-        RemovePieces(file.pieces);
+        file.output.RemovePieces();
     }
     return SetupOutcome::Failed;
 }
@@ -131,6 +131,7 @@ SetupOutcome SetUpTranscodeFile(const JobFile& jobFile, const JobSettings& setti
 {
     file.stop = std::move(stop);
     file.abandonWhen = hooks.abandonWhen;
+    file.output = FileOutput(jobFile.outPath, hooks.outputWrite);
     ClearLastFfmpegError();
     result = FileResult{};
     result.outPath = jobFile.outPath;
@@ -170,11 +171,11 @@ SetupOutcome SetUpTranscodeFile(const JobFile& jobFile, const JobSettings& setti
     }
     ResumeIfPossible(jobFile.resumePieces, file, result);
     // Made by us, exclusively, under a hidden name of its own.
-    code = file.muxer.CreateFile(jobFile.outPath, hooks.outputWrite);
+    code = file.muxer.CreateFile(file.output.wanted(), file.output.write());
     if (code < 0) {
         return Fail(file, result, FailureKind::OutputCreate, code);
     }
-    file.pieces.push_back(file.muxer.path());
+    file.output.AddPiece(file.muxer.path());
     code = file.muxer.WriteHeader();
     if (code < 0) {
         const int writeError = file.muxer.headerWriteError();
