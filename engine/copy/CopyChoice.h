@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/JobSettings.h"
-#include "engine/transcode/SourceInput.h"
+#include "engine/input/SourceInput.h"
 
 struct CopyChoice {
     bool video = false;

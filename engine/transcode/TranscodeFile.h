@@ -21,7 +21,7 @@
 #include "engine/core/JobStop.h"
 #include "engine/output/FileOutput.h"
 #include "engine/output/Muxer.h"
-#include "engine/transcode/SourceInput.h"
+#include "engine/input/SourceInput.h"
 #include "engine/video/VideoPath.h"
 
 struct TranscodeFile {

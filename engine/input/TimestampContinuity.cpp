@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "engine/transcode/TimestampContinuity.h"
+#include "engine/input/TimestampContinuity.h"
 
 #include <algorithm>
 
