@@ -13,9 +13,8 @@
 
 #include "AppLocations.h"
 #include "FolderWriteTest.h"
-#include "engine/job/JobSettings.h"
+#include "engine/core/JobSettings.h"
 #include "engine/probe/MediaProbe.h"
-#include "engine/job/OutputNamer.h"
 #include "PanelAliases.h"
 #include "engine/job/PanelChoices.h"
 #include "ProbeCommand.h"
@@ -24,7 +23,7 @@
 #include "config/StayAwakeWords.h"
 #include "SleepInhibitor.h"
 #include "engine/job/JobResume.h"
-#include "engine/job/OutputSpace.h"
+#include "engine/job/JobPreparation.h"
 #include "engine/job/TimeLeft.h"
 #include "engine/job/TranscodeRunner.h"
 #include "engine/list/TimeText.h"
@@ -136,52 +135,44 @@ std::optional<JobSettings> SettingsFor(const ConvertOptions& options)
 
 namespace {
 
-// The usable files of the command line, each with its output's name and
-// what the space estimate knows of it; a file that is refused is said so and
-// skipped (allUsable then turns false).
-std::vector<JobFile> NameJobFiles(const ConvertOptions& options, bool& allUsable, std::vector<OutputSizeFacts>& sizes)
+// The usable files of the command line prepared as a job; a file that is
+// refused is said so, in the command line's order, and skipped (allUsable
+// then turns false).
+JobPreparation PrepareFiles(const ConvertOptions& options, const JobSettings& settings, bool& allUsable)
 {
-    OutputNamer namer(options.outputFolder);
-    std::vector<JobFile> files;
-    for (const std::string& file : options.files) {
+    std::vector<ChosenFile> chosen;
+    std::vector<std::size_t> fileOfChosen;
+    std::vector<std::string> refusals(options.files.size());  // per file; empty when it is in the job
+    for (std::size_t i = 0; i < options.files.size(); ++i) {
+        const std::string& file = options.files[i];
         const ProbeResult probed = ProbeMedia(file);
         if (!probed.usable()) {
-            std::cerr << "reelsmith-cli: " << file << ": " << DescribeRefusal(probed, EnglishWords) << ", skipped\n";
-            allUsable = false;
+            refusals[i] = DescribeRefusal(probed, EnglishWords);
             continue;
         }
-        const std::optional<std::string> out = namer.NameFor(file);
-        if (!out) {
-            std::cerr << "reelsmith-cli: " << file << ": its name has no extension, skipped\n";
-            allUsable = false;
-            continue;
-        }
-        // The duration as the list row shows it: whole milliseconds.
-        const std::int64_t durationUs = probed.facts.durationUs;
-        const double seconds =
-            durationUs == AV_NOPTS_VALUE || durationUs < 0 ? 0.0 : static_cast<double>(durationUs / 1000) / 1000.0;
-        files.push_back(JobFile{file, *out, seconds});
-        OutputSizeFacts size;
-        size.seconds = seconds;
-        std::error_code error;
-        const std::uintmax_t bytes = std::filesystem::file_size(file, error);
-        size.sourceBytes = error ? 0 : bytes;
-        size.videoBitRate = probed.facts.videoBitRate;
-        sizes.push_back(size);
+        chosen.push_back(ChosenFile{file, ListedDurationMs(probed.facts), probed.facts.videoBitRate});
+        fileOfChosen.push_back(i);
     }
-    return files;
+    std::error_code error;
+    const std::filesystem::space_info space = std::filesystem::space(options.outputFolder, error);
+    JobPreparation prepared = PrepareJob(chosen, options.outputFolder, settings,
+                                         error ? std::nullopt : std::optional<std::uint64_t>(space.available));
+    for (const std::size_t unnamed : prepared.unnamed) {
+        refusals[fileOfChosen[unnamed]] = "its name has no extension";
+    }
+    for (std::size_t i = 0; i < refusals.size(); ++i) {
+        if (!refusals[i].empty()) {
+            std::cerr << "reelsmith-cli: " << options.files[i] << ": " << refusals[i] << ", skipped\n";
+            allUsable = false;
+        }
+    }
+    return prepared;
 }
 
 // A job whose outputs may not fit on the output's disk goes on, after a
 // warning with both figures.
-void WarnOfShortSpace(const JobSettings& settings, const std::vector<OutputSizeFacts>& sizes, const std::string& folder)
+void WarnOfShortSpace(const std::optional<SpaceShortfall>& shortfall)
 {
-    std::error_code error;
-    const std::filesystem::space_info space = std::filesystem::space(folder, error);
-    if (error) {
-        return;
-    }
-    const std::optional<SpaceShortfall> shortfall = CheckOutputSpace(settings, sizes, space.available);
     if (shortfall) {
         std::string line = FillPlaceholder(std::string(kSpaceShortEnglish), ByteSizeText(shortfall->neededBytes));
         const std::size_t at = line.find("%2");
@@ -424,6 +415,11 @@ int RunConvertCommand(const ConvertOptions& options)
     if (options.resume) {
         return RunResumedJob(options);
     }
+    if (IsRefusedOutputFolder(options.outputFolder)) {
+        std::cerr << "reelsmith-cli: output folder " << options.outputFolder
+                  << " is refused: a job would scatter its files over the top of the file system\n";
+        return 2;
+    }
     if (!IsWritableFolder(options.outputFolder)) {
         std::cerr << "reelsmith-cli: output folder " << options.outputFolder
                   << " does not exist or cannot be written\n";
@@ -435,15 +431,13 @@ int RunConvertCommand(const ConvertOptions& options)
         return 2;
     }
     bool allUsable = true;
-    TranscodeJob job;
-    job.settings = *settings;
-    std::vector<OutputSizeFacts> sizes;
-    job.files = NameJobFiles(options, allUsable, sizes);
+    JobPreparation prepared = PrepareFiles(options, *settings, allUsable);
+    TranscodeJob job = std::move(prepared.job);
     if (job.files.empty()) {
         std::cerr << "reelsmith-cli: nothing to convert\n";
         return 1;
     }
-    WarnOfShortSpace(job.settings, sizes, options.outputFolder);
+    WarnOfShortSpace(prepared.shortfall);
     if (job.files.size() > static_cast<std::size_t>(kMaxJobFiles)) {
         std::cerr << "reelsmith-cli: a job holds at most " << kMaxJobFiles << " files\n";
         return 1;

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/ffmpeg/ErrorCause.h"
-#include "engine/job/CopiedStreams.h"
-#include "engine/job/FileFailure.h"
-#include "engine/job/FileWarnings.h"
+#include "engine/core/CopiedStreams.h"
+#include "engine/core/FileFailure.h"
+#include "engine/core/FileWarnings.h"
 #include "LanguageKeys.h"
 #include "engine/probe/MediaProbe.h"
 

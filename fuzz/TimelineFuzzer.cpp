@@ -10,7 +10,7 @@
 #include "FuzzInput.h"
 
 #include "engine/audio/AudioPlacement.h"
-#include "engine/transcode/TimestampContinuity.h"
+#include "engine/input/TimestampContinuity.h"
 #include "Require.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "engine/ffmpeg/FfmpegLog.h"
 #include "FuzzFolder.h"
-#include "engine/transcode/TranscodeWorker.h"
+#include "engine/job/TranscodeRunner.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TranscodeJob job;
     job.settings = SettingsFor(data, size);
     job.files.push_back(JobFile{folder.Write("source", data, size), folder.PathOf("out.mp4"), 1.0});
-    job.outputWrite = LimitedWrite;
+    job.hooks.outputWrite = LimitedWrite;
 
     std::stop_source stop;
     outputBytes = 0;

@@ -3,9 +3,9 @@
 
 #include <QString>
 
-#include "engine/job/CopiedStreams.h"
-#include "engine/job/FileFailure.h"
-#include "engine/job/FileWarnings.h"
+#include "engine/core/CopiedStreams.h"
+#include "engine/core/FileFailure.h"
+#include "engine/core/FileWarnings.h"
 #include "LanguageTexts.h"
 #include "engine/probe/MediaProbe.h"
 #include "ShellCalls.h"

@@ -174,8 +174,7 @@ void FileAddingSession::Decide(const ProbedFile& file)
     QTableWidgetItem* source = list.item(row, ColumnIndex(ListColumn::Source));
     source->setData(kKeyRole, QString::fromStdString(file.key.path));
     source->setData(kIdentityRole, QString::fromStdString(file.key.identity));
-    const std::int64_t durationUs = file.probe.facts.durationUs;
-    SetRowSource(list, row, path, durationUs == AV_NOPTS_VALUE || durationUs < 0 ? 0 : durationUs / 1000);
+    SetRowSource(list, row, path, ListedDurationMs(file.probe.facts));
     const MediaRowTexts& cells = file.texts;
     const std::pair<ListColumn, const std::string*> texts[] = {
         {ListColumn::Format, &cells.format},       {ListColumn::Duration, &cells.duration},

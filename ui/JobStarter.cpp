@@ -3,9 +3,6 @@
 
 #include <QLocale>
 
-#include <filesystem>
-#include <system_error>
-
 #include "AppLocations.h"
 #include "DisplayText.h"
 #include "ProgressDialog.h"
@@ -15,19 +12,9 @@
 #include "FileRows.h"
 #include "FileSystemCalls.h"
 #include "FolderWriteTest.h"
-#include "engine/job/JobSettings.h"
+#include "engine/core/JobSettings.h"
 #include "MessageBoxes.h"
-#include "engine/job/OutputNamer.h"
 #include "StayAwakeWords.h"
-#include "engine/job/OutputSpace.h"
-
-namespace {
-
-// The bare root "/" is refused as an output folder: a job would scatter its
-// files over the top of the file system.
-constexpr const char* kRootFolder = "/";
-
-}  // namespace
 
 JobStarter::JobStarter(const JobWindowParts& parts, ProgressDialog& dialog)
     : parts_(parts), dialog_(dialog), tick_(parts, dialog)
@@ -90,21 +77,8 @@ bool JobStarter::CheckFolder(const std::string& folder) const
     return true;
 }
 
-bool JobStarter::CheckSpace(const TranscodeJob& job, const std::string& folder) const
+bool JobStarter::GoOnDespite(const std::optional<SpaceShortfall>& shortfall) const
 {
-    std::vector<OutputSizeFacts> sizes;
-    for (const JobFile& file : job.files) {
-        OutputSizeFacts size;
-        size.seconds = file.endSeconds;
-        std::error_code error;
-        const std::uintmax_t bytes = std::filesystem::file_size(file.inPath, error);
-        size.sourceBytes = error ? 0 : bytes;
-        sizes.push_back(size);
-    }
-    // The volume of the folder itself, wherever it is mounted; 0: unknown.
-    const std::uintmax_t free = FileSystem().freeSpace(folder);
-    const std::optional<SpaceShortfall> shortfall =
-        free > 0 ? CheckOutputSpace(job.settings, sizes, free) : std::nullopt;
     if (!shortfall) {
         return true;
     }
@@ -114,24 +88,22 @@ bool JobStarter::CheckSpace(const TranscodeJob& job, const std::string& folder) 
     return AskQuestion(&parts_.owner, question, Text(parts_.texts.convertAnyway));
 }
 
-std::optional<std::vector<JobFile>> JobStarter::JobFiles(const std::vector<int>& rows, const std::string& folder) const
+JobPreparation JobStarter::PrepareRows(const std::vector<int>& rows, const std::string& folder,
+                                       const JobSettings& settings) const
 {
     const CheckListView& list = parts_.list;
-    OutputNamer namer(folder, [](const std::string& path) { return FileSystem().exists(path); });
-    std::vector<JobFile> files;
-    files.reserve(rows.size());
+    std::vector<ChosenFile> chosen;
+    chosen.reserve(rows.size());
     for (int row : rows) {
-        JobFile file;
-        file.inPath = RowSourcePath(list, row).toStdString();
-        file.endSeconds = static_cast<double>(RowDurationMs(list, row)) / 1000.0;
-        const std::optional<std::string> out = namer.NameFor(file.inPath);
-        if (!out) {
-            return std::nullopt;
-        }
-        file.outPath = *out;
-        files.push_back(std::move(file));
+        ChosenFile file;
+        file.path = RowSourcePath(list, row).toStdString();
+        file.durationMs = RowDurationMs(list, row);
+        chosen.push_back(std::move(file));
     }
-    return files;
+    // The volume of the folder itself, wherever it is mounted; 0: unknown.
+    const std::uintmax_t free = FileSystem().freeSpace(folder);
+    return PrepareJob(chosen, folder, settings, free > 0 ? std::optional<std::uint64_t>(free) : std::nullopt,
+                      [](const std::string& path) { return FileSystem().exists(path); });
 }
 
 void JobStarter::Convert()
@@ -146,7 +118,7 @@ void JobStarter::Convert()
         return;
     }
     parts_.panel.MakeOfferedFolder(folder);
-    if (folder == kRootFolder || !CheckFolder(folder)) {
+    if (IsRefusedOutputFolder(folder) || !CheckFolder(folder)) {
         return;
     }
     // FrameSizeChoice shows the message for a size list without a selection.
@@ -154,17 +126,15 @@ void JobStarter::Convert()
         return;
     }
     const std::optional<JobSettings> settings = ParsePanelTexts(parts_.panel.ChoiceTexts());
-    const std::optional<std::vector<JobFile>> files = JobFiles(*rows, folder);
-    if (!settings || !files) {
+    if (!settings) {
         return;
     }
-
-    TranscodeJob job;
-    job.settings = *settings;
-    job.files = *files;
-    if (!CheckSpace(job, folder)) {
+    JobPreparation prepared = PrepareRows(*rows, folder, *settings);
+    // A file name without an extension starts no job.
+    if (prepared.folderRefused || !prepared.unnamed.empty() || !GoOnDespite(prepared.shortfall)) {
         return;
     }
+    TranscodeJob job = std::move(prepared.job);
     parts_.panel.RememberFolder(QString::fromStdString(folder));
     JobRecording recording = RecordNewJob(job, UserJobStateFolder());
     StartJob(std::move(job), std::move(recording), *rows);

@@ -15,6 +15,7 @@
 #include "ConversionController.h"
 #include "DesktopNotifier.h"
 #include "ProgressTick.h"
+#include "engine/job/JobPreparation.h"
 #include "engine/job/JobResume.h"
 #include "engine/job/TranscodeJob.h"
 
@@ -51,13 +52,14 @@ private:
     bool CheckFolder(const std::string& folder) const;
     // Outputs that may not fit on the folder's disk: true when the user goes
     // on anyway (or they fit).
-    bool CheckSpace(const TranscodeJob& job, const std::string& folder) const;
+    bool GoOnDespite(const std::optional<SpaceShortfall>& shortfall) const;
     // The job paused because the output disk filled: once the user has made
     // room, it goes on from the pieces of its file in work.
     void OfferResumeAfterFullDisk();
-    // The job's files with unique output names; nothing when a file name has
-    // no extension.
-    std::optional<std::vector<JobFile>> JobFiles(const std::vector<int>& rows, const std::string& folder) const;
+    // The job of the rows, as the engine prepares it: unique output names, the
+    // rows' lengths, the space its outputs may need.
+    JobPreparation PrepareRows(const std::vector<int>& rows, const std::string& folder,
+                               const JobSettings& settings) const;
 
     void StartJob(TranscodeJob job, JobRecording recording, std::vector<int> rows);
 

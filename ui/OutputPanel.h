@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/job/JobSettings.h"
+#include "engine/core/JobSettings.h"
 #include "LanguageTexts.h"
 #include "engine/job/PanelChoices.h"
 

@@ -12,7 +12,7 @@
 #include <QDialog>
 #include <QTimer>
 
-#include "engine/job/JobSettings.h"
+#include "engine/core/JobSettings.h"
 #include "engine/preview/PreviewRunner.h"
 #include "LanguageTexts.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/job/JobSettings.h"
+#include "engine/core/JobSettings.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

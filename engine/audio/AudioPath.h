@@ -14,7 +14,7 @@
 #include "engine/audio/AudioPlacement.h"
 #include "engine/decode/StreamDecoder.h"
 #include "engine/ffmpeg/FfmpegOwners.h"
-#include "engine/job/JobSettings.h"
+#include "engine/core/JobSettings.h"
 #include "engine/output/Muxer.h"
 
 // The audio a resampler was made for; compared with every decoded frame.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/audio/AudioPlacement.h"
 
-#include "engine/SaturatingMath.h"
+#include "engine/core/SaturatingMath.h"
 
 AudioPlacement PlaceAudioFrame(std::int64_t expected, std::int64_t actual, std::int64_t toleranceSamples,
                                std::int64_t limitSamples)

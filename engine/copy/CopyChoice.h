@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/job/JobSettings.h"
-#include "engine/transcode/SourceInput.h"
+#include "engine/core/JobSettings.h"
+#include "engine/input/SourceInput.h"
 
 struct CopyChoice {
     bool video = false;

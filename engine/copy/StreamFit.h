@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/job/JobSettings.h"
+#include "engine/core/JobSettings.h"
 
 // What decides a video stream, as read from the opened source.
 struct VideoStreamFacts {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/job/FileWarnings.h"
+#include "engine/core/FileWarnings.h"
 
 // True for the errors a decoder gives for data it cannot make sense of;
 // false for errors about the machine (memory, a bug) that fail the file.

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/ffmpeg/FfmpegOwners.h"
-#include "engine/job/FileFailure.h"
+#include "engine/core/FileFailure.h"
 
 enum class DecodeResult { Ok, Failed };
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/job/CopiedStreams.h"
-#include "engine/job/JobSettings.h"
+#include "engine/core/CopiedStreams.h"
+#include "engine/core/JobSettings.h"
 
 // What the estimate knows of one file of the job.
 struct OutputSizeFacts {

@@ -8,9 +8,10 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "engine/job/JobSettings.h"
+#include "engine/core/JobSettings.h"
 
 inline constexpr std::string_view kVideoFormatEntry = "MP4 - (H264 AAC) AVC(*.mp4)";
 
@@ -61,3 +62,22 @@ struct PanelEntries {
     std::optional<int> sampleRate;
 };
 PanelEntries PanelEntriesFor(const JobSettings& settings);
+
+// The panel's choices as texts.
+struct PanelTexts {
+    std::string videoQuality;
+    bool videoQualityIsSource = false;  // the same-as-source entry is chosen
+    std::string frameSize;
+    bool frameSizeIsSource = false;
+    std::string frameRate;
+    std::string audioQuality;
+    bool audioQualityIsSource = false;
+    std::string sampleRate;
+    bool sampleRateIsSource = false;
+    bool keepSourceDate = true;  // the check box "keep the original file date"
+    bool copyFitting = true;     // the check box "copy streams that already fit"
+};
+
+// Nothing when the frame size text cannot be read (a size list without a
+// selection); the caller reports it and starts no job.
+std::optional<JobSettings> ParsePanelTexts(const PanelTexts& texts);

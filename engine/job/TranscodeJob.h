@@ -8,48 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/job/CopiedStreams.h"
-#include "engine/job/FileFailure.h"
-#include "engine/job/FileStatus.h"
-#include "engine/job/FileWarnings.h"
-#include "engine/job/JobSettings.h"
-#include "engine/job/JobStop.h"
-#include "engine/job/SparedWork.h"
-#include "engine/output/OutputFile.h"
+#include "engine/core/FileResult.h"
+#include "engine/core/JobHooks.h"
+#include "engine/core/JobSettings.h"
+#include "engine/core/JobStop.h"
+#include "engine/transcode/FileProgressSink.h"
 
 // The most files one job takes; checked where a job is started.
 inline constexpr int kMaxJobFiles = 9999;
 
-struct JobFile {
-    std::string inPath;       // UTF-8
-    std::string outPath;      // UTF-8, unique when the job was named
-    double endSeconds = 0.0;  // the 100 % mark of the file's progress
-    // The pieces of output an earlier, interrupted run of this file left
-    // behind, oldest first; empty: the file starts from the beginning.
-    std::vector<std::string> resumePieces{};
-};
-
 struct TranscodeJob {
     JobSettings settings;
     std::vector<JobFile> files;
-    OutputWriteFunction outputWrite = nullptr;  // nullptr: write(2); tests make a disk fill up
-    // Tests: asked with the output's video seconds before each packet; true
-    // ends the job there as a killed process would (nothing finished, closed
-    // or removed).
-    std::function<bool(double)> abandonWhen;
-};
-
-// One file's result. outPath is where the output went: the worker moves on
-// to the next free name when the job's one was taken meanwhile.
-struct FileResult {
-    FileStatus status = FileStatus::Pending;
-    FileFailure failure;
-    FileWarnings warnings;  // what a converted (or stopped) file lost on the way
-    std::string outPath;
-    int stoppedPercent = 0;         // Stopped: how far the file had got
-    double resumedAtSeconds = 0.0;  // > 0: an interrupted run was continued from here
-    SparedWork spared;
-    CopiedStreams copied;  // Converted or Stopped: the streams copied as they were
+    JobHooks hooks;  // tests' seams; empty for the window's and the CLI's jobs
 };
 
 struct JobSnapshot {
@@ -75,19 +46,19 @@ using JobListener = std::function<void(const JobSnapshot&)>;
 // The one place the worker and its watchers share: the worker writes, the
 // window's tick and the CLI's loop read copies. Every member is behind the
 // mutex.
-class JobProgress {
+class JobProgress final : public FileProgressSink {
 public:
     explicit JobProgress(const std::vector<JobFile>& files, JobListener listener = {});
 
-    void StartFile(int index);                              // worker: file `index` is in work at 0 %
-    void SetPercent(int percent);                           // worker
-    void SetFileProgress(int percent, double doneSeconds);  // worker: percent and source seconds done
+    void StartFile(int index);                                       // worker: file `index` is in work at 0 %
+    void SetPercent(int percent);                                    // worker
+    void SetFileProgress(int percent, double doneSeconds) override;  // worker: percent and source seconds done
     // Worker: the file in work continues an interrupted run from here; the
     // seconds before it count as its done seconds but not as this job's work
     // (the time-left estimate measures the speed from that work).
-    void SetResumePoint(double seconds);
-    void SetWorkPieces(std::vector<std::string> pieces);  // worker
-    void FinishFile(int index, FileResult result);        // worker
+    void SetResumePoint(double seconds) override;
+    void SetWorkPieces(std::vector<std::string> pieces) override;  // worker
+    void FinishFile(int index, FileResult result);                 // worker
     // Worker: it returns now; a pause left the file in work as its pieces.
     void End(int currentIndex, JobPause pause = JobPause::None);
 

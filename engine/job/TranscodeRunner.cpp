@@ -64,3 +64,30 @@ JobSnapshot TranscodeRunner::Snapshot() const
 {
     return shared_ ? shared_->progress.Snapshot() : JobSnapshot{};
 }
+
+void RunTranscodeJob(const TranscodeJob& job, JobProgress& progress, std::stop_token stop,
+                     const std::atomic<StopKind>* stopKind)
+{
+    const int count = static_cast<int>(job.files.size());
+    int index = 0;
+    JobPause pause = JobPause::None;
+    // One file's failure never ends the job: only a stop, a full disk and
+    // the end of the list do. A stop before a file begins leaves it Pending.
+    for (; index < count; ++index) {
+        progress.StartFile(index);
+        if (stop.stop_requested()) {
+            if (stopKind != nullptr && stopKind->load() == StopKind::KeepWork) {
+                pause = JobPause::WorkKept;
+            }
+            break;
+        }
+        FileOutcome outcome =
+            ConvertFile(job.files[static_cast<std::size_t>(index)], job.settings, job.hooks, stop, stopKind, progress);
+        if (!outcome.result) {
+            pause = outcome.pause;
+            break;
+        }
+        progress.FinishFile(index, std::move(*outcome.result));
+    }
+    progress.End(index, pause);
+}

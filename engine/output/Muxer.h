@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/ffmpeg/FfmpegOwners.h"
-#include "engine/job/FileFailure.h"
+#include "engine/core/FileFailure.h"
 #include "engine/output/OutputFile.h"
 #include "engine/output/OutputMetadata.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/job/FileFailure.h"
+#include "engine/core/FileFailure.h"
 
 // What a finished output must hold: a video stream (and an audio stream when
 // the source's audio was converted), readable and decodable to its end, each

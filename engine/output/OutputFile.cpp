@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/job/OutputNamer.h"
+#include "engine/output/OutputNamer.h"
 
 extern "C" {
 #include <libavutil/error.h>

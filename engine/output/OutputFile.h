@@ -13,8 +13,7 @@
 
 #include "engine/ffmpeg/FfmpegOwners.h"
 
-// How bytes reach the disk; tests replace it to make a disk fill up.
-using OutputWriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
+#include "engine/core/JobHooks.h"
 
 class OutputFile {
 public:

@@ -11,7 +11,7 @@
 #include "engine/picture/DisplayMatrix.h"
 #include "engine/picture/PictureStage.h"
 #include "engine/probe/SourceChecks.h"
-#include "engine/transcode/SourceInput.h"
+#include "engine/input/SourceInput.h"
 #include "engine/video/VideoEncoder.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "engine/ffmpeg/FfmpegOwners.h"
-#include "engine/job/CopiedStreams.h"
-#include "engine/job/FileFailure.h"
-#include "engine/job/JobSettings.h"
+#include "engine/core/CopiedStreams.h"
+#include "engine/core/FileFailure.h"
+#include "engine/core/JobSettings.h"
 
 // Where in the source the picture is taken: a share of its length (0..1),
 // or seconds from its start.

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/job/JobSettings.h"
+#include "engine/core/JobSettings.h"
 #include "engine/preview/OutputPreview.h"
 
 struct PreviewRequest {

@@ -2,14 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
-extern "C" {
-#include <libavutil/avutil.h>
-}
+// A duration the file does not tell: FFmpeg's AV_NOPTS_VALUE (MediaProbe.cpp
+// checks they agree), named here so the windows need no FFmpeg header.
+inline constexpr std::int64_t kUnknownDurationUs = std::numeric_limits<std::int64_t>::min();
 
 // What the probe learns of one media file: the facts its list row shows.
 struct MediaFacts {
-    std::int64_t durationUs = AV_NOPTS_VALUE;  // AV_NOPTS_VALUE when unknown
+    std::int64_t durationUs = kUnknownDurationUs;
     std::int32_t videoProfile = 0;
     std::int32_t videoBitRate = 0;  // bit/s; the container's when the stream gives none
     std::int32_t width = 0;
@@ -17,3 +18,10 @@ struct MediaFacts {
     std::int32_t frameRateNum = 0;
     std::int32_t frameRateDen = 0;
 };
+
+// The length as the list shows it and a job measures its progress by: whole
+// milliseconds, 0 when unknown. The window and the CLI both take it.
+inline std::int64_t ListedDurationMs(const MediaFacts& facts)
+{
+    return facts.durationUs == kUnknownDurationUs || facts.durationUs < 0 ? 0 : facts.durationUs / 1000;
+}

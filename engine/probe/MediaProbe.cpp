@@ -8,6 +8,8 @@
 #include "engine/probe/StreamChoice.h"
 #include "engine/video/AverageRate.h"
 
+static_assert(kUnknownDurationUs == AV_NOPTS_VALUE);
+
 namespace {
 
 // The first packets read to see whether the video is encrypted: common

@@ -17,10 +17,11 @@
 
 #include "engine/audio/AudioPath.h"
 #include "engine/copy/CopyPath.h"
-#include "engine/job/FileFailure.h"
-#include "engine/job/JobStop.h"
+#include "engine/core/FileFailure.h"
+#include "engine/core/JobStop.h"
+#include "engine/output/FileOutput.h"
 #include "engine/output/Muxer.h"
-#include "engine/transcode/SourceInput.h"
+#include "engine/input/SourceInput.h"
 #include "engine/video/VideoPath.h"
 
 struct TranscodeFile {
@@ -35,9 +36,9 @@ struct TranscodeFile {
     std::optional<CopyPath> audioCopy;
     // Input time of the output's time 0, in AV_TIME_BASE units (CopyChoice.h).
     std::int64_t originUs = 0;
-    // The output's pieces so far, oldest first: an interrupted run's, then
-    // the one this run writes.
-    std::vector<std::string> pieces;
+    // The output from its pieces (an interrupted run's, then the one this
+    // run writes) to its published name.
+    FileOutput output;
     // Tests: asked with the output's video seconds before each packet; true
     // leaves the file as a killed process would.
     std::function<bool(double)> abandonWhen;

@@ -68,7 +68,7 @@ void JudgeEnd(TranscodeFile& file, DecodeResult result)
         NoteFailure(file.failure, WriteFailureKind(writeError), writeError);
     } else if (result != DecodeResult::Ok) {
         NoteFailure(file.failure, FailureKind::DecodeFailed);
-    } else if (video.framesOut == 0 && !file.stop.stop_requested() && file.pieces.size() <= 1) {
+    } else if (video.framesOut == 0 && !file.stop.stop_requested() && file.output.pieces().size() <= 1) {
         // A file whose video gave no picture is no conversion, whatever else it held.
         // A continued file's earlier pieces hold pictures already: its
         // pieces may have reached the end, leaving this run nothing to add.
@@ -80,7 +80,7 @@ void JudgeEnd(TranscodeFile& file, DecodeResult result)
 
 }  // namespace
 
-void RunPacketLoop(TranscodeFile& file, double lengthSeconds, JobProgress& progress)
+void RunPacketLoop(TranscodeFile& file, double lengthSeconds, FileProgressSink& progress)
 {
     SourceInput& input = file.input;
     PathSink sink = file.Sink();

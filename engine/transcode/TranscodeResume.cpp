@@ -52,6 +52,6 @@ bool ContinueFrom(const ResumePoint& point, TranscodeFile& file, double& resumed
         const int priming = file.audio->ResumeAt(point.audioEnd, point.audioTimeBase);
         file.muxer.SkipFirstPackets(file.audio->outIndex(), priming);
     }
-    file.pieces = point.pieces;
+    file.output.ContinuePieces(point.pieces);
     return true;
 }

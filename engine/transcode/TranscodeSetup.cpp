@@ -21,7 +21,7 @@ SetupOutcome Fail(TranscodeFile& file, FileResult& result, FailureKind kind, int
     // A full disk pauses the job: an earlier run's pieces are kept for the
     // resume once there is room.
     if (kind != FailureKind::DiskFull) {
-        RemovePieces(file.pieces);
+        file.output.RemovePieces();
     }
     return SetupOutcome::Failed;
 }
@@ -126,12 +126,12 @@ void ResumeIfPossible(const std::vector<std::string>& pieces, TranscodeFile& fil
 
 }  // namespace
 
-SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_token stop, TranscodeFile& file,
-                                FileResult& result)
+SetupOutcome SetUpTranscodeFile(const JobFile& jobFile, const JobSettings& settings, const JobHooks& hooks,
+                                std::stop_token stop, TranscodeFile& file, FileResult& result)
 {
-    const JobFile& jobFile = job.files[static_cast<std::size_t>(index)];
     file.stop = std::move(stop);
-    file.abandonWhen = job.abandonWhen;
+    file.abandonWhen = hooks.abandonWhen;
+    file.output = FileOutput(jobFile.outPath, hooks.outputWrite);
     ClearLastFfmpegError();
     result = FileResult{};
     result.outPath = jobFile.outPath;
@@ -144,7 +144,7 @@ SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_to
     if (code < 0) {
         return Fail(file, result, FailureKind::CannotOpen, code);
     }
-    code = OpenPaths(file, ChooseCopies(jobFile.inPath, file.input, job.settings));
+    code = OpenPaths(file, ChooseCopies(jobFile.inPath, file.input, settings));
     if (code < 0) {
         return Fail(file, result, FailureKind::CodecSetup, code);
     }
@@ -162,7 +162,7 @@ SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_to
     if (code < 0) {
         return Fail(file, result, FailureKind::OutputCreate, code);
     }
-    if (!OpenEncoders(file, job.settings)) {
+    if (!OpenEncoders(file, settings)) {
         return Fail(file, result, FailureKind::CodecSetup, 0);
     }
     code = file.muxer.KeepSourceMetadata(SourceMetadataToKeep(file.input));
@@ -171,11 +171,11 @@ SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_to
     }
     ResumeIfPossible(jobFile.resumePieces, file, result);
     // Made by us, exclusively, under a hidden name of its own.
-    code = file.muxer.CreateFile(jobFile.outPath, job.outputWrite);
+    code = file.muxer.CreateFile(file.output.wanted(), file.output.write());
     if (code < 0) {
         return Fail(file, result, FailureKind::OutputCreate, code);
     }
-    file.pieces.push_back(file.muxer.path());
+    file.output.AddPiece(file.muxer.path());
     code = file.muxer.WriteHeader();
     if (code < 0) {
         const int writeError = file.muxer.headerWriteError();

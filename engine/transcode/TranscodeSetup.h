@@ -3,7 +3,9 @@
 
 #include <stop_token>
 
-#include "engine/job/TranscodeJob.h"
+#include "engine/core/FileResult.h"
+#include "engine/core/JobHooks.h"
+#include "engine/core/JobSettings.h"
 #include "engine/transcode/TranscodeFile.h"
 
 // How the set-up of a job file ended.
@@ -12,10 +14,10 @@ enum class SetupOutcome {
     Failed,  // the result says Failed and why, and no output is left behind
 };
 
-// Sets up job file `index` in `file` (made fresh for it): opens the input
+// Sets up the job's file `jobFile` in `file` (made fresh for it): opens the input
 // and the decoders of the streams it converts, creates the output with an
 // encoder for each, writes the header and readies the audio conversion.
 // `result` starts afresh: the output's path, and the failure when there is
 // one.
-SetupOutcome SetUpTranscodeFile(const TranscodeJob& job, int index, std::stop_token stop, TranscodeFile& file,
-                                FileResult& result);
+SetupOutcome SetUpTranscodeFile(const JobFile& jobFile, const JobSettings& settings, const JobHooks& hooks,
+                                std::stop_token stop, TranscodeFile& file, FileResult& result);

@@ -2,18 +2,11 @@
 #include "engine/transcode/TranscodeWorker.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
-#include <memory>
 #include <optional>
 
 #include "engine/decode/DamagedData.h"
 #include "engine/ffmpeg/FfmpegLog.h"
-#include "engine/output/FileDate.h"
-#include "engine/output/OutputCheck.h"
-#include "engine/output/PieceJoin.h"
-#include "engine/output/ResumePoint.h"
-#include "engine/output/WorkFiles.h"
+#include "engine/output/FileOutput.h"
 #include "engine/transcode/TranscodePacketLoop.h"
 #include "engine/transcode/TranscodeSetup.h"
 
@@ -56,57 +49,17 @@ FileWarnings CollectWarnings(const TranscodeFile& file, bool stopped)
     return warnings;
 }
 
-// A converted file's output once its pieces are joined: where it is (a
-// hidden name until it is published), what it must hold, and what went
-// wrong with it so far.
+// What a finished output must hold, and what went wrong with it so far.
 struct FinishedOutput {
-    std::unique_ptr<OutputFile> file;  // the joined output; nullptr when it was not made
-    std::vector<std::string> pieces;
     OutputExpectation expected;
     FileFailure failure;
 };
-
-// Joins the pieces into an ordinary MP4 with its index in front, under a
-// hidden name beside them. 0, or the AVERROR code.
-int JoinOutput(const TranscodeJob& job, const JobFile& jobFile, const TranscodeFile& file, FinishedOutput& finished)
-{
-    auto joined = std::make_unique<OutputFile>();
-    int code = joined->CreateFirstFree(
-        [&jobFile](int number) { return WorkFilePath(jobFile.outPath, WorkFileKind::Finishing, number); },
-        job.outputWrite);
-    if (code < 0) {
-        return code;
-    }
-    finished.file = std::move(joined);
-    code = JoinPieces(file.pieces, file.muxer.format(), file.muxer.keptMetadata(), *finished.file);
-    const int closed = finished.file->Close();
-    return code < 0 ? code : closed;
-}
-
-// The joined output is a second copy of the pieces: true when the output's
-// disk has room for it (or its room cannot be told; the join then finds out).
-bool RoomToJoin(const std::vector<std::string>& pieces)
-{
-    std::uintmax_t bytes = 0;
-    for (const std::string& piece : pieces) {
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(piece, error);
-        bytes += error ? 0 : size;
-    }
-    if (pieces.empty()) {
-        return true;
-    }
-    std::error_code error;
-    const std::filesystem::space_info space =
-        std::filesystem::space(std::filesystem::path(pieces.back()).parent_path(), error);
-    return error || space.available >= bytes;
-}
 
 // Writes the trailer and closes the last piece, then joins the pieces; the
 // file's status follows from what the output then holds. A disk too full
 // for the trailer or the join leaves the pieces for a resume
 // (file.pause).
-FinishedOutput FinishOutput(const TranscodeJob& job, const JobFile& jobFile, TranscodeFile& file, FileResult& result)
+FinishedOutput FinishOutput(TranscodeFile& file, FileResult& result)
 {
     FinishedOutput finished;
     finished.failure = file.failure;
@@ -116,22 +69,18 @@ FinishedOutput FinishOutput(const TranscodeJob& job, const JobFile& jobFile, Tra
         finished.failure.kind = WriteFailureKind(writeError);
         finished.failure.error = writeError;
     }
-    finished.pieces = file.pieces;
-    if (finished.failure.kind == FailureKind::None && !RoomToJoin(file.pieces)) {
+    if (finished.failure.kind == FailureKind::None && !file.output.RoomToJoin()) {
         finished.failure.kind = FailureKind::DiskFull;
     }
     if (finished.failure.kind == FailureKind::None) {
-        const int joined = JoinOutput(job, jobFile, file, finished);
+        const int joined = file.output.Join(file.muxer.format(), file.muxer.keptMetadata());
         if (joined < 0) {
             finished.failure.kind = WriteFailureKind(joined);
             finished.failure.error = joined;
         }
     }
     if (finished.failure.kind == FailureKind::DiskFull) {
-        if (finished.file) {
-            finished.file->Remove();
-            finished.file.reset();
-        }
+        file.output.RemoveJoined();
         file.pause = JobPause::DiskFull;
         return finished;
     }
@@ -148,24 +97,13 @@ FinishedOutput FinishOutput(const TranscodeJob& job, const JobFile& jobFile, Tra
     return finished;
 }
 
-// The joined output checked, then given its name (a stopped file's says it
-// is partial) by a rename that never replaces a file; the pieces go. A
-// failed file leaves nothing behind.
-void SettleResult(FinishedOutput finished, const JobFile& jobFile, FileResult& result)
+// The joined output checked and published; the pieces go. A failed file
+// leaves nothing behind.
+void SettleResult(FinishedOutput finished, FileOutput& output, FileResult& result)
 {
     FileFailure failure = std::move(finished.failure);
     if (failure.kind == FailureKind::None) {
-        failure = CheckOutput(finished.file->path(), finished.expected);
-    }
-    if (failure.kind == FailureKind::None) {
-        const std::string first = finished.expected.stopped ? PartialOutputPath(jobFile.outPath) : jobFile.outPath;
-        std::string published;
-        const int renamed = PublishOutput(finished.file->path(), first, published);
-        if (renamed < 0) {
-            NoteFailure(failure, FailureKind::OutputCreate, renamed);
-        } else {
-            result.outPath = published;
-        }
+        failure = output.CheckAndPublish(finished.expected);
     }
     if (failure.kind != FailureKind::None) {
         if (failure.detail.empty()) {
@@ -174,82 +112,47 @@ void SettleResult(FinishedOutput finished, const JobFile& jobFile, FileResult& r
         result.failure = failure;
         result.status = FileStatus::Failed;
         result.copied = CopiedStreams{};
-        if (finished.file) {
-            finished.file->Remove();
-        }
+        output.RemoveJoined();
     } else {
+        result.outPath = output.published();
         result.status = finished.expected.stopped ? FileStatus::Stopped : FileStatus::Converted;
     }
-    RemovePieces(finished.pieces);
+    output.RemovePieces();
 }
 
-// A file's end: its result, or no result when it was left as its pieces
-// for a resume (a stop that keeps the work, a full disk, the tests' kill).
-struct FileOutcome {
-    std::optional<FileResult> result;
-    JobPause pause = JobPause::None;
-};
+}  // namespace
 
-FileOutcome ConvertFile(const TranscodeJob& job, int index, std::stop_token stop, const std::atomic<StopKind>* stopKind,
-                        JobProgress& progress)
+FileOutcome ConvertFile(const JobFile& jobFile, const JobSettings& settings, const JobHooks& hooks,
+                        std::stop_token stop, const std::atomic<StopKind>* stopKind, FileProgressSink& progress)
 {
     FileResult result;
-    const JobFile& jobFile = job.files[static_cast<std::size_t>(index)];
     std::optional<TranscodeFile> file(std::in_place);
     file->stopKind = stopKind;
-    if (SetUpTranscodeFile(job, index, std::move(stop), *file, result) != SetupOutcome::Ready) {
+    if (SetUpTranscodeFile(jobFile, settings, hooks, std::move(stop), *file, result) != SetupOutcome::Ready) {
         if (result.failure.kind == FailureKind::DiskFull) {
             return FileOutcome{std::nullopt, JobPause::DiskFull};
         }
         return FileOutcome{result};
     }
     // A later run continues from these when this one never ends.
-    progress.SetWorkPieces(file->pieces);
+    progress.SetWorkPieces(file->output.pieces());
     progress.SetResumePoint(result.resumedAtSeconds);
     RunPacketLoop(*file, jobFile.endSeconds, progress);
     if (file->pause != JobPause::None) {
         return FileOutcome{std::nullopt, file->pause};
     }
-    FinishedOutput finished = FinishOutput(job, jobFile, *file, result);
+    FinishedOutput finished = FinishOutput(*file, result);
     if (file->pause != JobPause::None) {
         return FileOutcome{std::nullopt, file->pause};
     }
     // The coders and their buffers go before the check opens decoders of its
     // own, so the two never add up in memory.
+    FileOutput output = std::move(file->output);
     file.reset();
-    SettleResult(std::move(finished), jobFile, result);
-    if (result.status == FileStatus::Converted && job.settings.keepSourceDate) {
+    SettleResult(std::move(finished), output, result);
+    if (result.status == FileStatus::Converted && settings.keepSourceDate) {
         // The output is whole either way: a date not kept is only a warning.
-        result.warnings.dateNotKept =
-            !KeepSourceDate(job.files[static_cast<std::size_t>(index)].inPath, result.outPath);
+        result.warnings.dateNotKept = !output.KeepSourceDate(jobFile.inPath);
     }
     return FileOutcome{result};
-}
-
-}  // namespace
-
-void RunTranscodeJob(const TranscodeJob& job, JobProgress& progress, std::stop_token stop,
-                     const std::atomic<StopKind>* stopKind)
-{
-    const int count = static_cast<int>(job.files.size());
-    int index = 0;
-    JobPause pause = JobPause::None;
-    // One file's failure never ends the job: only a stop, a full disk and
-    // the end of the list do. A stop before a file begins leaves it Pending.
-    for (; index < count; ++index) {
-        progress.StartFile(index);
-        if (stop.stop_requested()) {
-            if (stopKind != nullptr && stopKind->load() == StopKind::KeepWork) {
-                pause = JobPause::WorkKept;
-            }
-            break;
-        }
-        FileOutcome outcome = ConvertFile(job, index, stop, stopKind, progress);
-        if (!outcome.result) {
-            pause = outcome.pause;
-            break;
-        }
-        progress.FinishFile(index, std::move(*outcome.result));
-    }
-    progress.End(index, pause);
 }

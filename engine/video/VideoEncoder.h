@@ -5,7 +5,7 @@
 // what the stream's decoder tells.
 
 #include "engine/ffmpeg/FfmpegOwners.h"
-#include "engine/job/JobSettings.h"
+#include "engine/core/JobSettings.h"
 #include "engine/picture/DisplayMatrix.h"
 
 extern "C" {

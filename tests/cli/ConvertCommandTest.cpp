@@ -119,6 +119,9 @@ TEST(ConvertCommand, RefusesBadFoldersAndTexts)
     const std::string clip = MakeFixture(dir.path(), spec);
     EXPECT_EQ(RunCommand({REELSMITH_CLI, "convert", "-o", dir.file("missing"), clip}).exitCode, 2);
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+    // The bare root, as in the window: a job would scatter its files over it.
+    EXPECT_EQ(RunCommand({REELSMITH_CLI, "convert", "-o", "/", clip}).exitCode, 2);
+    EXPECT_FALSE(std::filesystem::exists("/clip.mp4"));
     EXPECT_EQ(RunCommand({REELSMITH_CLI, "convert", "-o", dir.path(), "--rate", "26 fps", clip}).exitCode, 2);
     EXPECT_EQ(RunCommand({REELSMITH_CLI, "convert", "-o", dir.path(), "--size", "1280x721", clip}).exitCode, 2);
     EXPECT_EQ(RunCommand({REELSMITH_CLI, "convert", clip}).exitCode, 2);

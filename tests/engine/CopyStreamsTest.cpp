@@ -205,7 +205,7 @@ TEST(CopyStreams, AKilledCopyContinuesFromAKeyFrame)
     ASSERT_TRUE(whole.files[0].copied.video && whole.files[0].copied.audio);
 
     TranscodeJob killed = TestJob({{source, dir.file("clip.mp4"), 6.0}}, SameAsSource());
-    killed.abandonWhen = [](double seconds) { return seconds >= 3.0; };
+    killed.hooks.abandonWhen = [](double seconds) { return seconds >= 3.0; };
     const JobSnapshot cut = RunJob(killed);
     ASSERT_EQ(cut.files[0].status, FileStatus::Pending);
     const double reached = ResumablePiecesSeconds(cut.workPieces);

@@ -9,7 +9,7 @@
 
 #include "JobFixture.h"
 #include "MediaFixture.h"
-#include "engine/job/OutputNamer.h"
+#include "engine/output/OutputNamer.h"
 #include "TempDir.h"
 
 namespace {

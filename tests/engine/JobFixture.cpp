@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "JobFixture.h"
 
-#include "engine/transcode/TranscodeWorker.h"
+#include "engine/job/TranscodeRunner.h"
 
 extern "C" {
 #include <libavutil/log.h>

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/error.h>
+}
+
 #include "MediaFixture.h"
 #include "engine/probe/MediaProbe.h"
 #include "TempDir.h"
@@ -116,7 +120,7 @@ TEST_F(MediaProbeTest, RefusesFilesWithoutVideoAndShowsNoOldFacts)
     EXPECT_GT(facts.durationUs, 0);  // the audio stream still gave the duration
 
     EXPECT_EQ(Probe(text), ProbeOutcome::CannotOpen);
-    EXPECT_EQ(facts.durationUs, AV_NOPTS_VALUE);
+    EXPECT_EQ(facts.durationUs, kUnknownDurationUs);
     EXPECT_EQ(facts.width, 0);
     EXPECT_EQ(facts.videoBitRate, 0);
     EXPECT_EQ(Probe(dir.file("missing.mp4")), ProbeOutcome::CannotOpen);
@@ -230,7 +234,7 @@ TEST_F(MediaProbeTest, RawStreamWithoutDurationLeavesNoPtsValue)
     const std::string path = MakeFixture(dir.path(), spec);
     facts.durationUs = 5;
     ASSERT_EQ(Probe(path), ProbeOutcome::Usable);
-    EXPECT_EQ(facts.durationUs, AV_NOPTS_VALUE);
+    EXPECT_EQ(facts.durationUs, kUnknownDurationUs);
     EXPECT_EQ(facts.width, 320);
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/job/TranscodeJob.h"
-#include "engine/job/OutputNamer.h"
+#include "engine/output/OutputNamer.h"
 
 TEST(OutputNamer, SkipsExistingAndAlreadyGivenNames)
 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
-#include "engine/job/JobSettings.h"
+#include "engine/core/JobSettings.h"
 #include "engine/job/PanelChoices.h"
 
 TEST(PanelChoices, ParseRateText)

@@ -162,7 +162,7 @@ TEST(Resume, AFileKilledAtAFragmentContinuesWithoutASeam)
     // Killed (through the seam) once five seconds are written: nothing is
     // finished, closed or removed.
     TranscodeJob killed = TestJob({{source, dir.file("clip.mp4"), 8.0}});
-    killed.abandonWhen = [](double seconds) { return seconds >= 5.0; };
+    killed.hooks.abandonWhen = [](double seconds) { return seconds >= 5.0; };
     const JobSnapshot cut = RunJob(killed);
     EXPECT_EQ(cut.files[0].status, FileStatus::Pending);
     ASSERT_EQ(cut.workPieces.size(), 1u);
@@ -226,7 +226,7 @@ TEST(Resume, SoundAtTheSourcesRateContinues)
     settings.copyFitting = false;
 
     TranscodeJob killed = TestJob({{source, dir.file("clip.mp4"), 6.0}}, settings);
-    killed.abandonWhen = [](double seconds) { return seconds >= 4.0; };
+    killed.hooks.abandonWhen = [](double seconds) { return seconds >= 4.0; };
     const JobSnapshot cut = RunJob(killed);
     ASSERT_EQ(cut.workPieces.size(), 1u);
     JobFile again{source, dir.file("clip.mp4"), 6.0};
@@ -365,7 +365,7 @@ void FillThenResume(const std::string& folder, double share)
 
     const std::string output = folder + "/clip.mp4";
     TranscodeJob job = TestJob({{source, output, 6.0}, {source, folder + "/next.mp4", 6.0}});
-    job.outputWrite = WriteWhileRoom;
+    job.hooks.outputWrite = WriteWhileRoom;
     roomLeft = static_cast<long>(static_cast<double>(wholeBytes) * share);
     const JobSnapshot paused = RunJob(job);
     EXPECT_EQ(paused.pause, JobPause::DiskFull);
@@ -383,7 +383,7 @@ void FillThenResume(const std::string& folder, double share)
     JobFile again{source, output, 6.0};
     again.resumePieces = paused.workPieces;
     TranscodeJob resumed = TestJob({again});
-    resumed.outputWrite = WriteWhileRoom;
+    resumed.hooks.outputWrite = WriteWhileRoom;
     const JobSnapshot done = RunJob(resumed);
     ASSERT_EQ(done.files[0].status, FileStatus::Converted) << static_cast<int>(done.files[0].failure.kind);
     EXPECT_GT(done.files[0].resumedAtSeconds, 1.0);

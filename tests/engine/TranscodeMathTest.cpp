@@ -11,7 +11,7 @@
 #include "engine/video/EncoderTimeBase.h"
 #include "engine/picture/LetterboxFit.h"
 #include "engine/picture/PicturePlan.h"
-#include "engine/transcode/TimestampContinuity.h"
+#include "engine/input/TimestampContinuity.h"
 #include "engine/transcode/TranscodeProgress.h"
 #include "engine/video/AverageRate.h"
 #include "engine/video/LastPicture.h"

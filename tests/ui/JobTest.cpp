@@ -22,13 +22,13 @@
 #include "CheckListView.h"
 #include "FlashLabel.h"
 #include "FileSystemCalls.h"
-#include "engine/job/JobSettings.h"
+#include "engine/core/JobSettings.h"
 #include "JobDriver.h"
 #include "MainWindowFixture.h"
 #include "MessageBoxes.h"
 #include "MainWindowIds.h"
 #include "MediaFixture.h"
-#include "engine/transcode/TranscodeWorker.h"
+#include "engine/job/TranscodeRunner.h"
 
 using namespace mainwindowids;
 

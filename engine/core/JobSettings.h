@@ -1,24 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <optional>
-#include <string>
-
-// The panel's choices as texts, and the numbers a job takes from them.
-struct PanelTexts {
-    std::string videoQuality;
-    bool videoQualityIsSource = false;  // the same-as-source entry is chosen
-    std::string frameSize;
-    bool frameSizeIsSource = false;
-    std::string frameRate;
-    std::string audioQuality;
-    bool audioQualityIsSource = false;
-    std::string sampleRate;
-    bool sampleRateIsSource = false;
-    bool keepSourceDate = true;  // the check box "keep the original file date"
-    bool copyFitting = true;     // the check box "copy streams that already fit"
-};
-
+// The numbers a job converts with, taken from the output panel's choices.
 struct JobSettings {
     int videoBitRate = 0;  // bit/s; 0: the source's
     int outWidth = 0;      // 0 x 0 with keepSourceSize: the source's size
@@ -39,7 +22,3 @@ struct JobSettings {
     // packet for packet instead of being decoded and encoded again.
     bool copyFitting = true;
 };
-
-// Nothing when the frame size text cannot be read (a size list without a
-// selection); the caller reports it and starts no job.
-std::optional<JobSettings> ParsePanelTexts(const PanelTexts& texts);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/ffmpeg/FfmpegOwners.h"
-#include "engine/transcode/TimestampContinuity.h"
+#include "engine/input/TimestampContinuity.h"
 
 class SourceInput {
 public:

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "engine/transcode/SourceInput.h"
+#include "engine/input/SourceInput.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "engine/transcode/TimestampContinuity.h"
+#include "engine/input/TimestampContinuity.h"
 
 #include <algorithm>
 
-#include "engine/SaturatingMath.h"
+#include "engine/core/SaturatingMath.h"
 
 namespace {
 

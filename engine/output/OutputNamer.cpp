@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "engine/job/OutputNamer.h"
+#include "engine/output/OutputNamer.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "engine/output/FileOutput.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "engine/output/FileDate.h"
+#include "engine/output/PieceJoin.h"
+#include "engine/output/ResumePoint.h"
+#include "engine/output/WorkFiles.h"
+
+FileOutput::FileOutput(std::string wanted, OutputWriteFunction write) : wanted_(std::move(wanted)), write_(write) {}
+
+void FileOutput::RemovePieces()
+{
+    ::RemovePieces(pieces_);
+}
+
+bool FileOutput::RoomToJoin() const
+{
+    std::uintmax_t bytes = 0;
+    for (const std::string& piece : pieces_) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(piece, error);
+        bytes += error ? 0 : size;
+    }
+    if (pieces_.empty()) {
+        return true;
+    }
+    std::error_code error;
+    const std::filesystem::space_info space =
+        std::filesystem::space(std::filesystem::path(pieces_.back()).parent_path(), error);
+    return error || space.available >= bytes;
+}
+
+int FileOutput::Join(const AVFormatContext& layout, const OutputMetadata& description)
+{
+    auto joined = std::make_unique<OutputFile>();
+    int code = joined->CreateFirstFree(
+        [this](int number) { return WorkFilePath(wanted_, WorkFileKind::Finishing, number); }, write_);
+    if (code < 0) {
+        return code;
+    }
+    joined_ = std::move(joined);
+    code = JoinPieces(pieces_, layout, description, *joined_);
+    const int closed = joined_->Close();
+    return code < 0 ? code : closed;
+}
+
+FileFailure FileOutput::CheckAndPublish(const OutputExpectation& expected)
+{
+    FileFailure failure = CheckOutput(joined_->path(), expected);
+    if (failure.kind != FailureKind::None) {
+        return failure;
+    }
+    const std::string first = expected.stopped ? PartialOutputPath(wanted_) : wanted_;
+    std::string published;
+    const int renamed = PublishOutput(joined_->path(), first, published);
+    if (renamed < 0) {
+        NoteFailure(failure, FailureKind::OutputCreate, renamed);
+    } else {
+        published_ = published;
+    }
+    return failure;
+}
+
+void FileOutput::RemoveJoined()
+{
+    if (joined_) {
+        joined_->Remove();
+        joined_.reset();
+    }
+}
+
+bool FileOutput::KeepSourceDate(const std::string& source) const
+{
+    return ::KeepSourceDate(source, published_);
+}
