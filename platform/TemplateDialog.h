@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QHash>
 
+#include <type_traits>
 #include <vector>
 
 #include "ControlAnchors.h"
@@ -28,6 +29,14 @@ public:
     Control* control(int id) const
     {
         return qobject_cast<Control*>(controlById(id));
+    }
+    // A window's ids as an enum of its own, valued as the template's ids.
+    template <typename Id>
+    requires std::is_enum_v<Id> QWidget* controlById(Id id) const { return controlById(static_cast<int>(id)); }
+    template <typename Control, typename Id>
+    requires std::is_enum_v<Id> Control* control(Id id) const
+    {
+        return qobject_cast<Control*>(controlById(static_cast<int>(id)));
     }
 
     // The id a control was placed with; 0 for anything else.

@@ -6,9 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "TemplateDialog.h"
-
-AddingStatusLine::AddingStatusLine(TemplateDialog& window) : QWidget(&window)
+AddingStatusLine::AddingStatusLine(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -17,12 +15,10 @@ AddingStatusLine::AddingStatusLine(TemplateDialog& window) : QWidget(&window)
     line_->setWordWrap(true);
     line_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cancel_ = new QPushButton(this);
-    setObjectName(QStringLiteral("addingLine"));
     cancel_->setObjectName(QStringLiteral("cancelAddingButton"));
     layout->addWidget(line_, 1);
     layout->addWidget(cancel_, 0, Qt::AlignLeft);
     connect(cancel_, &QPushButton::clicked, this, &AddingStatusLine::cancelClicked);
-    window.placeControl(kControlId, this, QRect(323, 112, 63, 40));
     hide();
 }
 

@@ -9,16 +9,13 @@
 
 class QLabel;
 class QPushButton;
-class TemplateDialog;
 
 class AddingStatusLine : public QWidget {
     Q_OBJECT
 public:
-    // Control id in the main window, next to those of its template.
-    static constexpr int kControlId = 1400;
-
-    // Places itself in the window, hidden.
-    explicit AddingStatusLine(TemplateDialog& window);
+    // Hidden until an adding shows it; the window places it
+    // (MainWindowControls.h).
+    explicit AddingStatusLine(QWidget* parent);
 
     // The language's texts: `count` takes the decided and the total count as
     // %1 and %2; `started` is shown before the total is known.

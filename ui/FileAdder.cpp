@@ -21,8 +21,7 @@
 #include "SettingsKeys.h"
 #include "ShellCalls.h"
 
-FileAdder::FileAdder(const ListWindowParts& parts)
-    : parts_(parts), probe_(&ProbeMedia), status_(new AddingStatusLine(parts.owner))
+FileAdder::FileAdder(const ListWindowParts& parts) : parts_(parts), probe_(&ProbeMedia), status_(&parts.addingLine)
 {
     QObject::connect(status_, &AddingStatusLine::cancelClicked, status_, [this] { CancelAndTell(); });
 }

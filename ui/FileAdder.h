@@ -64,7 +64,7 @@ private:
 
     ListWindowParts parts_;
     ProbeFunction probe_;
-    AddingStatusLine* status_ = nullptr;   // owned by the window
+    AddingStatusLine* status_ = nullptr;   // the window's
     QPointer<FileAddingSession> session_;  // deletes itself once over
     std::deque<QStringList> waiting_;
     bool waitingUntilDone_ = false;

@@ -1,73 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "KeyboardAccess.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QWidget>
-
-#include <utility>
-
-#include "AddingStatusLine.h"
 #include "CheckHeader.h"
 #include "CheckListView.h"
-#include "DisplayText.h"
-#include "LinkLabel.h"
-#include "MainWindowIds.h"
+#include "ControlTable.h"
+#include "MainWindowControls.h"
 #include "TemplateDialog.h"
-
-namespace {
-
-using namespace mainwindowids;
-
-struct TabStop {
-    int id = 0;
-    const char* objectName = "";
-};
-
-// In tab order; the adding line's Cancel goes in after Remove All.
-constexpr TabStop kTabStops[] = {
-    {kFileList, "fileList"},
-    {kAddFiles, "addButton"},
-    {kRemoveSelected, "removeButton"},
-    {kRemoveAll, "removeAllButton"},
-    {kHelpLink, "helpLink"},
-    {kFormatList, "formatList"},
-    {kFrameRateList, "frameRateList"},
-    {kQualityList, "qualityList"},
-    {kAudioQualityList, "audioQualityList"},
-    {kSizeList, "sizeList"},
-    {kSampleRateList, "sampleRateList"},
-    {kKeepDate, "keepDateBox"},
-    {kCopyFit, "copyFitBox"},
-    {kOutputFolder, "outputFolder"},
-    {kBrowse, "browseButton"},
-    {kOpenFolder, "findTargetButton"},
-    {kConvert, "startButton"},
-};
-
-constexpr std::pair<int, int> kLabelBuddies[] = {
-    {kFormatLabel, kFormatList},   {kFrameRateLabel, kFrameRateList},
-    {kQualityLabel, kQualityList}, {kAudioQualityLabel, kAudioQualityList},
-    {kSizeLabel, kSizeList},       {kSampleRateLabel, kSampleRateList},
-    {kOutputLabel, kOutputFolder},
-};
-
-// A language text with its placeholders filled in; a text the file lacks
-// stays empty.
-template <typename... Values>
-QString Filled(const std::string& text, const Values&... values)
-{
-    return text.empty() ? QString() : Text(text).arg(values...);
-}
-
-QString WithKey(const MainWindowTexts& texts, const std::string& tip, WindowAction action)
-{
-    return texts.tipWithKey.empty() ? Text(tip) : Filled(texts.tipWithKey, Text(tip), Text(KeyText(texts, action)));
-}
-
-}  // namespace
 
 std::vector<WindowShortcut> MainWindowShortcuts()
 {
@@ -102,75 +40,15 @@ const std::string& KeyText(const MainWindowTexts& texts, WindowAction action)
 
 void SetMainWindowTabOrder(TemplateDialog& window)
 {
-    QWidget* before = nullptr;
-    for (const TabStop& stop : kTabStops) {
-        QWidget* control = window.controlById(stop.id);
-        control->setObjectName(QString::fromLatin1(stop.objectName));
-        if (before != nullptr) {
-            QWidget::setTabOrder(before, control);
-        }
-        if (stop.id == kRemoveAll) {
-            QWidget& cancel = window.control<AddingStatusLine>(AddingStatusLine::kControlId)->CancelButton();
-            QWidget::setTabOrder(control, &cancel);
-            control = &cancel;
-        }
-        before = control;
-    }
-    for (const auto& [label, list] : kLabelBuddies) {
-        window.control<QLabel>(label)->setBuddy(window.controlById(list));
-    }
+    SetTabOrder(window, kMainWindowControls);
 }
 
 void ApplyMainWindowSpokenTexts(TemplateDialog& window, const MainWindowTexts& texts)
 {
-    struct ButtonTexts {
-        int id;
-        const std::string* caption;
-        QString tip;
-    };
-    const ButtonTexts buttons[] = {
-        {kAddFiles, &texts.buttonAdd, WithKey(texts, texts.tipAddFiles, WindowAction::AddFiles)},
-        {kRemoveSelected, &texts.buttonRemove, WithKey(texts, texts.tipRemoveSelected, WindowAction::RemoveSelected)},
-        {kRemoveAll, &texts.buttonRemoveAll, Text(texts.tipRemoveAll)},
-        {kConvert, &texts.buttonStart, WithKey(texts, texts.tipConvert, WindowAction::Start)},
-        {kBrowse, &texts.buttonBrowse, Text(texts.tipBrowse)},
-        {kOpenFolder, &texts.buttonFindTarget, Text(texts.tipFindTarget)},
-    };
-    for (const ButtonTexts& button : buttons) {
-        QWidget* control = window.controlById(button.id);
-        control->setToolTip(button.tip);
-        control->setAccessibleName(Text(*button.caption));
-        control->setAccessibleDescription(button.tip);
-    }
-
-    auto* link = window.control<LinkLabel>(kHelpLink);
-    link->setAccessibleName(Text(texts.helpLinkText));
-    link->setAccessibleDescription(Filled(texts.describeHelpLink, Text(texts.keyHelp)));
-
-    auto* list = window.control<CheckListView>(kFileList);
-    list->setToolTip(Text(texts.tipDropFiles));
-    list->setAccessibleName(Text(texts.nameFileList));
-    list->setAccessibleDescription(
-        Filled(texts.describeFileList, Text(texts.keyCheck), Text(texts.keySelectAll), Text(texts.keyRemoveSelected)));
-    list->HeaderCtrl().SetSpokenTexts(Text(texts.nameCheckAll),
-                                      Filled(texts.describeCheckAll, Text(texts.keySelectAll), Text(texts.keyCheck)));
-
-    // The check box's name is its text; its tooltip says what it does.
-    auto* copyFit = window.controlById(kCopyFit);
-    copyFit->setToolTip(Text(texts.tipCopyFit));
-    copyFit->setAccessibleDescription(Text(texts.tipCopyFit));
-
-    // The folder field's text box reads its label too; the lists get theirs
-    // through their buddies.
-    auto* folder = window.control<QComboBox>(kOutputFolder);
-    if (folder->lineEdit() != nullptr) {
-        folder->lineEdit()->setAccessibleName(window.control<QLabel>(kOutputLabel)->text());
-    }
-
-    auto* adding = window.control<AddingStatusLine>(AddingStatusLine::kControlId);
-    const QString cancelTip = WithKey(texts, texts.tipCancelAdding, WindowAction::CancelAdding);
-    adding->setAccessibleName(Text(texts.nameAddingLine));
-    adding->setAccessibleDescription(Filled(texts.describeAddingLine, Text(texts.keyCancelAdding)));
-    adding->CancelButton().setToolTip(cancelTip);
-    adding->CancelButton().setAccessibleDescription(cancelTip);
+    ApplySpokenTexts(window, kMainWindowControls, texts, texts.tipWithKey);
+    // The list's header box, which is no control of the window's own.
+    window.control<CheckListView>(MainControl::FileList)
+        ->HeaderCtrl()
+        .SetSpokenTexts(Text(texts.nameCheckAll),
+                        FilledText(texts.describeCheckAll, {Text(texts.keySelectAll), Text(texts.keyCheck)}));
 }

@@ -2,9 +2,10 @@
 #pragma once
 
 // The main window from the keyboard and for assistive technology: the
-// controls' object names and their tab order (the window's reading order),
-// the shortcuts, and the tooltips, names and descriptions that tell of them.
-// Every text comes from the language file.
+// controls' tab order (the window's reading order), the shortcuts, and the
+// tooltips, names and descriptions that tell of them, as the window's table
+// of controls gives them (MainWindowControls.h). Every text comes from the
+// language file.
 
 #include <QKeySequence>
 #include <QList>
@@ -31,13 +32,13 @@ std::vector<WindowShortcut> MainWindowShortcuts();
 // The language file's text of the action's key.
 const std::string& KeyText(const MainWindowTexts& texts, WindowAction action);
 
-// Names the controls and sets Tab's way through them: the list, Add, Remove,
-// Remove All, the adding line's Cancel (while it shows), the help link, the
-// panel's lists row by row, the output field, Browse, Find Target, Start.
-// The panel's labels become their lists' buddies, which is how a screen
-// reader on this desktop learns a list's label. Once the adding line exists.
+// Sets Tab's way through the controls by their places in the table: the
+// list, Add, Remove, Remove All, the adding line's Cancel (while it shows),
+// the help link, the panel's lists row by row, the check boxes, the output
+// field, Browse, Find Target, Start. The panel's labels become their lists'
+// buddies, which is how a screen reader on this desktop learns a list's label.
 void SetMainWindowTabOrder(TemplateDialog& window);
 
 // Tooltips that name their keys, and what a screen reader tells of each
-// control; after the panel's labels have their texts.
+// control and of the list's header box; after the labels have their texts.
 void ApplyMainWindowSpokenTexts(TemplateDialog& window, const MainWindowTexts& texts);

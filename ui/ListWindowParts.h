@@ -4,12 +4,14 @@
 // The parts of the main window that adding files works with. The window
 // hands them over, so the adding classes never reach back into it.
 
+class AddingStatusLine;
 class CheckListView;
 class TemplateDialog;
 struct MainWindowTexts;
 
 struct ListWindowParts {
-    TemplateDialog& owner;         // parent of messages and of the adding line
+    TemplateDialog& owner;         // parent of messages
     CheckListView& list;           // the file list rows are added to
     const MainWindowTexts& texts;  // the language file's texts, as the window read them
+    AddingStatusLine& addingLine;  // tells how an adding goes
 };

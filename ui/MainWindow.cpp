@@ -2,11 +2,9 @@
 #include "MainWindow.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -19,9 +17,9 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "AddingStatusLine.h"
 #include "DisplayText.h"
 #include "BitmapResources.h"
-#include "ButtonLooks.h"
 #include "FileRows.h"
 #include "PreviewWindow.h"
 #include "ProgressDialog.h"
@@ -35,17 +33,14 @@
 #include "JobStarter.h"
 #include "ProgressTick.h"
 #include "KeyboardAccess.h"
-#include "MainWindowAnchors.h"
-#include "MainWindowIds.h"
-#include "MainWindowTemplate.h"
+#include "MainWindowControls.h"
 #include "MessageBoxes.h"
+#include "PanelFit.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "WindowSize.h"
 
 namespace {
-
-using namespace mainwindowids;
 
 constexpr QRgb kDialogColour = qRgb(187, 222, 251);
 constexpr QRgb kListColour = qRgb(241, 250, 233);
@@ -62,19 +57,20 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
-    BuildMainWindowTemplate(*this);
+    BuildControls(*this, kMainWindowControls);
     jobStarter_ = std::make_unique<JobStarter>(JobWindowParts{*this, FileList(), texts_, panel_, openFolderWhenDone_},
                                                *progressDialog_);
     connect(progressDialog_.get(), &ProgressDialog::openFolderToggled, this,
             [this](bool open) { openFolderWhenDone_ = open; });
-    fileAdder_ = std::make_unique<FileAdder>(ListWindowParts{*this, FileList(), texts_});
+    fileAdder_ = std::make_unique<FileAdder>(
+        ListWindowParts{*this, FileList(), texts_, *control<AddingStatusLine>(MainControl::AddingLine)});
 
-    connect(&Button(kAddFiles), &QAbstractButton::clicked, this, &MainWindow::OnAddFiles);
-    connect(&Button(kRemoveSelected), &QAbstractButton::clicked, this, &MainWindow::OnRemoveSelected);
-    connect(&Button(kRemoveAll), &QAbstractButton::clicked, this, &MainWindow::OnRemoveAll);
-    connect(&Button(kConvert), &QAbstractButton::clicked, this, &MainWindow::OnConvert);
-    connect(&Button(kBrowse), &QAbstractButton::clicked, this, &MainWindow::OnBrowse);
-    connect(&Button(kOpenFolder), &QAbstractButton::clicked, this, &MainWindow::OnOpenFolder);
+    connect(&Button(MainControl::AddFiles), &QAbstractButton::clicked, this, &MainWindow::OnAddFiles);
+    connect(&Button(MainControl::RemoveSelected), &QAbstractButton::clicked, this, &MainWindow::OnRemoveSelected);
+    connect(&Button(MainControl::RemoveAll), &QAbstractButton::clicked, this, &MainWindow::OnRemoveAll);
+    connect(&Button(MainControl::Convert), &QAbstractButton::clicked, this, &MainWindow::OnConvert);
+    connect(&Button(MainControl::Browse), &QAbstractButton::clicked, this, &MainWindow::OnBrowse);
+    connect(&Button(MainControl::OpenFolder), &QAbstractButton::clicked, this, &MainWindow::OnOpenFolder);
     // Delete is the window's wherever the focus is, so it never edits a
     // field: a text field claims the key from the shortcut, and the press
     // comes here.
@@ -83,7 +79,7 @@ MainWindow::MainWindow(QWidget* parent)
     SetMainWindowTabOrder(*this);
 
     OnInitDialog();
-    AnchorMainWindowControls(*this);
+    AnchorControls(*this, kMainWindowControls);
     RestoreSize();
     // A session that ends stops the job (if the session manager closes the
     // windows): that is no stop of the user's, the job is resumed next time.
@@ -119,10 +115,10 @@ MainWindow::~MainWindow() = default;
 
 CheckListView& MainWindow::FileList() const
 {
-    return *control<CheckListView>(kFileList);
+    return *control<CheckListView>(MainControl::FileList);
 }
 
-ImageButton& MainWindow::Button(int id) const
+ImageButton& MainWindow::Button(MainControl id) const
 {
     return *control<ImageButton>(id);
 }
@@ -211,8 +207,8 @@ void MainWindow::OnPreviewRow(int row)
 void MainWindow::LoadMainWindowTexts()
 {
     texts_ = ReadMainWindowTexts(languagePath_);
-    auto* link = control<LinkLabel>(kHelpLink);
-    link->setText(Text(texts_.helpLinkText));
+    ApplyControlTexts(*this, kMainWindowControls, texts_);
+    auto* link = control<LinkLabel>(MainControl::HelpLink);
     QFont linkFont = DialogFont(QStringLiteral("Microsoft Sans Serif"), 10);
     linkFont.setUnderline(true);
     link->setFont(linkFont);
@@ -233,32 +229,7 @@ void MainWindow::LoadMainWindowTexts()
     setWindowTitle(Text(texts_.name) + QLatin1Char(' ') + Text(texts_.version));
     link->SetFailureTexts(Text(texts_.linkHasNoAddress), Text(texts_.linkDoesNotOpen));
     qtTranslation_.Use(Text(texts_.locale));
-    ApplyPanelTexts();
     ApplyMainWindowSpokenTexts(*this, texts_);
-}
-
-void MainWindow::ApplyPanelTexts()
-{
-    control<QGroupBox>(kPanelGroup)->setTitle(Text(texts_.panelTitle));
-    const std::pair<int, const std::string*> labels[] = {{kFormatLabel, &texts_.labelFormat},
-                                                         {kQualityLabel, &texts_.labelQuality},
-                                                         {kSizeLabel, &texts_.labelSize},
-                                                         {kFrameRateLabel, &texts_.labelFrameRate},
-                                                         {kAudioQualityLabel, &texts_.labelAudioQuality},
-                                                         {kSampleRateLabel, &texts_.labelSampleRate},
-                                                         {kOutputLabel, &texts_.labelOutput}};
-    for (const auto& [id, text] : labels) {
-        control<QLabel>(id)->setText(Text(*text));
-    }
-    control<QCheckBox>(kKeepDate)->setText(Text(texts_.keepDateBox));
-    control<QCheckBox>(kCopyFit)->setText(Text(texts_.copyFitBox));
-    const std::pair<int, const std::string*> captions[] = {
-        {kAddFiles, &texts_.buttonAdd},        {kRemoveSelected, &texts_.buttonRemove},
-        {kRemoveAll, &texts_.buttonRemoveAll}, {kConvert, &texts_.buttonStart},
-        {kBrowse, &texts_.buttonBrowse},       {kOpenFolder, &texts_.buttonFindTarget}};
-    for (const auto& [id, text] : captions) {
-        Button(id).setText(Text(*text));
-    }
 }
 
 void MainWindow::AddShortcuts()
@@ -293,13 +264,8 @@ void MainWindow::AddShortcuts()
 
 void MainWindow::LoadButtonPictures()
 {
-    Button(kConvert).setEnabled(true);
-    // Pressed pictures are the normal ones.
-    for (int id : {kAddFiles, kRemoveSelected, kRemoveAll, kConvert, kBrowse, kOpenFolder}) {
-        const ButtonLook look = LookOfButton(id);
-        Button(id).LoadStateBitmaps(look.hoverId, look.normalId, look.normalId);
-        Button(id).SetCaption(look.caption);
-    }
+    Button(MainControl::Convert).setEnabled(true);
+    ApplyButtonLooks(*this, kMainWindowControls);
 }
 
 void MainWindow::accept() {}
@@ -337,7 +303,7 @@ void MainWindow::OnSelectAllRows()
 
 void MainWindow::OnHelp()
 {
-    control<LinkLabel>(kHelpLink)->FollowLink();
+    control<LinkLabel>(MainControl::HelpLink)->FollowLink();
 }
 
 void MainWindow::OnCancelAdding()

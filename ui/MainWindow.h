@@ -3,7 +3,8 @@
 
 // The main window: the file list, the buttons that fill and empty it, the
 // output parameter panel and the Convert command. Laid out from its control
-// table in dialog units; it may grow, never shrink below that layout.
+// table (MainWindowControls.h) in dialog units; it may grow, never shrink
+// below that layout.
 //
 // Adding files, the job start and its progress live in their own files and
 // reach the window through the slots below.
@@ -28,6 +29,7 @@ class FileAdder;
 class FileListColumns;
 class JobStarter;
 class PreviewWindow;
+enum class MainControl;
 
 class MainWindow : public TemplateDialog {
     Q_OBJECT
@@ -80,13 +82,12 @@ private:
     void OnInitDialog();
     void SetUpFileList();
     void LoadMainWindowTexts();
-    void ApplyPanelTexts();
     // The size of the last close, else one with room for the list.
     void RestoreSize();
     void SaveSize() const;
     void AddShortcuts();
     void LoadButtonPictures();
-    ImageButton& Button(int id) const;
+    ImageButton& Button(MainControl id) const;
 
     MainWindowTexts texts_;
     QtTranslation qtTranslation_;

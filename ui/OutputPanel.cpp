@@ -15,7 +15,7 @@
 #include "FileSystemCalls.h"
 #include "FolderWriteTest.h"
 #include "ListPositions.h"
-#include "MainWindowIds.h"
+#include "MainWindowControls.h"
 #include "MessageBoxes.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-using namespace mainwindowids;
 namespace keys = settingskeys;
 
 template <std::size_t Count>
@@ -75,19 +74,19 @@ void InsertSorted(QComboBox& field, const QString& folder)
 
 OutputPanel::OutputPanel(TemplateDialog& dialog, const MainWindowTexts& texts) : dialog_(dialog), texts_(texts) {}
 
-QComboBox& OutputPanel::List(int id) const
+QComboBox& OutputPanel::List(MainControl id) const
 {
     return *dialog_.control<QComboBox>(id);
 }
 
 QCheckBox& OutputPanel::KeepDateBox() const
 {
-    return *dialog_.control<QCheckBox>(kKeepDate);
+    return *dialog_.control<QCheckBox>(MainControl::KeepDate);
 }
 
 QCheckBox& OutputPanel::CopyFitBox() const
 {
-    return *dialog_.control<QCheckBox>(kCopyFit);
+    return *dialog_.control<QCheckBox>(MainControl::CopyFit);
 }
 
 void OutputPanel::FillAndRestore(const QString& sameAsSource)
@@ -99,24 +98,24 @@ void OutputPanel::FillAndRestore(const QString& sameAsSource)
         offeredFolder_ = UserVideosFolder();
     }
     const std::string shown = folder.empty() ? offeredFolder_ : folder;
-    List(kOutputFolder).setEditText(QDir::toNativeSeparators(QString::fromStdString(shown)));
+    List(MainControl::OutputFolder).setEditText(QDir::toNativeSeparators(QString::fromStdString(shown)));
 
-    QComboBox& format = List(kFormatList);
+    QComboBox& format = List(MainControl::FormatList);
     format.addItem(QString::fromUtf8(kVideoFormatEntry.data(), static_cast<qsizetype>(kVideoFormatEntry.size())));
     Restore(format, keys::kJoinFormat);
 
     // Same-as-source heads every list but the format's.
     const std::optional<QString> entry = sameAsSource;
-    Fill(List(kSizeList), entry, kFrameSizeEntries);
-    Restore(List(kSizeList), keys::kJoinSize);
-    Fill(List(kFrameRateList), entry, kFrameRateEntries);
-    Restore(List(kFrameRateList), keys::kJoinFramerate);
-    Fill(List(kQualityList), entry, kVideoQualityEntries);
-    Restore(List(kQualityList), keys::kJoinQuality);
-    Fill(List(kSampleRateList), entry, kSampleRateEntries);
-    RestoreAudio(List(kSampleRateList), keys::kJoinAudioSampleRate, keys::kJoinSamplerate);
-    Fill(List(kAudioQualityList), entry, kAudioQualityEntries);
-    RestoreAudio(List(kAudioQualityList), keys::kJoinAudioBitRate, keys::kJoinAudioquality);
+    Fill(List(MainControl::SizeList), entry, kFrameSizeEntries);
+    Restore(List(MainControl::SizeList), keys::kJoinSize);
+    Fill(List(MainControl::FrameRateList), entry, kFrameRateEntries);
+    Restore(List(MainControl::FrameRateList), keys::kJoinFramerate);
+    Fill(List(MainControl::QualityList), entry, kVideoQualityEntries);
+    Restore(List(MainControl::QualityList), keys::kJoinQuality);
+    Fill(List(MainControl::SampleRateList), entry, kSampleRateEntries);
+    RestoreAudio(List(MainControl::SampleRateList), keys::kJoinAudioSampleRate, keys::kJoinSamplerate);
+    Fill(List(MainControl::AudioQualityList), entry, kAudioQualityEntries);
+    RestoreAudio(List(MainControl::AudioQualityList), keys::kJoinAudioBitRate, keys::kJoinAudioquality);
     KeepDateBox().setChecked(
         IsFlagOn(ReadSettingText(keys::kOutput, keys::kOutputKeepDate, keys::kOutputKeepDateDefault)));
     CopyFitBox().setChecked(
@@ -128,7 +127,8 @@ void OutputPanel::FillAndRestore(const QString& sameAsSource)
                 Save();
             }
         };
-        for (const int id : {kQualityList, kSizeList, kFrameRateList, kAudioQualityList, kSampleRateList}) {
+        for (const MainControl id : {MainControl::QualityList, MainControl::SizeList, MainControl::FrameRateList,
+                                     MainControl::AudioQualityList, MainControl::SampleRateList}) {
             QObject::connect(&List(id), &QComboBox::currentIndexChanged, &dialog_, saveChange);
         }
         QObject::connect(&KeepDateBox(), &QCheckBox::toggled, &dialog_, saveChange);
@@ -143,14 +143,14 @@ void OutputPanel::ShowJobSettings(const JobSettings& settings)
     showingJob_ = true;
     const PanelEntries entries = PanelEntriesFor(settings);
     // Same-as-source heads each list at 0, the table's entries follow it.
-    const auto show = [this](int id, const std::optional<int>& entry) {
+    const auto show = [this](MainControl id, const std::optional<int>& entry) {
         List(id).setCurrentIndex(entry ? *entry + 1 : -1);
     };
-    show(kQualityList, entries.videoQuality);
-    show(kSizeList, entries.frameSize);
-    show(kFrameRateList, entries.frameRate);
-    show(kAudioQualityList, entries.audioQuality);
-    show(kSampleRateList, entries.sampleRate);
+    show(MainControl::QualityList, entries.videoQuality);
+    show(MainControl::SizeList, entries.frameSize);
+    show(MainControl::FrameRateList, entries.frameRate);
+    show(MainControl::AudioQualityList, entries.audioQuality);
+    show(MainControl::SampleRateList, entries.sampleRate);
     KeepDateBox().setChecked(settings.keepSourceDate);
     CopyFitBox().setChecked(settings.copyFitting);
 }
@@ -160,11 +160,11 @@ void OutputPanel::ShowOwnChoices()
     if (!showingJob_) {
         return;
     }
-    Restore(List(kSizeList), keys::kJoinSize);
-    Restore(List(kFrameRateList), keys::kJoinFramerate);
-    Restore(List(kQualityList), keys::kJoinQuality);
-    RestoreAudio(List(kSampleRateList), keys::kJoinAudioSampleRate, keys::kJoinSamplerate);
-    RestoreAudio(List(kAudioQualityList), keys::kJoinAudioBitRate, keys::kJoinAudioquality);
+    Restore(List(MainControl::SizeList), keys::kJoinSize);
+    Restore(List(MainControl::FrameRateList), keys::kJoinFramerate);
+    Restore(List(MainControl::QualityList), keys::kJoinQuality);
+    RestoreAudio(List(MainControl::SampleRateList), keys::kJoinAudioSampleRate, keys::kJoinSamplerate);
+    RestoreAudio(List(MainControl::AudioQualityList), keys::kJoinAudioBitRate, keys::kJoinAudioquality);
     KeepDateBox().setChecked(
         IsFlagOn(ReadSettingText(keys::kOutput, keys::kOutputKeepDate, keys::kOutputKeepDateDefault)));
     CopyFitBox().setChecked(
@@ -178,11 +178,11 @@ void OutputPanel::Save() const
     if (showingJob_) {
         return;
     }
-    WriteSettingInt(keys::kJoin, keys::kJoinQuality, List(kQualityList).currentIndex());
-    WriteSettingInt(keys::kJoin, keys::kJoinSize, List(kSizeList).currentIndex());
-    WriteSettingInt(keys::kJoin, keys::kJoinFramerate, List(kFrameRateList).currentIndex());
-    WriteSettingInt(keys::kJoin, keys::kJoinAudioBitRate, List(kAudioQualityList).currentIndex());
-    WriteSettingInt(keys::kJoin, keys::kJoinAudioSampleRate, List(kSampleRateList).currentIndex());
+    WriteSettingInt(keys::kJoin, keys::kJoinQuality, List(MainControl::QualityList).currentIndex());
+    WriteSettingInt(keys::kJoin, keys::kJoinSize, List(MainControl::SizeList).currentIndex());
+    WriteSettingInt(keys::kJoin, keys::kJoinFramerate, List(MainControl::FrameRateList).currentIndex());
+    WriteSettingInt(keys::kJoin, keys::kJoinAudioBitRate, List(MainControl::AudioQualityList).currentIndex());
+    WriteSettingInt(keys::kJoin, keys::kJoinAudioSampleRate, List(MainControl::SampleRateList).currentIndex());
     WriteSettingText(keys::kOutput, keys::kOutputKeepDate, KeepDateBox().isChecked() ? "1" : "0");
     WriteSettingText(keys::kOutput, keys::kOutputCopyFit, CopyFitBox().isChecked() ? "1" : "0");
 }
@@ -202,19 +202,19 @@ void OutputPanel::ChooseFolder()
         return;
     }
     const QString folder = QDir::toNativeSeparators(chosen);
-    InsertSorted(List(kOutputFolder), folder);
+    InsertSorted(List(MainControl::OutputFolder), folder);
     WriteSettingText(keys::kPath, keys::kPathName, folder.toStdString());
-    List(kOutputFolder).setEditText(folder);
+    List(MainControl::OutputFolder).setEditText(folder);
 }
 
 void OutputPanel::OpenFolder() const
 {
-    OpenFolderOrWarn(List(kOutputFolder).window(), OutputFolderText(), FolderWarnings(texts_));
+    OpenFolderOrWarn(List(MainControl::OutputFolder).window(), OutputFolderText(), FolderWarnings(texts_));
 }
 
 void OutputPanel::RememberFolder(const QString& folder)
 {
-    QComboBox& field = List(kOutputFolder);
+    QComboBox& field = List(MainControl::OutputFolder);
     WriteSettingText(keys::kPath, keys::kPathName, folder.toStdString());
     if (field.findText(folder) < 0) {
         InsertSorted(field, folder);
@@ -224,7 +224,7 @@ void OutputPanel::RememberFolder(const QString& folder)
 
 QString OutputPanel::OutputFolderText() const
 {
-    return List(kOutputFolder).currentText();
+    return List(MainControl::OutputFolder).currentText();
 }
 
 void OutputPanel::MakeOfferedFolder(const std::string& folder) const
@@ -239,7 +239,7 @@ void OutputPanel::MakeOfferedFolder(const std::string& folder) const
 
 std::optional<FrameSize> OutputPanel::FrameSizeChoice() const
 {
-    const QComboBox& sizes = List(kSizeList);
+    const QComboBox& sizes = List(MainControl::SizeList);
     const QString text = sizes.currentIndex() == 0 ? QStringLiteral("0*0") : sizes.currentText();
     std::optional<FrameSize> size = ParseFrameSize(text.toStdString());
     if (!size) {
@@ -251,15 +251,15 @@ std::optional<FrameSize> OutputPanel::FrameSizeChoice() const
 PanelTexts OutputPanel::ChoiceTexts() const
 {
     PanelTexts texts;
-    texts.videoQuality = List(kQualityList).currentText().toStdString();
-    texts.videoQualityIsSource = List(kQualityList).currentIndex() == 0;
-    texts.frameSize = List(kSizeList).currentText().toStdString();
-    texts.frameSizeIsSource = List(kSizeList).currentIndex() == 0;
-    texts.frameRate = List(kFrameRateList).currentText().toStdString();
-    texts.audioQuality = List(kAudioQualityList).currentText().toStdString();
-    texts.audioQualityIsSource = List(kAudioQualityList).currentIndex() == 0;
-    texts.sampleRate = List(kSampleRateList).currentText().toStdString();
-    texts.sampleRateIsSource = List(kSampleRateList).currentIndex() == 0;
+    texts.videoQuality = List(MainControl::QualityList).currentText().toStdString();
+    texts.videoQualityIsSource = List(MainControl::QualityList).currentIndex() == 0;
+    texts.frameSize = List(MainControl::SizeList).currentText().toStdString();
+    texts.frameSizeIsSource = List(MainControl::SizeList).currentIndex() == 0;
+    texts.frameRate = List(MainControl::FrameRateList).currentText().toStdString();
+    texts.audioQuality = List(MainControl::AudioQualityList).currentText().toStdString();
+    texts.audioQualityIsSource = List(MainControl::AudioQualityList).currentIndex() == 0;
+    texts.sampleRate = List(MainControl::SampleRateList).currentText().toStdString();
+    texts.sampleRateIsSource = List(MainControl::SampleRateList).currentIndex() == 0;
     texts.keepSourceDate = KeepDateBox().isChecked();
     texts.copyFitting = CopyFitBox().isChecked();
     return texts;

@@ -18,6 +18,7 @@
 class QCheckBox;
 class QComboBox;
 class TemplateDialog;
+enum class MainControl;
 
 class OutputPanel {
 public:
@@ -68,7 +69,7 @@ public:
     PanelTexts ChoiceTexts() const;
 
 private:
-    QComboBox& List(int id) const;
+    QComboBox& List(MainControl id) const;
     QCheckBox& KeepDateBox() const;
     QCheckBox& CopyFitBox() const;
 

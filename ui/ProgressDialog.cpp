@@ -13,7 +13,7 @@
 #include "DisplayText.h"
 #include "FlashLabel.h"
 #include "LanguageTexts.h"
-#include "ProgressDialogIds.h"
+#include "ProgressDialogControls.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "WindowInputBlock.h"
@@ -22,76 +22,21 @@
 
 namespace {
 
-using namespace progressdialogids;
 namespace keys = settingskeys;
-
-void AddLabel(TemplateDialog& dialog, int id, QLabel* label, QRect dialogUnits)
-{
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    dialog.placeControl(id, label, dialogUnits);
-}
-
-// The height of the row each time left adds under its bar.
-constexpr int kTimeLeftRow = 11;
-// The rows under the box: the "When done" choice, and two lines for the
-// words said when nothing keeps the computer awake.
-constexpr int kWhenDoneRow = 17;
-constexpr int kMaySleepRows = 19;
-
-// At the bar's right end, under it: read after the bar, as its end.
-void AddTimeLeft(TemplateDialog& dialog, int id, QRect dialogUnits)
-{
-    auto* label = new QLabel(&dialog);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    dialog.placeControl(id, label, dialogUnits);
-}
-
-void AddBar(TemplateDialog& dialog, int id, QRect dialogUnits)
-{
-    auto* bar = new QProgressBar(&dialog);
-    bar->setRange(0, 100);
-    bar->setValue(0);
-    bar->setTextVisible(false);
-    dialog.placeControl(id, bar, dialogUnits);
-}
 
 }  // namespace
 
 ProgressDialog::ProgressDialog(QWidget* parent)
-    : TemplateDialog(QStringLiteral("Microsoft Sans Serif"), 8,
-                     QSize(324, 89 + 2 * kTimeLeftRow + kWhenDoneRow + kMaySleepRows), parent)
+    : TemplateDialog(QStringLiteral("Microsoft Sans Serif"), 8, progressdialogcontrols::kSize, parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    // The template's places, with a row for the time left under each bar.
-    constexpr int kJobRow = kTimeLeftRow;
-    constexpr int kBottomRow = 2 * kTimeLeftRow;
-    AddLabel(*this, kFileLabel, new QLabel(this), QRect(19, 5, 44, 8));
-    AddLabel(*this, kFileLine, new FlashLabel(this), QRect(66, 5, 254, 8));
-    AddBar(*this, kFileBar, QRect(20, 17, 282, 14));
-    AddTimeLeft(*this, kFileTimeLeft, QRect(20, 33, 282, 8));
-    AddLabel(*this, kJobLabel, new QLabel(this), QRect(20, 36 + kJobRow, 47, 8));
-    AddLabel(*this, kJobLine, new FlashLabel(this), QRect(66, 36 + kJobRow, 252, 8));
-    AddBar(*this, kJobBar, QRect(21, 47 + kJobRow, 281, 14));
-    AddTimeLeft(*this, kJobTimeLeft, QRect(21, 63 + kJobRow, 281, 8));
-    auto* box = new QCheckBox(this);
-    placeControl(kOpenFolderBox, box, QRect(21, 66 + kBottomRow, 170, 13));
-    // Before Stop, so the keyboard reaches it after the box.
-    auto* whenDoneLabel = new QLabel(this);
-    AddLabel(*this, kWhenDoneLabel, whenDoneLabel, QRect(21, 92 + kBottomRow, 60, 8));
-    auto* whenDone = new QComboBox(this);
-    placeControl(kWhenDoneBox, whenDone, QRect(84, 90 + kBottomRow, 120, 13));
-    whenDoneLabel->setBuddy(whenDone);
-    auto* maySleep = new QLabel(this);
-    maySleep->setWordWrap(true);
-    AddLabel(*this, kMaySleepLine, maySleep, QRect(21, 90 + kBottomRow + kWhenDoneRow, 282, 16));
-    auto* stop = new QPushButton(this);
-    stop->setAutoDefault(false);
-    placeControl(kStop, stop, QRect(253, 65 + kBottomRow, 50, 19));
+    BuildControls(*this, kProgressDialogControls);
+    SetTabOrder(*this, kProgressDialogControls);
 
-    connect(stop, &QPushButton::clicked, this, &ProgressDialog::OnStop);
-    connect(box, &QCheckBox::clicked, this, &ProgressDialog::OnOpenFolderClicked);
-    connect(whenDone, &QComboBox::activated, this, &ProgressDialog::OnWhenDoneChosen);
+    connect(&StopButton(), &QPushButton::clicked, this, &ProgressDialog::OnStop);
+    connect(&OpenFolderBox(), &QCheckBox::clicked, this, &ProgressDialog::OnOpenFolderClicked);
+    connect(&WhenDoneBox(), &QComboBox::activated, this, &ProgressDialog::OnWhenDoneChosen);
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) {
         child->installEventFilter(this);
@@ -100,52 +45,52 @@ ProgressDialog::ProgressDialog(QWidget* parent)
 
 FlashLabel& ProgressDialog::FileLine() const
 {
-    return *control<FlashLabel>(kFileLine);
+    return *control<FlashLabel>(ProgressControl::FileLine);
 }
 
 FlashLabel& ProgressDialog::JobLine() const
 {
-    return *control<FlashLabel>(kJobLine);
+    return *control<FlashLabel>(ProgressControl::JobLine);
 }
 
 QLabel& ProgressDialog::FileTimeLeft() const
 {
-    return *control<QLabel>(kFileTimeLeft);
+    return *control<QLabel>(ProgressControl::FileTimeLeft);
 }
 
 QLabel& ProgressDialog::JobTimeLeft() const
 {
-    return *control<QLabel>(kJobTimeLeft);
+    return *control<QLabel>(ProgressControl::JobTimeLeft);
 }
 
 QProgressBar& ProgressDialog::FileBar() const
 {
-    return *control<QProgressBar>(kFileBar);
+    return *control<QProgressBar>(ProgressControl::FileBar);
 }
 
 QProgressBar& ProgressDialog::JobBar() const
 {
-    return *control<QProgressBar>(kJobBar);
+    return *control<QProgressBar>(ProgressControl::JobBar);
 }
 
 QCheckBox& ProgressDialog::OpenFolderBox() const
 {
-    return *control<QCheckBox>(kOpenFolderBox);
+    return *control<QCheckBox>(ProgressControl::OpenFolderBox);
 }
 
 QPushButton& ProgressDialog::StopButton() const
 {
-    return *control<QPushButton>(kStop);
+    return *control<QPushButton>(ProgressControl::Stop);
 }
 
 QComboBox& ProgressDialog::WhenDoneBox() const
 {
-    return *control<QComboBox>(kWhenDoneBox);
+    return *control<QComboBox>(ProgressControl::WhenDoneBox);
 }
 
 QLabel& ProgressDialog::MaySleepLine() const
 {
-    return *control<QLabel>(kMaySleepLine);
+    return *control<QLabel>(ProgressControl::MaySleepLine);
 }
 
 WhenDone ProgressDialog::WhenDoneChoice() const
@@ -184,15 +129,8 @@ void ProgressDialog::OnInitDialog()
     // A screen reader announces the title as the dialog opens: it says what
     // the dialog is doing.
     setWindowTitle(texts.title.empty() ? Text(texts.name) : Text(texts.title).arg(Text(texts.name)));
-    control<QLabel>(kFileLabel)->setText(Text(texts.currentFileLabel));
-    control<QLabel>(kJobLabel)->setText(Text(texts.allFilesLabel));
-    // The caption's mnemonic (Alt+S) stops the job; Esc never does.
-    StopButton().setText(Text(texts.stopCaption));
-    StopButton().setToolTip(Text(texts.stop));
-    StopButton().setAccessibleName(Text(texts.stop));
-    StopButton().setAccessibleDescription(Text(texts.describeStop));
-    OpenFolderBox().setText(Text(texts.openFolderWhenDone));
-    control<QLabel>(kWhenDoneLabel)->setText(Text(texts.whenDoneLabel));
+    ApplyControlTexts(*this, kProgressDialogControls, texts);
+    ApplySpokenTexts(*this, kProgressDialogControls, texts, {});
     QComboBox& whenDone = WhenDoneBox();
     whenDone.clear();
     // In the order of WhenDone.
@@ -208,12 +146,7 @@ void ProgressDialog::OnInitDialog()
         whenDoneName.chop(1);
     }
     whenDone.setAccessibleName(whenDoneName);
-    whenDone.setAccessibleDescription(Text(texts.describeWhenDone));
     MaySleepLine().setText(maySleep_ ? Text(texts.maySleep) : QString());
-    FileBar().setAccessibleName(Text(texts.nameFileBar));
-    FileBar().setAccessibleDescription(Text(texts.describeFileBar));
-    JobBar().setAccessibleName(Text(texts.nameJobBar));
-    JobBar().setAccessibleDescription(Text(texts.describeJobBar));
 }
 
 void ProgressDialog::OnStop()

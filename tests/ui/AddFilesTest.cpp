@@ -13,11 +13,9 @@
 #include "CheckListView.h"
 #include "FileAdder.h"
 #include "MainWindowFixture.h"
-#include "MainWindowIds.h"
+#include "MainWindowControls.h"
 #include "MediaFixture.h"
 #include "ShellCalls.h"
-
-using namespace mainwindowids;
 
 namespace {
 
@@ -68,7 +66,7 @@ TEST_F(MainWindowFixture, DialogAddsEveryUsableFileAndNamesTheRefused)
     };
     MainWindow& window = OpenWindow();
     AddRows(1);
-    ClickButton(kAddFiles);
+    ClickButton(MainControl::AddFiles);
     window.Adder().WaitUntilDone();
 
     EXPECT_EQ(filter, "Media files (*.rm *.rmvb *.flv *.swf *.f4v *.mov *.qt *.avi *.mpg *.mpeg *.mod *.tod *.mts "
@@ -90,7 +88,7 @@ TEST_F(MainWindowFixture, DialogAddsEveryUsableFileAndNamesTheRefused)
     EXPECT_FALSE(window.Adder().StatusLine().isVisible());
 
     picked = {QString::fromStdString(hard)};
-    ClickButton(kAddFiles);
+    ClickButton(MainControl::AddFiles);
     window.Adder().WaitUntilDone();
     ASSERT_EQ(messages_.size(), 3u);
     EXPECT_EQ(messages_[2].text, "1 file was already in the list.");
@@ -194,15 +192,15 @@ TEST_F(MainWindowFixture, OpenDialogStartsWhereFilesWereLastAddedFrom)
     };
     MainWindow& window = OpenWindow();
     window.Adder().SetProbe([](const std::string&) { return ProbeResult{}; });
-    ClickButton(kAddFiles);
+    ClickButton(MainControl::AddFiles);
     chosen = {QString::fromStdString(clips + "/a.mp4"), QString::fromStdString(clips + "/b.mp4")};
-    ClickButton(kAddFiles);
+    ClickButton(MainControl::AddFiles);
     window.Adder().WaitUntilDone();
     EXPECT_NE(SettingsFileText().find("addfrom=" + clips + "\n"), std::string::npos) << SettingsFileText();
 
     OpenWindow();
     chosen.clear();
-    ClickButton(kAddFiles);
+    ClickButton(MainControl::AddFiles);
     ASSERT_EQ(startedIn.size(), 3);
     const std::string videos = UserVideosFolder();
     EXPECT_EQ(startedIn[0], fs::is_directory(videos) ? QString::fromStdString(videos) : QDir::homePath());

@@ -19,11 +19,9 @@
 #include "ListColumn.h"
 #include "MainWindowFixture.h"
 #include "JobStarter.h"
-#include "MainWindowIds.h"
+#include "MainWindowControls.h"
 #include "ProgressTick.h"
 #include "SharedWidths.h"
-
-using namespace mainwindowids;
 
 namespace {
 
@@ -230,33 +228,33 @@ TEST_F(MainWindowFixture, GrowingWindowStretchesTheListAndMovesTheControls)
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
     window.resize(window.templateSize());
-    const auto place = [&window](int id) { return window.controlById(id)->geometry(); };
-    const QRect list = place(kFileList);
-    const QRect add = place(kAddFiles);
-    const QRect convert = place(kConvert);
-    const QRect group = place(kPanelGroup);
-    const QRect folder = place(kOutputFolder);
-    const QRect format = place(kFormatList);
+    const auto place = [&window](MainControl id) { return window.controlById(id)->geometry(); };
+    const QRect list = place(MainControl::FileList);
+    const QRect add = place(MainControl::AddFiles);
+    const QRect convert = place(MainControl::Convert);
+    const QRect group = place(MainControl::PanelGroup);
+    const QRect folder = place(MainControl::OutputFolder);
+    const QRect format = place(MainControl::FormatList);
     const QSize before = window.size();
     const int sourceColumn = window.FileList().columnWidth(0);
 
     const QSize growth(300, 200);
     window.resize(before + growth);
     ASSERT_EQ(window.size(), before + growth);
-    EXPECT_EQ(place(kFileList).size(), list.size() + growth);
-    EXPECT_EQ(place(kAddFiles).left() - place(kFileList).right(), add.left() - list.right());
-    EXPECT_EQ(place(kAddFiles).top(), add.top());
-    EXPECT_EQ(window.rect().bottomRight() - place(kConvert).bottomRight(),
+    EXPECT_EQ(place(MainControl::FileList).size(), list.size() + growth);
+    EXPECT_EQ(place(MainControl::AddFiles).left() - place(MainControl::FileList).right(), add.left() - list.right());
+    EXPECT_EQ(place(MainControl::AddFiles).top(), add.top());
+    EXPECT_EQ(window.rect().bottomRight() - place(MainControl::Convert).bottomRight(),
               QRect(QPoint(), before).bottomRight() - convert.bottomRight());
-    EXPECT_EQ(place(kPanelGroup), group.adjusted(0, growth.height(), growth.width(), growth.height()));
-    EXPECT_EQ(place(kOutputFolder), folder.adjusted(0, growth.height(), growth.width(), growth.height()));
-    EXPECT_EQ(place(kFormatList), format.translated(0, growth.height()));
+    EXPECT_EQ(place(MainControl::PanelGroup), group.adjusted(0, growth.height(), growth.width(), growth.height()));
+    EXPECT_EQ(place(MainControl::OutputFolder), folder.adjusted(0, growth.height(), growth.width(), growth.height()));
+    EXPECT_EQ(place(MainControl::FormatList), format.translated(0, growth.height()));
     EXPECT_EQ(window.FileList().columnWidth(0), sourceColumn + growth.width());
 
     window.resize(before - QSize(100, 100));
     EXPECT_EQ(window.size(), before);
-    EXPECT_EQ(place(kFileList), list);
-    EXPECT_EQ(place(kConvert), convert);
+    EXPECT_EQ(place(MainControl::FileList), list);
+    EXPECT_EQ(place(MainControl::Convert), convert);
 }
 
 namespace {
@@ -287,47 +285,53 @@ TEST_F(MainWindowFixture, PanelTextsShowWholeAtTheSmallestSize)
         WriteSettings(std::string("[LANGUAGE]\nfile=") + language + "\n");
         MainWindow& window = OpenWindow();
         window.resize(window.templateSize());
-        for (const int id :
-             {kFormatList, kQualityList, kSizeList, kFrameRateList, kAudioQualityList, kSampleRateList}) {
+        for (const MainControl id :
+             {MainControl::FormatList, MainControl::QualityList, MainControl::SizeList, MainControl::FrameRateList,
+              MainControl::AudioQualityList, MainControl::SampleRateList}) {
             const auto& list = *window.control<QComboBox>(id);
             for (int entry = 0; entry < list.count(); ++entry) {
                 EXPECT_TRUE(ShowsWhole(list, list.itemText(entry)))
-                    << id << ": " << list.itemText(entry).toStdString() << " in " << list.width();
+                    << static_cast<int>(id) << ": " << list.itemText(entry).toStdString() << " in " << list.width();
             }
         }
-        for (const int id : {kFormatLabel, kQualityLabel, kSizeLabel, kFrameRateLabel, kAudioQualityLabel,
-                             kSampleRateLabel, kOutputLabel}) {
+        for (const MainControl id :
+             {MainControl::FormatLabel, MainControl::QualityLabel, MainControl::SizeLabel, MainControl::FrameRateLabel,
+              MainControl::AudioQualityLabel, MainControl::SampleRateLabel, MainControl::OutputLabel}) {
             const auto& label = *window.control<QLabel>(id);
             EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width())
-                << id << ": " << label.text().toStdString();
+                << static_cast<int>(id) << ": " << label.text().toStdString();
         }
         // Nothing of the panel overlaps.
-        const int rows[3][4] = {{kFormatLabel, kFormatList, kFrameRateLabel, kFrameRateList},
-                                {kQualityLabel, kQualityList, kAudioQualityLabel, kAudioQualityList},
-                                {kSizeLabel, kSizeList, kSampleRateLabel, kSampleRateList}};
-        const QRect group = window.controlById(kPanelGroup)->geometry();
+        const MainControl rows[3][4] = {
+            {MainControl::FormatLabel, MainControl::FormatList, MainControl::FrameRateLabel,
+             MainControl::FrameRateList},
+            {MainControl::QualityLabel, MainControl::QualityList, MainControl::AudioQualityLabel,
+             MainControl::AudioQualityList},
+            {MainControl::SizeLabel, MainControl::SizeList, MainControl::SampleRateLabel, MainControl::SampleRateList}};
+        const QRect group = window.controlById(MainControl::PanelGroup)->geometry();
         for (const auto& row : rows) {
             for (int i = 0; i + 1 < 4; ++i) {
                 EXPECT_LT(window.controlById(row[i])->geometry().right(), window.controlById(row[i + 1])->x())
-                    << row[i];
+                    << static_cast<int>(row[i]);
             }
-            EXPECT_LT(window.controlById(row[3])->geometry().right(), group.right()) << row[3];
+            EXPECT_LT(window.controlById(row[3])->geometry().right(), group.right()) << static_cast<int>(row[3]);
         }
         // The check boxes: side by side below the lists, inside the box,
         // their texts whole.
-        for (const int id : {kKeepDate, kCopyFit}) {
+        for (const MainControl id : {MainControl::KeepDate, MainControl::CopyFit}) {
             const auto& box = *window.control<QCheckBox>(id);
             EXPECT_FALSE(box.text().isEmpty());
             EXPECT_LE(box.sizeHint().width(), box.width()) << box.text().toStdString();
             EXPECT_LE(box.sizeHint().height(), box.height()) << box.text().toStdString();
-            EXPECT_GT(box.y(), window.controlById(kSampleRateList)->geometry().bottom());
-            EXPECT_GT(box.y(), window.controlById(kSizeList)->geometry().bottom());
+            EXPECT_GT(box.y(), window.controlById(MainControl::SampleRateList)->geometry().bottom());
+            EXPECT_GT(box.y(), window.controlById(MainControl::SizeList)->geometry().bottom());
             EXPECT_LT(box.geometry().bottom(), group.bottom());
             EXPECT_LT(box.geometry().right(), group.right());
             EXPECT_GT(box.x(), group.x());
         }
-        EXPECT_LT(window.controlById(kKeepDate)->geometry().right(), window.controlById(kCopyFit)->x());
-        EXPECT_EQ(window.controlById(kKeepDate)->y(), window.controlById(kCopyFit)->y());
+        EXPECT_LT(window.controlById(MainControl::KeepDate)->geometry().right(),
+                  window.controlById(MainControl::CopyFit)->x());
+        EXPECT_EQ(window.controlById(MainControl::KeepDate)->y(), window.controlById(MainControl::CopyFit)->y());
     }
 }
 

@@ -13,14 +13,12 @@
 #include "JobStarter.h"
 #include "ListColumn.h"
 #include "MainWindowFixture.h"
-#include "MainWindowIds.h"
+#include "MainWindowControls.h"
 #include "MediaFixture.h"
 #include "MessageBoxes.h"
 #include "ProgressDialog.h"
 #include "engine/job/JobResume.h"
 #include "engine/output/WorkFiles.h"
-
-using namespace mainwindowids;
 
 namespace {
 
@@ -123,17 +121,18 @@ TEST_F(JobResumeTest, AResumedJobShowsItsOwnSettingsWhileItRuns)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[JOIN]\nquality=5\nsize=7\nframerate=3\naudiobitrate=3\n"
                   "audiosamplerate=1\n[OUTPUT]\nkeepdate=0\n");
-    const std::vector<int> lists = {kQualityList, kSizeList, kFrameRateList, kAudioQualityList, kSampleRateList};
+    const std::vector<MainControl> lists = {MainControl::QualityList, MainControl::SizeList, MainControl::FrameRateList,
+                                            MainControl::AudioQualityList, MainControl::SampleRateList};
     std::vector<int> whileRunning;
     bool keepDateWhileRunning = false;
     QTimer watch;
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (whileRunning.empty() && window_ && window_->JobDialog().isVisible()) {
-            for (const int id : lists) {
+            for (const MainControl id : lists) {
                 whileRunning.push_back(window_->control<QComboBox>(id)->currentIndex());
             }
-            keepDateWhileRunning = window_->control<QCheckBox>(kKeepDate)->isChecked();
+            keepDateWhileRunning = window_->control<QCheckBox>(MainControl::KeepDate)->isChecked();
         }
     });
     watch.start();
@@ -144,11 +143,11 @@ TEST_F(JobResumeTest, AResumedJobShowsItsOwnSettingsWhileItRuns)
     EXPECT_EQ(whileRunning, (std::vector<int>{0, 1, 0, 1, 1}));
     EXPECT_TRUE(keepDateWhileRunning);
     std::vector<int> after;
-    for (const int id : lists) {
+    for (const MainControl id : lists) {
         after.push_back(window.control<QComboBox>(id)->currentIndex());
     }
     EXPECT_EQ(after, (std::vector<int>{5, 7, 3, 3, 1}));
-    EXPECT_FALSE(window.control<QCheckBox>(kKeepDate)->isChecked());
+    EXPECT_FALSE(window.control<QCheckBox>(MainControl::KeepDate)->isChecked());
     const std::string written = SettingsFileText();
     EXPECT_NE(written.find("quality=5"), std::string::npos) << written;
     EXPECT_NE(written.find("keepdate=0"), std::string::npos) << written;

@@ -26,11 +26,9 @@
 #include "JobDriver.h"
 #include "MainWindowFixture.h"
 #include "MessageBoxes.h"
-#include "MainWindowIds.h"
+#include "MainWindowControls.h"
 #include "MediaFixture.h"
 #include "engine/job/TranscodeRunner.h"
-
-using namespace mainwindowids;
 
 namespace {
 
@@ -111,7 +109,7 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
          [](MainWindow&) { FileSystem().createExclusive = [](const std::string&) { return CreateResult::Failed; }; },
          "The output folder cannot be written to. Please choose another folder with Browse."},
         {"no size", 1, false, out,
-         [](MainWindow& window) { window.control<QComboBox>(kSizeList)->setCurrentIndex(-1); },
+         [](MainWindow& window) { window.control<QComboBox>(MainControl::SizeList)->setCurrentIndex(-1); },
          "The conversion cannot start: no frame size is chosen."},
         {"no extension", 1, false, out,
          [&](MainWindow& window) {
@@ -143,7 +141,7 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
             list.SetCheck(row, !c.noneChecked);
         }
         list.setUpdatesEnabled(true);
-        window.control<QComboBox>(kOutputFolder)->setEditText(QString::fromStdString(c.folder));
+        window.control<QComboBox>(MainControl::OutputFolder)->setEditText(QString::fromStdString(c.folder));
         if (c.prepare) {
             c.prepare(window);
         }
@@ -182,7 +180,7 @@ TEST_F(MainWindowFixture, OutputsThatMayNotFitAskBeforeTheJob)
         list.InsertItem(0, QString::fromStdString(clip));
         SetRowSource(list, 0, QString::fromStdString(clip), 500);
         list.SetCheck(0, true);
-        window.control<QComboBox>(kOutputFolder)->setEditText(QString::fromStdString(folder_.file("out")));
+        window.control<QComboBox>(MainControl::OutputFolder)->setEditText(QString::fromStdString(folder_.file("out")));
         FileSystem().freeSpace = [](const std::string&) { return std::uintmax_t{1000}; };
         const ConvertRun run = RunConvert(window);
         ASSERT_EQ(questions.size(), 1u);
@@ -214,7 +212,7 @@ TEST_F(MainWindowFixture, SameAsSourceJobNamesItsOutputsApart)
 
     MainWindow& window = OpenWindow();
     // Typed, not chosen with Browse: the job's folder is still remembered.
-    window.control<QComboBox>(kOutputFolder)->setEditText(QString::fromStdString(out));
+    window.control<QComboBox>(MainControl::OutputFolder)->setEditText(QString::fromStdString(out));
     Drop(window, SameNameCopies(source, {"again"}));
     ASSERT_EQ(window.FileList().rowCount(), 2);
     // What the job takes from the panel (the worker later writes the
@@ -275,8 +273,8 @@ TEST_F(MainWindowFixture, DroppedFilesConvertThroughTheWindow)
     ASSERT_EQ(window.FileList().rowCount(), 2);
     EXPECT_TRUE(window.FileList().GetItemText(1, 2).startsWith("00:00:02."));
     EXPECT_EQ(Status(window, 1), "Ready");
-    window.control<QComboBox>(kSizeList)->setCurrentText("1280*720");
-    window.control<QComboBox>(kFrameRateList)->setCurrentText("25.0 fps");
+    window.control<QComboBox>(MainControl::SizeList)->setCurrentText("1280*720");
+    window.control<QComboBox>(MainControl::FrameRateList)->setCurrentText("25.0 fps");
 
     std::vector<DialogSnapshot> seen;
     const ConvertRun run = RunConvert(window, [&] {
@@ -353,7 +351,7 @@ TEST_F(MainWindowFixture, StopDuringTheSecondFile)
     Drop(window, SameNameCopies(source, {"b", "c"}));
     ASSERT_EQ(window.FileList().rowCount(), 3);
     // The large frame keeps each file busy for a while.
-    window.control<QComboBox>(kSizeList)->setCurrentText("1280*720");
+    window.control<QComboBox>(MainControl::SizeList)->setCurrentText("1280*720");
 
     bool stopped = false;
     int stoppedAt = -1;
@@ -448,7 +446,7 @@ TEST_F(MainWindowFixture, CloseBoxStopsTheJob)
     MainWindow& window = OpenWindow();
     Drop(window, SameNameCopies(source, {"b"}));
     ASSERT_EQ(window.FileList().rowCount(), 2);
-    window.control<QComboBox>(kSizeList)->setCurrentText("1280*720");
+    window.control<QComboBox>(MainControl::SizeList)->setCurrentText("1280*720");
 
     bool closed = false;
     const ConvertRun run = RunConvert(window, [&] {

@@ -28,11 +28,9 @@
 #include "LanguageTexts.h"
 #include "LinkLabel.h"
 #include "MainWindowFixture.h"
-#include "MainWindowIds.h"
+#include "MainWindowControls.h"
 #include "ProgressDialog.h"
 #include "ShellCalls.h"
-
-using namespace mainwindowids;
 
 namespace {
 
@@ -201,7 +199,7 @@ TEST_F(MainWindowFixture, ShortcutsDoTheirActions)
         {"Ctrl+Enter on the keypad starts", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier,
          [&] { messages_.clear(); }, startAsked},
         {"F1 opens the help page", Qt::Key_F1, Qt::NoModifier, [&] { opened_.clear(); },
-         [&] { return opened_ == QStringList{window.control<LinkLabel>(kHelpLink)->GetURL()}; }},
+         [&] { return opened_ == QStringList{window.control<LinkLabel>(MainControl::HelpLink)->GetURL()}; }},
         {"Esc cancels an adding", Qt::Key_Escape, Qt::NoModifier,
          [&] {
              adding = std::make_unique<HeldAdding>(window);
@@ -209,7 +207,7 @@ TEST_F(MainWindowFixture, ShortcutsDoTheirActions)
          },
          [&] { return !window.Adder().IsAdding() && !window.Adder().StatusLine().isVisible(); }},
     };
-    for (QWidget* focus : {static_cast<QWidget*>(&list), window.controlById(kSizeList)}) {
+    for (QWidget* focus : {static_cast<QWidget*>(&list), window.controlById(MainControl::SizeList)}) {
         for (const Case& c : cases) {
             list.DeleteAllItems();
             c.before();
@@ -223,7 +221,7 @@ TEST_F(MainWindowFixture, ShortcutsDoTheirActions)
     // Ctrl+A in the folder field selects its text, as in any text field.
     AddRows(2);
     list.clearSelection();
-    auto* field = window.control<QComboBox>(kOutputFolder);
+    auto* field = window.control<QComboBox>(MainControl::OutputFolder);
     field->setEditText("/videos/out");
     field->lineEdit()->setFocus();
     QTest::keyClick(field->lineEdit(), Qt::Key_A, Qt::ControlModifier);
@@ -284,7 +282,7 @@ TEST_F(MainWindowFixture, TabFollowsTheReadingOrder)
 
         HeldAdding adding(window);
         ASSERT_TRUE(adding.Shows());
-        window.controlById(kRemoveAll)->setFocus();
+        window.controlById(MainControl::RemoveAll)->setFocus();
         Press(Qt::Key_Tab);
         EXPECT_EQ(FocusName(), "cancelAddingButton") << file;
         Press(Qt::Key_Tab);
@@ -314,21 +312,22 @@ TEST_F(MainWindowFixture, ScreenReadersFindANameForEveryControl)
         EXPECT_EQ(names.unnamed, "") << file;
         EXPECT_FALSE(window.windowTitle().trimmed().isEmpty()) << file;
 
-        const std::pair<int, const std::string*> buttons[] = {
-            {kAddFiles, &texts.buttonAdd},        {kRemoveSelected, &texts.buttonRemove},
-            {kRemoveAll, &texts.buttonRemoveAll}, {kConvert, &texts.buttonStart},
-            {kBrowse, &texts.buttonBrowse},       {kOpenFolder, &texts.buttonFindTarget}};
+        const std::pair<MainControl, const std::string*> buttons[] = {
+            {MainControl::AddFiles, &texts.buttonAdd},        {MainControl::RemoveSelected, &texts.buttonRemove},
+            {MainControl::RemoveAll, &texts.buttonRemoveAll}, {MainControl::Convert, &texts.buttonStart},
+            {MainControl::Browse, &texts.buttonBrowse},       {MainControl::OpenFolder, &texts.buttonFindTarget}};
         for (const auto& [id, caption] : buttons) {
             QWidget& button = *window.controlById(id);
-            EXPECT_EQ(QAccessible::queryAccessibleInterface(&button)->role(), QAccessible::Button) << id;
-            EXPECT_EQ(SpokenName(button), QString::fromStdString(*caption)) << file << " " << id;
-            EXPECT_FALSE(SpokenDescription(button).isEmpty()) << file << " " << id;
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(&button)->role(), QAccessible::Button)
+                << static_cast<int>(id);
+            EXPECT_EQ(SpokenName(button), QString::fromStdString(*caption)) << file << " " << static_cast<int>(id);
+            EXPECT_FALSE(SpokenDescription(button).isEmpty()) << file << " " << static_cast<int>(id);
         }
         // The copying check box tells what it does, as its tooltip.
-        QWidget& copyFit = *window.controlById(kCopyFit);
+        QWidget& copyFit = *window.controlById(MainControl::CopyFit);
         EXPECT_EQ(SpokenName(copyFit), QString::fromStdString(texts.copyFitBox)) << file;
         EXPECT_EQ(SpokenDescription(copyFit), QString::fromStdString(texts.tipCopyFit)) << file;
-        auto& link = *window.control<LinkLabel>(kHelpLink);
+        auto& link = *window.control<LinkLabel>(MainControl::HelpLink);
         EXPECT_EQ(SpokenName(link), QString::fromStdString(texts.helpLinkText)) << file;
         EXPECT_TRUE(SpokenDescription(link).contains(QString::fromStdString(texts.keyHelp))) << file;
         CheckListView& list = window.FileList();

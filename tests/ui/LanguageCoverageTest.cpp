@@ -22,7 +22,7 @@
 #include "LanguageKeys.h"
 #include "LanguageTexts.h"
 #include "MainWindowFixture.h"
-#include "MainWindowIds.h"
+#include "MainWindowControls.h"
 #include "ProgressDialog.h"
 
 namespace {
@@ -103,7 +103,7 @@ TEST_F(MainWindowFixture, EveryVisibleTextComesFromTheLanguageFile)
     MainWindow& window = OpenWindow();
     EXPECT_EQ(UnmarkedTexts(window), "");
     // "Same as source" heads the size list; the other entries are values.
-    EXPECT_TRUE(window.control<QComboBox>(mainwindowids::kSizeList)->itemText(0).contains(kMark));
+    EXPECT_TRUE(window.control<QComboBox>(MainControl::SizeList)->itemText(0).contains(kMark));
 
     // The adding line while a probe is held back.
     std::atomic<bool> release = false;

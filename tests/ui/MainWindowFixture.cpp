@@ -89,7 +89,7 @@ QStringList MainWindowFixture::RowPaths() const
     return paths;
 }
 
-void MainWindowFixture::ClickButton(int id)
+void MainWindowFixture::ClickButton(MainControl id)
 {
     auto* button = window_->control<QAbstractButton>(id);
     ASSERT_NE(button, nullptr);

@@ -38,7 +38,7 @@ protected:
     void AddRows(int count);
     // The rows' source paths (RowSourcePath).
     QStringList RowPaths() const;
-    void ClickButton(int id);
+    void ClickButton(MainControl id);
 
     QApplication& application_;
     TempDir folder_;

@@ -9,10 +9,8 @@
 #include "CheckListView.h"
 #include "LinkLabel.h"
 #include "MainWindowFixture.h"
-#include "MainWindowIds.h"
+#include "MainWindowControls.h"
 #include "WindowSize.h"
-
-using namespace mainwindowids;
 
 TEST_F(MainWindowFixture, StartsWithTheLanguageTextsAndTheTemplate)
 {
@@ -35,20 +33,21 @@ TEST_F(MainWindowFixture, StartsWithTheLanguageTextsAndTheTemplate)
     EXPECT_EQ(list.palette().color(QPalette::Base), QColor(241, 250, 233));
     EXPECT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 1);
 
-    auto* link = window.control<LinkLabel>(kHelpLink);
+    auto* link = window.control<LinkLabel>(MainControl::HelpLink);
     EXPECT_EQ(link->text(), "How to use Reelsmith");
     EXPECT_TRUE(link->GetURL().endsWith("help.html"));
 
     // A button with a shortcut names its key.
-    const std::pair<int, QString> tips[] = {{kAddFiles, "Add video files (Ctrl+O)"},
-                                            {kRemoveSelected, "Remove the selected files (Delete)"},
-                                            {kRemoveAll, "Remove All Files"},
-                                            {kConvert, "Convert the checked files (Ctrl+Enter)"},
-                                            {kFileList, "Drag and Drop Files Here"},
-                                            {kBrowse, "Choose the folder the converted files go to"},
-                                            {kOpenFolder, "Open the output folder in the file manager"}};
+    const std::pair<MainControl, QString> tips[] = {
+        {MainControl::AddFiles, "Add video files (Ctrl+O)"},
+        {MainControl::RemoveSelected, "Remove the selected files (Delete)"},
+        {MainControl::RemoveAll, "Remove All Files"},
+        {MainControl::Convert, "Convert the checked files (Ctrl+Enter)"},
+        {MainControl::FileList, "Drag and Drop Files Here"},
+        {MainControl::Browse, "Choose the folder the converted files go to"},
+        {MainControl::OpenFolder, "Open the output folder in the file manager"}};
     for (const auto& [id, tip] : tips) {
-        EXPECT_EQ(window.controlById(id)->toolTip(), tip) << id;
+        EXPECT_EQ(window.controlById(id)->toolTip(), tip) << static_cast<int>(id);
     }
     EXPECT_TRUE(window.OpenFolderWhenDone());
 }
@@ -77,9 +76,9 @@ TEST_F(MainWindowFixture, CloseWritesTheListPositionsAndEnds)
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[DIR]\nopen=yes\n");
     MainWindow& window = OpenWindow();
     EXPECT_FALSE(window.OpenFolderWhenDone());
-    window.control<QComboBox>(kSizeList)->setCurrentText("1280*720");
-    window.control<QComboBox>(kFrameRateList)->setCurrentText("25.0 fps");
-    window.control<QComboBox>(kSampleRateList)->setCurrentIndex(-1);
+    window.control<QComboBox>(MainControl::SizeList)->setCurrentText("1280*720");
+    window.control<QComboBox>(MainControl::FrameRateList)->setCurrentText("25.0 fps");
+    window.control<QComboBox>(MainControl::SampleRateList)->setCurrentIndex(-1);
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), 0);
@@ -121,7 +120,7 @@ TEST_F(MainWindowFixture, RemoveSelectedTakesEverySelectedRow)
             list.selectionModel()->select(list.model()->index(row, 0),
                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
-        ClickButton(kRemoveSelected);
+        ClickButton(MainControl::RemoveSelected);
         EXPECT_EQ(RowPaths(), c.remaining) << c.name;
         const QModelIndexList selected = list.selectionModel()->selectedRows();
         if (c.selectedAfter < 0) {
@@ -139,7 +138,7 @@ TEST_F(MainWindowFixture, RemoveAllEmptiesTheListAndUnchecksTheHeaderBox)
     MainWindow& window = OpenWindow();
     AddRows(3);
     ASSERT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 2);
-    ClickButton(kRemoveAll);
+    ClickButton(MainControl::RemoveAll);
     EXPECT_EQ(window.FileList().rowCount(), 0);
     EXPECT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 1);
     AddRows(1);
@@ -151,7 +150,7 @@ TEST_F(MainWindowFixture, DeleteInTheFolderFieldRemovesTheRowNotText)
     MainWindow& window = OpenWindow();
     AddRows(2);
     window.FileList().selectRow(0);
-    auto* field = window.control<QComboBox>(kOutputFolder);
+    auto* field = window.control<QComboBox>(MainControl::OutputFolder);
     field->setEditText("/videos/out");
     field->lineEdit()->setFocus();
     field->lineEdit()->setCursorPosition(0);
@@ -163,15 +162,16 @@ TEST_F(MainWindowFixture, DeleteInTheFolderFieldRemovesTheRowNotText)
 TEST_F(MainWindowFixture, FreeAreaLabelsAndGroupBoxDragTheWindowControlsDoNot)
 {
     MainWindow& window = OpenWindow();
-    const QRect group = window.controlById(kPanelGroup)->geometry();
+    const QRect group = window.controlById(MainControl::PanelGroup)->geometry();
     const QPoint dragging[] = {QPoint(window.width() - 5, window.height() - 5),
-                               window.controlById(kOutputLabel)->geometry().center(),
+                               window.controlById(MainControl::OutputLabel)->geometry().center(),
                                QPoint(group.left() + 3, group.bottom() - 3)};
     for (const QPoint& point : dragging) {
         EXPECT_TRUE(window.IsWindowDragPoint(point)) << point.x() << "," << point.y();
     }
-    for (int id : {kFileList, kConvert, kSizeList, kOutputFolder, kHelpLink}) {
-        EXPECT_FALSE(window.IsWindowDragPoint(window.controlById(id)->geometry().center())) << id;
+    for (MainControl id : {MainControl::FileList, MainControl::Convert, MainControl::SizeList,
+                           MainControl::OutputFolder, MainControl::HelpLink}) {
+        EXPECT_FALSE(window.IsWindowDragPoint(window.controlById(id)->geometry().center())) << static_cast<int>(id);
     }
 }
 

@@ -16,9 +16,7 @@
 #include "OutputPanel.h"
 #include "ShellCalls.h"
 #include "MainWindowFixture.h"
-#include "MainWindowIds.h"
-
-using namespace mainwindowids;
+#include "MainWindowControls.h"
 
 namespace {
 
@@ -38,27 +36,27 @@ TEST_F(MainWindowFixture, ListsHoldTheirEntriesAndFirstStartSelectsTheFirst)
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
     struct Expected {
-        int id;
+        MainControl id;
         int count;
         QString first;
         QString last;
     };
     const Expected lists[] = {
-        {kFormatList, 1, "MP4 - (H264 AAC) AVC(*.mp4)", "MP4 - (H264 AAC) AVC(*.mp4)"},
-        {kQualityList, 20, "Same as source", "100000 kbps"},
-        {kSizeList, 14, "Same as source", "1080*1920"},
-        {kFrameRateList, 12, "Same as source", "60.0 fps"},
-        {kAudioQualityList, 8, "Same as source", "320 kbps"},
-        {kSampleRateList, 5, "Same as source", "32000 Hz"},
+        {MainControl::FormatList, 1, "MP4 - (H264 AAC) AVC(*.mp4)", "MP4 - (H264 AAC) AVC(*.mp4)"},
+        {MainControl::QualityList, 20, "Same as source", "100000 kbps"},
+        {MainControl::SizeList, 14, "Same as source", "1080*1920"},
+        {MainControl::FrameRateList, 12, "Same as source", "60.0 fps"},
+        {MainControl::AudioQualityList, 8, "Same as source", "320 kbps"},
+        {MainControl::SampleRateList, 5, "Same as source", "32000 Hz"},
     };
     for (const Expected& e : lists) {
         const QStringList entries = Entries(*window.control<QComboBox>(e.id));
-        ASSERT_EQ(entries.size(), e.count) << e.id;
-        EXPECT_EQ(entries.front(), e.first) << e.id;
-        EXPECT_EQ(entries.back(), e.last) << e.id;
-        EXPECT_EQ(window.control<QComboBox>(e.id)->currentIndex(), 0) << e.id;
+        ASSERT_EQ(entries.size(), e.count) << static_cast<int>(e.id);
+        EXPECT_EQ(entries.front(), e.first) << static_cast<int>(e.id);
+        EXPECT_EQ(entries.back(), e.last) << static_cast<int>(e.id);
+        EXPECT_EQ(window.control<QComboBox>(e.id)->currentIndex(), 0) << static_cast<int>(e.id);
     }
-    EXPECT_EQ(Entries(*window.control<QComboBox>(kSampleRateList)),
+    EXPECT_EQ(Entries(*window.control<QComboBox>(MainControl::SampleRateList)),
               (QStringList{"Same as source", "44100 Hz", "48000 Hz", "22050 Hz", "32000 Hz"}));
     // A first start keeps the source's sound, as its picture.
     const PanelTexts texts = window.Panel().ChoiceTexts();
@@ -132,7 +130,7 @@ TEST_F(MainWindowFixture, FirstStartOffersTheVideosFolderAndTheFirstJobMakesIt)
     EXPECT_NE(SettingsFileText().find("name=" + home + "/Filme"), std::string::npos) << SettingsFileText();
 
     window.FileList().SetCheck(0, true);
-    window.control<QComboBox>(kOutputFolder)->setEditText(QString());
+    window.control<QComboBox>(MainControl::OutputFolder)->setEditText(QString());
     RunConvert(window, {}, 10000);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].text, "Please choose an output folder first (Browse).");
@@ -144,21 +142,21 @@ TEST_F(MainWindowFixture, RestoresPositionsAndFolderFromSettings)
                   "samplerate=-1\naudioquality=6\n");
     MainWindow& window = OpenWindow();
     struct Position {
-        int id;
+        MainControl id;
         int index;
         QString text;
     };
     const Position positions[] = {
-        {kFormatList, -1, ""},
-        {kSizeList, 13, "1080*1920"},
-        {kFrameRateList, 11, "60.0 fps"},
-        {kQualityList, 19, "100000 kbps"},
-        {kSampleRateList, -1, ""},
-        {kAudioQualityList, 7, "320 kbps"},
+        {MainControl::FormatList, -1, ""},
+        {MainControl::SizeList, 13, "1080*1920"},
+        {MainControl::FrameRateList, 11, "60.0 fps"},
+        {MainControl::QualityList, 19, "100000 kbps"},
+        {MainControl::SampleRateList, -1, ""},
+        {MainControl::AudioQualityList, 7, "320 kbps"},
     };
     for (const Position& p : positions) {
-        EXPECT_EQ(window.control<QComboBox>(p.id)->currentIndex(), p.index) << p.id;
-        EXPECT_EQ(window.control<QComboBox>(p.id)->currentText(), p.text) << p.id;
+        EXPECT_EQ(window.control<QComboBox>(p.id)->currentIndex(), p.index) << static_cast<int>(p.id);
+        EXPECT_EQ(window.control<QComboBox>(p.id)->currentText(), p.text) << static_cast<int>(p.id);
     }
     EXPECT_EQ(window.Panel().OutputFolderText(), "/data/out");
 }
@@ -181,7 +179,7 @@ TEST_F(MainWindowFixture, KeepDateBoxFollowsItsSettingAndReachesTheJob)
     for (const Case& c : cases) {
         WriteSettings(std::string("[LANGUAGE]\nfile=english.ini\n") + c.settings);
         MainWindow& window = OpenWindow();
-        auto& box = *window.control<QCheckBox>(kKeepDate);
+        auto& box = *window.control<QCheckBox>(MainControl::KeepDate);
         EXPECT_EQ(box.isChecked(), c.checked) << c.settings;
         EXPECT_EQ(box.text(), "Keep the original file date");
         EXPECT_EQ(window.Panel().ChoiceTexts().keepSourceDate, c.checked) << c.settings;
@@ -215,8 +213,8 @@ TEST_F(MainWindowFixture, AudioListsKeepTheRatesOfAnOlderSettingsFile)
         SCOPED_TRACE(c.join);
         WriteSettings(std::string("[LANGUAGE]\nfile=english.ini\n[JOIN]\n") + c.join);
         MainWindow& window = OpenWindow();
-        auto& audio = *window.control<QComboBox>(kAudioQualityList);
-        auto& rate = *window.control<QComboBox>(kSampleRateList);
+        auto& audio = *window.control<QComboBox>(MainControl::AudioQualityList);
+        auto& rate = *window.control<QComboBox>(MainControl::SampleRateList);
         EXPECT_EQ(audio.currentText(), c.audioQuality);
         EXPECT_EQ(rate.currentText(), c.sampleRate);
         const int audioIndex = audio.currentIndex();
@@ -227,8 +225,8 @@ TEST_F(MainWindowFixture, AudioListsKeepTheRatesOfAnOlderSettingsFile)
         EXPECT_NE(written.find("audiosamplerate=" + std::to_string(rateIndex)), std::string::npos) << written;
         // Read again, the file names the same rates.
         MainWindow& again = OpenWindow();
-        EXPECT_EQ(again.control<QComboBox>(kAudioQualityList)->currentText(), c.audioQuality);
-        EXPECT_EQ(again.control<QComboBox>(kSampleRateList)->currentText(), c.sampleRate);
+        EXPECT_EQ(again.control<QComboBox>(MainControl::AudioQualityList)->currentText(), c.audioQuality);
+        EXPECT_EQ(again.control<QComboBox>(MainControl::SampleRateList)->currentText(), c.sampleRate);
     }
 }
 
@@ -250,7 +248,7 @@ TEST_F(MainWindowFixture, CopyFitBoxFollowsItsSettingAndReachesTheJob)
     for (const Case& c : cases) {
         WriteSettings(std::string("[LANGUAGE]\nfile=english.ini\n") + c.settings);
         MainWindow& window = OpenWindow();
-        auto& box = *window.control<QCheckBox>(kCopyFit);
+        auto& box = *window.control<QCheckBox>(MainControl::CopyFit);
         EXPECT_EQ(box.isChecked(), c.checked) << c.settings;
         EXPECT_EQ(box.text(), "Copy streams that already fit");
         EXPECT_TRUE(box.toolTip().startsWith("Video and sound already in the output's form")) << c.settings;
@@ -270,29 +268,29 @@ TEST_F(MainWindowFixture, ChoicesAreSavedWhenTheyChangeSoAKillLosesNone)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
-    window.control<QComboBox>(kQualityList)->setCurrentIndex(3);
-    window.control<QComboBox>(kSizeList)->setCurrentIndex(7);
-    window.control<QComboBox>(kSampleRateList)->setCurrentIndex(1);
-    window.control<QCheckBox>(kKeepDate)->setChecked(false);
-    window.control<QCheckBox>(kCopyFit)->setChecked(false);
+    window.control<QComboBox>(MainControl::QualityList)->setCurrentIndex(3);
+    window.control<QComboBox>(MainControl::SizeList)->setCurrentIndex(7);
+    window.control<QComboBox>(MainControl::SampleRateList)->setCurrentIndex(1);
+    window.control<QCheckBox>(MainControl::KeepDate)->setChecked(false);
+    window.control<QCheckBox>(MainControl::CopyFit)->setChecked(false);
     const std::string written = SettingsFileText();
     for (const char* line : {"quality=3", "size=7", "audiosamplerate=1", "keepdate=0", "copyfit=0"}) {
         EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
     }
     // No close: the window goes as a killed program's would.
     MainWindow& again = OpenWindow();
-    EXPECT_EQ(again.control<QComboBox>(kQualityList)->currentIndex(), 3);
-    EXPECT_EQ(again.control<QComboBox>(kSizeList)->currentIndex(), 7);
-    EXPECT_EQ(again.control<QComboBox>(kSampleRateList)->currentIndex(), 1);
-    EXPECT_FALSE(again.control<QCheckBox>(kKeepDate)->isChecked());
-    EXPECT_FALSE(again.control<QCheckBox>(kCopyFit)->isChecked());
+    EXPECT_EQ(again.control<QComboBox>(MainControl::QualityList)->currentIndex(), 3);
+    EXPECT_EQ(again.control<QComboBox>(MainControl::SizeList)->currentIndex(), 7);
+    EXPECT_EQ(again.control<QComboBox>(MainControl::SampleRateList)->currentIndex(), 1);
+    EXPECT_FALSE(again.control<QCheckBox>(MainControl::KeepDate)->isChecked());
+    EXPECT_FALSE(again.control<QCheckBox>(MainControl::CopyFit)->isChecked());
 }
 
 TEST_F(MainWindowFixture, SizeOutOfRangeLeavesNoSelectionAndIsSavedAsMinusOne)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[JOIN]\nsize=14\n");
     MainWindow& window = OpenWindow();
-    EXPECT_EQ(window.control<QComboBox>(kSizeList)->currentIndex(), -1);
+    EXPECT_EQ(window.control<QComboBox>(MainControl::SizeList)->currentIndex(), -1);
     EXPECT_FALSE(window.Panel().FrameSizeChoice());
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].text, "The conversion cannot start: no frame size is chosen.");
@@ -306,7 +304,7 @@ TEST_F(MainWindowFixture, FrameSizeChoiceOfSameAsSourceAndOfASize)
     const auto same = window.Panel().FrameSizeChoice();
     ASSERT_TRUE(same);
     EXPECT_EQ(same->width, 0);
-    window.control<QComboBox>(kSizeList)->setCurrentIndex(6);
+    window.control<QComboBox>(MainControl::SizeList)->setCurrentIndex(6);
     const auto size = window.Panel().FrameSizeChoice();
     ASSERT_TRUE(size);
     EXPECT_EQ(size->width, 1280);
@@ -324,12 +322,12 @@ TEST_F(MainWindowFixture, BrowseAcceptsAWritableFolderAndLeavesAForeignProbeFile
     std::ofstream(foreign) << "user data";
     pickedFolder_ = QString::fromStdString(target);
 
-    ClickButton(kBrowse);
-    ClickButton(kBrowse);
+    ClickButton(MainControl::Browse);
+    ClickButton(MainControl::Browse);
     EXPECT_EQ(pickerTitles_, (QStringList{"Choose the output folder", "Choose the output folder"}));
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(window.Panel().OutputFolderText(), pickedFolder_);
-    auto* field = window.control<QComboBox>(kOutputFolder);
+    auto* field = window.control<QComboBox>(MainControl::OutputFolder);
     EXPECT_EQ(field->count(), 2);
     EXPECT_NE(SettingsFileText().find("name=" + target), std::string::npos);
     std::ifstream kept(foreign);
@@ -366,7 +364,7 @@ TEST_F(MainWindowFixture, BrowseRefusesMissingAndUnwritableFolders)
             FileSystem().createExclusive = [](const std::string&) { return CreateResult::Failed; };
         }
         pickedFolder_ = c.folder;
-        ClickButton(kBrowse);
+        ClickButton(MainControl::Browse);
         QStringList texts;
         for (const RecordedMessage& m : messages_) {
             texts.push_back(m.text);
@@ -383,9 +381,9 @@ TEST_F(MainWindowFixture, CancelledPickerAndOpenFolder)
     WriteSettings("[PATH]\nname=/data/out\n");
     OpenWindow();
     pickedFolder_.clear();
-    ClickButton(kBrowse);
+    ClickButton(MainControl::Browse);
     EXPECT_TRUE(messages_.empty());
-    ClickButton(kOpenFolder);
+    ClickButton(MainControl::OpenFolder);
     EXPECT_EQ(opened_, QStringList{"/data/out"});
 }
 

@@ -11,13 +11,11 @@
 #include "FlashLabel.h"
 #include "JobStarter.h"
 #include "MainWindowFixture.h"
-#include "ProgressDialogIds.h"
+#include "ProgressDialogControls.h"
 
 extern "C" {
 #include <libavutil/error.h>
 }
-
-using namespace progressdialogids;
 
 namespace {
 
@@ -67,8 +65,8 @@ TEST_F(MainWindowFixture, ProgressDialogStopKeepsTheStoredBox)
     QObject::connect(&window.JobDialog(), &ProgressDialog::stopRequested, [&] { stopAsked = true; });
     RunDialog(window, [&](ProgressDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Converting videos – Reelsmith");
-        EXPECT_EQ(dialog.control<QLabel>(kFileLabel)->text(), "Current file:");
-        EXPECT_EQ(dialog.control<QLabel>(kJobLabel)->text(), "All files:");
+        EXPECT_EQ(dialog.control<QLabel>(ProgressControl::FileLabel)->text(), "Current file:");
+        EXPECT_EQ(dialog.control<QLabel>(ProgressControl::JobLabel)->text(), "All files:");
         EXPECT_EQ(dialog.StopButton().text(), "&Stop");
         EXPECT_EQ(dialog.StopButton().toolTip(), "Stop");
         EXPECT_FALSE(dialog.FileLine().IsFlashing());

@@ -36,7 +36,7 @@
 #include "JobStarter.h"
 #include "LanguageTexts.h"
 #include "MainWindowFixture.h"
-#include "MainWindowIds.h"
+#include "MainWindowControls.h"
 #include "MediaFixture.h"
 #include "MessageBoxes.h"
 #include "ProgressDialog.h"
@@ -612,7 +612,7 @@ TEST_F(StayAwake, TheMainWindowTakesNoInputDuringAJob)
             return;
         }
         tried = true;
-        QTest::mouseClick(window.controlById(mainwindowids::kRemoveAll), Qt::LeftButton);
+        QTest::mouseClick(window.controlById(MainControl::RemoveAll), Qt::LeftButton);
         window.FileList().selectAll();
         QTest::keyClick(&window.FileList(), Qt::Key_Delete);
         rowsAfter = window.FileList().rowCount();
@@ -623,7 +623,7 @@ TEST_F(StayAwake, TheMainWindowTakesNoInputDuringAJob)
     EXPECT_EQ(rowsAfter, 2);
     WaitForTheJobsEnd(window);
     // Afterwards the window is the user's again.
-    QTest::mouseClick(window.controlById(mainwindowids::kRemoveAll), Qt::LeftButton);
+    QTest::mouseClick(window.controlById(MainControl::RemoveAll), Qt::LeftButton);
     EXPECT_EQ(window.FileList().rowCount(), 0);
 }
 

@@ -34,7 +34,7 @@
 #include "Application.h"
 #include "EverydayShots.h"
 #include "MainWindow.h"
-#include "MainWindowIds.h"
+#include "MainWindowControls.h"
 #include "MessageBoxes.h"
 #include "ProgramFolder.h"
 #include "ShellCalls.h"
@@ -176,7 +176,7 @@ bool SaveConversion(const QDir& out, const QString& work, const QString& suffix)
 
     MainWindow window;
     ShowAtFirstStartSize(window);
-    window.control<QComboBox>(mainwindowids::kOutputFolder)->setEditText(QDir(work).filePath("converted"));
+    window.control<QComboBox>(MainControl::OutputFolder)->setEditText(QDir(work).filePath("converted"));
     window.OnDropFiles({beach, city});
     window.Adder().WaitUntilDone();
     bool dialogSaved = false;
@@ -236,15 +236,16 @@ int main(int argc, char* argv[])
     ShowAtFirstStartSize(window);
     QTest::qWait(50);
     bool ok = Save(window, out.filePath(QStringLiteral("main-window%1.png").arg(suffix)));
-    using namespace mainwindowids;
-    for (int id : {kAddFiles, kRemoveSelected, kRemoveAll, kConvert, kBrowse, kOpenFolder}) {
-        if (english) {
+    // Each picture button, in the table's order.
+    for (const MainControlRow& row : kMainWindowControls) {
+        const int id = static_cast<int>(row.id);
+        if (row.look && english) {
             ok = SaveButtonStates(*window.control<ImageButton>(id), id, out) && ok;
             ok = SaveFocusedButton(window, *window.control<ImageButton>(id), id, out) && ok;
         }
     }
     // The window as a keyboard user sees it after a Tab: the focus on Add.
-    ok = TabTo(window, *window.controlById(kAddFiles)) &&
+    ok = TabTo(window, *window.controlById(MainControl::AddFiles)) &&
          Save(window, out.filePath(QStringLiteral("keyboard-focus%1.png").arg(suffix))) && ok;
     window.FileList().setFocus();
     ok = SaveConversion(out, folder.path(), suffix) && ok;

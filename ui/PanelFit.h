@@ -3,10 +3,6 @@
 
 class TemplateDialog;
 
-// Creates every control of the main window in the dialog, each at its layout
-// rectangle and with its starting text, of the class the window attaches.
-void BuildMainWindowTemplate(TemplateDialog& dialog);
-
 // Once the panel's labels and lists hold their texts: the widths of each row
 // of the panel, label and list, left and right, shared out so that every
 // label and every list entry shows whole, within the group box (SharedWidths.h);
