@@ -8,18 +8,18 @@
 
 namespace {
 
-std::string Join(const WordLookup& words, const std::string& reason, ErrorCause cause, std::string_view reasonKey)
+std::string Join(const WordLookup& words, const std::string& reason, ErrorCause cause, Phrase reasonPhrase)
 {
     const auto row = std::find_if(kCauseWords.begin(), kCauseWords.end(),
                                   [cause](const CauseWords& entry) { return entry.cause == cause; });
     // The same words twice ("no space left" for a full disk) say nothing more.
-    if (row == kCauseWords.end() || row->key == reasonKey) {
+    if (row == kCauseWords.end() || row->phrase == reasonPhrase) {
         return reason;
     }
-    std::string joined = words(languagekeys::kYyfj, kReasonJoinEnglish);
+    std::string joined = Say(words, Phrase::ReasonAndCause);
     const std::size_t second = joined.find("%2");
     if (second != std::string::npos) {
-        joined.replace(second, 2, words(row->key, row->english));
+        joined.replace(second, 2, Say(words, row->phrase));
     }
     return FillPlaceholder(std::move(joined), reason);
 }
@@ -31,25 +31,17 @@ std::string EnglishWords(std::string_view /*key*/, std::string_view english)
     return std::string(english);
 }
 
+std::string Say(const WordLookup& words, Phrase phrase)
+{
+    const PhraseWords& said = WordsOf(phrase);
+    return words(said.key, said.english);
+}
+
 std::vector<std::string_view> ReasonKeys()
 {
-    std::vector<std::string_view> keys = {
-        languagekeys::kYyfj,  languagekeys::kSjtg1, languagekeys::kSjtg, languagekeys::kHmxf1, languagekeys::kHmxf,
-        languagekeys::kBjsh1, languagekeys::kBjsh,  languagekeys::kYtjs, languagekeys::kYtjs1, languagekeys::kRqwbl,
-        languagekeys::kFzsp,  languagekeys::kFzyp,  languagekeys::kFzqb};
-    const auto add = [&keys](std::string_view key) {
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            keys.push_back(key);
-        }
-    };
-    for (const FailureWords& row : kFailureWords) {
-        add(row.key);
-    }
-    for (const RefusalWords& row : kRefusalWords) {
-        add(row.key);
-    }
-    for (const CauseWords& row : kCauseWords) {
-        add(row.key);
+    std::vector<std::string_view> keys;
+    for (const PhraseWords& row : kPhrases) {
+        keys.push_back(row.key);
     }
     return keys;
 }
@@ -62,7 +54,7 @@ FailureDescription DescribeFailure(const FileFailure& failure, const WordLookup&
     if (row == kFailureWords.end()) {
         return description;
     }
-    std::string reason = words(row->key, row->english);
+    std::string reason = Say(words, row->phrase);
     switch (failure.kind) {
     case FailureKind::OutputMissingStream:
         // Its detail names the stream; there is no FFmpeg line to show.
@@ -76,7 +68,7 @@ FailureDescription DescribeFailure(const FileFailure& failure, const WordLookup&
     default:
         break;
     }
-    description.reason = Join(words, reason, CauseOfError(failure.error, failure.detail, row->side), row->key);
+    description.reason = Join(words, reason, CauseOfError(failure.error, failure.detail, row->side), row->phrase);
     description.detail = CleanFfmpegLine(failure.detail);
     return description;
 }
@@ -90,39 +82,37 @@ std::string DescribeRefusal(const ProbeResult& result, const WordLookup& words)
     }
     // The probe runs on many threads at once: FFmpeg's one last line may be
     // another file's, so only the error code speaks here.
-    return Join(words, words(row->key, row->english), CauseOfError(result.error, {}, row->side), row->key);
+    return Join(words, Say(words, row->phrase), CauseOfError(result.error, {}, row->side), row->phrase);
 }
 
 std::vector<std::string> DescribeWarnings(const FileWarnings& warnings, const WordLookup& words)
 {
     std::vector<std::string> parts;
-    const auto count = [&parts, &words](std::int64_t number, std::string_view oneKey, std::string_view one,
-                                        std::string_view manyKey, std::string_view many) {
+    const auto count = [&parts, &words](std::int64_t number, Phrase one, Phrase many) {
         if (number == 1) {
-            parts.push_back(words(oneKey, one));
+            parts.push_back(Say(words, one));
         } else if (number > 1) {
-            parts.push_back(FillPlaceholder(words(manyKey, many), std::to_string(number)));
+            parts.push_back(FillPlaceholder(Say(words, many), std::to_string(number)));
         }
     };
-    count(warnings.concealedPictures, languagekeys::kHmxf1, kConcealedOneEnglish, languagekeys::kHmxf,
-          kConcealedManyEnglish);
-    count(warnings.damagedPackets, languagekeys::kSjtg1, kDamagedOneEnglish, languagekeys::kSjtg, kDamagedManyEnglish);
-    count(warnings.corruptPackets, languagekeys::kBjsh1, kMarkedOneEnglish, languagekeys::kBjsh, kMarkedManyEnglish);
+    count(warnings.concealedPictures, Phrase::ConcealedOne, Phrase::ConcealedMany);
+    count(warnings.damagedPackets, Phrase::DamagedOne, Phrase::DamagedMany);
+    count(warnings.corruptPackets, Phrase::MarkedOne, Phrase::MarkedMany);
     if (warnings.cut) {
         const std::string read = FormatClockText(warnings.cut->readSeconds);
         if (warnings.cut->statedSeconds > 0.0) {
-            std::string text = words(languagekeys::kYtjs, kEndsEarlyEnglish);
+            std::string text = Say(words, Phrase::EndsEarly);
             const std::size_t second = text.find("%2");
             if (second != std::string::npos) {
                 text.replace(second, 2, FormatClockText(warnings.cut->statedSeconds));
             }
             parts.push_back(FillPlaceholder(std::move(text), read));
         } else {
-            parts.push_back(FillPlaceholder(words(languagekeys::kYtjs1, kEndsEarlyUnstatedEnglish), read));
+            parts.push_back(FillPlaceholder(Say(words, Phrase::EndsEarlyUnstated), read));
         }
     }
     if (warnings.dateNotKept) {
-        parts.push_back(words(languagekeys::kRqwbl, kDateNotKeptEnglish));
+        parts.push_back(Say(words, Phrase::DateNotKept));
     }
     return parts;
 }
@@ -130,13 +120,13 @@ std::vector<std::string> DescribeWarnings(const FileWarnings& warnings, const Wo
 std::string DescribeCopied(const CopiedStreams& copied, const WordLookup& words)
 {
     if (copied.video && copied.audio) {
-        return words(languagekeys::kFzqb, kBothCopiedEnglish);
+        return Say(words, Phrase::BothCopied);
     }
     if (copied.video) {
-        return words(languagekeys::kFzsp, kVideoCopiedEnglish);
+        return Say(words, Phrase::VideoCopied);
     }
     if (copied.audio) {
-        return words(languagekeys::kFzyp, kAudioCopiedEnglish);
+        return Say(words, Phrase::AudioCopied);
     }
     return {};
 }

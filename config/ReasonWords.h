@@ -2,10 +2,10 @@
 #pragma once
 
 // The words a failed or refused file is told with, in one place for the
-// windows and the command line. Each table row names a reason, the key of
-// its text in the language files ([TISHI]) and its English words: the
-// windows show the language file's text, the command line prints the English
-// words. A new reason is one new row.
+// windows and the command line: one table of phrases, each with the key of
+// its text in the language files ([TISHI]) and its English words, and the
+// tables of failures, refusals and causes that point into it. A new reason
+// is one new phrase and one new row.
 
 #include <array>
 #include <functional>
@@ -17,82 +17,170 @@
 #include "engine/core/CopiedStreams.h"
 #include "engine/core/FileFailure.h"
 #include "engine/core/FileWarnings.h"
-#include "LanguageKeys.h"
 #include "engine/probe/MediaProbe.h"
+
+// Every phrase a failed, refused, warned or copied file is told with, named
+// by its meaning. The language files know each by its key ([TISHI]), which
+// stays as stored files have it.
+enum class Phrase {
+    // why a job file failed
+    CannotOpen,
+    NotAFile,
+    CopyProtected,
+    NoVideo,
+    CodecSetup,
+    OutputCreate,
+    DiskFull,
+    WriteFailed,
+    DecodeFailed,
+    EncodeFailed,
+    NoPicture,
+    DamagedData,
+    OutputUnreadable,
+    OutputMissingStream,  // %1 the stream ("video", "audio")
+    OutputShort,          // %1 the seconds missing
+    // why a file cannot be added (with CannotOpen, NotAFile, NoVideo, CopyProtected)
+    StreamsUnreadable,
+    NoDecoder,
+    OutOfMemory,
+    // what an FFmpeg error adds (with DamagedData, DiskFull, OutOfMemory)
+    Incomplete,
+    NoPermission,
+    Missing,
+    ReadOnlyDisk,
+    TooLarge,
+    DiskError,
+    Unsupported,
+    // a reason (%1) and its cause (%2) together
+    ReasonAndCause,
+    // what a converted file lost on the way: the damaged packets skipped,
+    // pictures the decoder mended over damage, packets the source's container
+    // marked damaged (decoded all the same), a source that ends early (%1 how
+    // far it got, %2 its stated length; the second form when it states none),
+    // and a file date that could not be kept
+    DamagedOne,
+    DamagedMany,
+    ConcealedOne,
+    ConcealedMany,
+    MarkedOne,
+    MarkedMany,
+    EndsEarly,
+    EndsEarlyUnstated,
+    DateNotKept,
+    // which streams a file copied as the source had them
+    VideoCopied,
+    AudioCopied,
+    BothCopied,
+};
+
+// A phrase's key in the language files and its English words: the windows
+// show the language file's text, the command line prints the English words.
+struct PhraseWords {
+    Phrase phrase;
+    std::string_view key;
+    std::string_view english;
+};
+
+// In the order of Phrase.
+inline constexpr std::array kPhrases = {
+    PhraseWords{Phrase::CannotOpen, "bndk", "cannot be opened as a media file"},
+    PhraseWords{Phrase::NotAFile, "bsgw", "it is not a regular file (a folder, pipe or device)"},
+    PhraseWords{Phrase::CopyProtected, "bqbh", "the file is copy-protected"},
+    PhraseWords{Phrase::NoVideo, "wsp", "has no video that can be decoded"},
+    PhraseWords{Phrase::CodecSetup, "bjmq", "a decoder or encoder could not start"},
+    PhraseWords{Phrase::OutputCreate, "bncj", "the output file cannot be created"},
+    PhraseWords{Phrase::DiskFull, "cpym", "no space left on the output disk"},
+    PhraseWords{Phrase::WriteFailed, "xrsb", "writing the output failed"},
+    PhraseWords{Phrase::DecodeFailed, "jmsb", "decoding failed"},
+    PhraseWords{Phrase::EncodeFailed, "bmsb", "encoding failed"},
+    PhraseWords{Phrase::NoPicture, "wtx", "the video gave no picture"},
+    PhraseWords{Phrase::DamagedData, "sjsh", "the file's data is damaged"},
+    PhraseWords{Phrase::OutputUnreadable, "scbk", "the output does not read to its end"},
+    PhraseWords{Phrase::OutputMissingStream, "scqs", "the output has no %1 stream"},
+    PhraseWords{Phrase::OutputShort, "scdd", "the output is %1 s short"},
+    PhraseWords{Phrase::StreamsUnreadable, "lbnd", "its streams cannot be read"},
+    PhraseWords{Phrase::NoDecoder, "jmqbn", "no decoder can be started for it"},
+    PhraseWords{Phrase::OutOfMemory, "ncbz", "out of memory"},
+    PhraseWords{Phrase::Incomplete, "wjbwz", "the file is incomplete"},
+    PhraseWords{Phrase::NoPermission, "myqx", "permission denied"},
+    PhraseWords{Phrase::Missing, "wjbcz", "the file or folder does not exist"},
+    PhraseWords{Phrase::ReadOnlyDisk, "cpzd", "the disk is read-only"},
+    PhraseWords{Phrase::TooLarge, "wjtd", "the file is too large for its disk"},
+    PhraseWords{Phrase::DiskError, "cpcw", "the disk reported a read or write error"},
+    PhraseWords{Phrase::Unsupported, "bzc", "its format or codec is not supported"},
+    PhraseWords{Phrase::ReasonAndCause, "yyfj", "%1: %2"},
+    PhraseWords{Phrase::DamagedOne, "sjtg1", "1 damaged packet was skipped"},
+    PhraseWords{Phrase::DamagedMany, "sjtg", "%1 damaged packets were skipped"},
+    PhraseWords{Phrase::ConcealedOne, "hmxf1", "1 damaged picture was concealed"},
+    PhraseWords{Phrase::ConcealedMany, "hmxf", "%1 damaged pictures were concealed"},
+    PhraseWords{Phrase::MarkedOne, "bjsh1", "1 packet was marked damaged in the source"},
+    PhraseWords{Phrase::MarkedMany, "bjsh", "%1 packets were marked damaged in the source"},
+    PhraseWords{Phrase::EndsEarly, "ytjs", "the source ends early, at %1 of %2"},
+    PhraseWords{Phrase::EndsEarlyUnstated, "ytjs1", "the source ends early, at %1"},
+    PhraseWords{Phrase::DateNotKept, "rqwbl", "the original file date could not be kept"},
+    PhraseWords{Phrase::VideoCopied, "fzsp", "video copied"},
+    PhraseWords{Phrase::AudioCopied, "fzyp", "audio copied"},
+    PhraseWords{Phrase::BothCopied, "fzqb", "video and audio copied"},
+};
+
+constexpr bool PhrasesInOrder()
+{
+    for (std::size_t row = 0; row < kPhrases.size(); ++row) {
+        if (kPhrases[row].phrase != static_cast<Phrase>(row)) {
+            return false;
+        }
+    }
+    return kPhrases.back().phrase == Phrase::BothCopied;
+}
+static_assert(PhrasesInOrder(), "kPhrases holds each phrase once, in the order of Phrase");
+
+constexpr const PhraseWords& WordsOf(Phrase phrase)
+{
+    return kPhrases[static_cast<std::size_t>(phrase)];
+}
 
 // Why a job file failed. `side` says which file the step worked on, for the
 // cause an error code adds (ErrorSide::None: the words say it all).
 struct FailureWords {
     FailureKind kind;
-    std::string_view key;
-    std::string_view english;
+    Phrase phrase;
     ErrorSide side;
 };
 
-// %1 of OutputMissingStream is the stream ("video", "audio"), of OutputShort
-// the seconds missing.
 inline constexpr std::array kFailureWords = {
-    FailureWords{FailureKind::CannotOpen, languagekeys::kBndk, "cannot be opened as a media file", ErrorSide::Opening},
-    FailureWords{FailureKind::NotAFile, languagekeys::kBsgw, "it is not a regular file (a folder, pipe or device)",
-                 ErrorSide::None},
-    FailureWords{FailureKind::CopyProtected, languagekeys::kBqbh, "the file is copy-protected", ErrorSide::None},
-    FailureWords{FailureKind::NoVideo, languagekeys::kWsp, "has no video that can be decoded", ErrorSide::None},
-    FailureWords{FailureKind::CodecSetup, languagekeys::kBjmq, "a decoder or encoder could not start",
-                 ErrorSide::Input},
-    FailureWords{FailureKind::OutputCreate, languagekeys::kBncj, "the output file cannot be created",
-                 ErrorSide::Output},
-    FailureWords{FailureKind::DiskFull, languagekeys::kCpym, "no space left on the output disk", ErrorSide::Output},
-    FailureWords{FailureKind::WriteFailed, languagekeys::kXrsb, "writing the output failed", ErrorSide::Output},
-    FailureWords{FailureKind::DecodeFailed, languagekeys::kJmsb, "decoding failed", ErrorSide::Input},
-    FailureWords{FailureKind::EncodeFailed, languagekeys::kBmsb, "encoding failed", ErrorSide::Output},
-    FailureWords{FailureKind::NoPicture, languagekeys::kWtx, "the video gave no picture", ErrorSide::Input},
-    FailureWords{FailureKind::DamagedData, languagekeys::kSjsh, "the file's data is damaged", ErrorSide::None},
-    FailureWords{FailureKind::OutputUnreadable, languagekeys::kScbk, "the output does not read to its end",
-                 ErrorSide::Output},
-    FailureWords{FailureKind::OutputMissingStream, languagekeys::kScqs, "the output has no %1 stream", ErrorSide::None},
-    FailureWords{FailureKind::OutputShort, languagekeys::kScdd, "the output is %1 s short", ErrorSide::None},
+    FailureWords{FailureKind::CannotOpen, Phrase::CannotOpen, ErrorSide::Opening},
+    FailureWords{FailureKind::NotAFile, Phrase::NotAFile, ErrorSide::None},
+    FailureWords{FailureKind::CopyProtected, Phrase::CopyProtected, ErrorSide::None},
+    FailureWords{FailureKind::NoVideo, Phrase::NoVideo, ErrorSide::None},
+    FailureWords{FailureKind::CodecSetup, Phrase::CodecSetup, ErrorSide::Input},
+    FailureWords{FailureKind::OutputCreate, Phrase::OutputCreate, ErrorSide::Output},
+    FailureWords{FailureKind::DiskFull, Phrase::DiskFull, ErrorSide::Output},
+    FailureWords{FailureKind::WriteFailed, Phrase::WriteFailed, ErrorSide::Output},
+    FailureWords{FailureKind::DecodeFailed, Phrase::DecodeFailed, ErrorSide::Input},
+    FailureWords{FailureKind::EncodeFailed, Phrase::EncodeFailed, ErrorSide::Output},
+    FailureWords{FailureKind::NoPicture, Phrase::NoPicture, ErrorSide::Input},
+    FailureWords{FailureKind::DamagedData, Phrase::DamagedData, ErrorSide::None},
+    FailureWords{FailureKind::OutputUnreadable, Phrase::OutputUnreadable, ErrorSide::Output},
+    FailureWords{FailureKind::OutputMissingStream, Phrase::OutputMissingStream, ErrorSide::None},
+    FailureWords{FailureKind::OutputShort, Phrase::OutputShort, ErrorSide::None},
 };
 
 // Why a file cannot be added to the list.
 struct RefusalWords {
     ProbeOutcome outcome;
-    std::string_view key;
-    std::string_view english;
+    Phrase phrase;
     ErrorSide side;
 };
 
 inline constexpr std::array kRefusalWords = {
-    RefusalWords{ProbeOutcome::CannotOpen, languagekeys::kBndk, "cannot be opened as a media file", ErrorSide::Opening},
-    RefusalWords{ProbeOutcome::NotAFile, languagekeys::kBsgw, "it is not a regular file (a folder, pipe or device)",
-                 ErrorSide::None},
-    RefusalWords{ProbeOutcome::NoStreamInfo, languagekeys::kLbnd, "its streams cannot be read", ErrorSide::Input},
-    RefusalWords{ProbeOutcome::NoVideo, languagekeys::kWsp, "has no video that can be decoded", ErrorSide::None},
-    RefusalWords{ProbeOutcome::CopyProtected, languagekeys::kBqbh, "the file is copy-protected", ErrorSide::None},
-    RefusalWords{ProbeOutcome::DecoderFailed, languagekeys::kJmqbn, "no decoder can be started for it",
-                 ErrorSide::Input},
-    RefusalWords{ProbeOutcome::OutOfMemory, languagekeys::kNcbz, "out of memory", ErrorSide::None},
+    RefusalWords{ProbeOutcome::CannotOpen, Phrase::CannotOpen, ErrorSide::Opening},
+    RefusalWords{ProbeOutcome::NotAFile, Phrase::NotAFile, ErrorSide::None},
+    RefusalWords{ProbeOutcome::NoStreamInfo, Phrase::StreamsUnreadable, ErrorSide::Input},
+    RefusalWords{ProbeOutcome::NoVideo, Phrase::NoVideo, ErrorSide::None},
+    RefusalWords{ProbeOutcome::CopyProtected, Phrase::CopyProtected, ErrorSide::None},
+    RefusalWords{ProbeOutcome::DecoderFailed, Phrase::NoDecoder, ErrorSide::Input},
+    RefusalWords{ProbeOutcome::OutOfMemory, Phrase::OutOfMemory, ErrorSide::None},
 };
-
-// What a converted file lost on the way: the damaged packets skipped (one,
-// and %1 of them), and a source that ends early (%1 how far it got, %2 its
-// stated length; the second form when it states none).
-inline constexpr std::string_view kDamagedOneEnglish = "1 damaged packet was skipped";
-inline constexpr std::string_view kDamagedManyEnglish = "%1 damaged packets were skipped";
-// Pictures the decoder mended over damage, and packets the source's
-// container marked damaged (decoded all the same).
-inline constexpr std::string_view kConcealedOneEnglish = "1 damaged picture was concealed";
-inline constexpr std::string_view kConcealedManyEnglish = "%1 damaged pictures were concealed";
-inline constexpr std::string_view kMarkedOneEnglish = "1 packet was marked damaged in the source";
-inline constexpr std::string_view kMarkedManyEnglish = "%1 packets were marked damaged in the source";
-inline constexpr std::string_view kEndsEarlyEnglish = "the source ends early, at %1 of %2";
-inline constexpr std::string_view kEndsEarlyUnstatedEnglish = "the source ends early, at %1";
-// The output could not be given the source's file date.
-inline constexpr std::string_view kDateNotKeptEnglish = "the original file date could not be kept";
-
-// Which streams a file copied as the source had them.
-inline constexpr std::string_view kVideoCopiedEnglish = "video copied";
-inline constexpr std::string_view kAudioCopiedEnglish = "audio copied";
-inline constexpr std::string_view kBothCopiedEnglish = "video and audio copied";
 
 // A job paused by a full output disk (the file in work is kept as its
 // pieces); before a job, outputs that may not fit (%1 about how much they
@@ -104,31 +192,29 @@ inline constexpr std::string_view kSpaceShortEnglish =
 // What an FFmpeg error adds to the words above.
 struct CauseWords {
     ErrorCause cause;
-    std::string_view key;
-    std::string_view english;
+    Phrase phrase;
 };
 
 inline constexpr std::array kCauseWords = {
-    CauseWords{ErrorCause::DamagedData, languagekeys::kSjsh, "the file's data is damaged"},
-    CauseWords{ErrorCause::Incomplete, languagekeys::kWjbwz, "the file is incomplete"},
-    CauseWords{ErrorCause::DiskFull, languagekeys::kCpym, "no space left on the output disk"},
-    CauseWords{ErrorCause::NoPermission, languagekeys::kMyqx, "permission denied"},
-    CauseWords{ErrorCause::Missing, languagekeys::kWjbcz, "the file or folder does not exist"},
-    CauseWords{ErrorCause::ReadOnlyDisk, languagekeys::kCpzd, "the disk is read-only"},
-    CauseWords{ErrorCause::TooLarge, languagekeys::kWjtd, "the file is too large for its disk"},
-    CauseWords{ErrorCause::DiskError, languagekeys::kCpcw, "the disk reported a read or write error"},
-    CauseWords{ErrorCause::OutOfMemory, languagekeys::kNcbz, "out of memory"},
-    CauseWords{ErrorCause::Unsupported, languagekeys::kBzc, "its format or codec is not supported"},
+    CauseWords{ErrorCause::DamagedData, Phrase::DamagedData},
+    CauseWords{ErrorCause::Incomplete, Phrase::Incomplete},
+    CauseWords{ErrorCause::DiskFull, Phrase::DiskFull},
+    CauseWords{ErrorCause::NoPermission, Phrase::NoPermission},
+    CauseWords{ErrorCause::Missing, Phrase::Missing},
+    CauseWords{ErrorCause::ReadOnlyDisk, Phrase::ReadOnlyDisk},
+    CauseWords{ErrorCause::TooLarge, Phrase::TooLarge},
+    CauseWords{ErrorCause::DiskError, Phrase::DiskError},
+    CauseWords{ErrorCause::OutOfMemory, Phrase::OutOfMemory},
+    CauseWords{ErrorCause::Unsupported, Phrase::Unsupported},
 };
 
-// A reason and its cause together: %1 the reason, %2 the cause.
-inline constexpr std::string_view kReasonJoinEnglish = "%1: %2";
-
-// The text of a reason's key: the language file's, or the English words.
+// The text of a key: the language file's, or the English words.
 using WordLookup = std::function<std::string(std::string_view key, std::string_view english)>;
 std::string EnglishWords(std::string_view key, std::string_view english);
+// The phrase's text through the lookup.
+std::string Say(const WordLookup& words, Phrase phrase);
 
-// Every key the tables and the join use, each once.
+// Every phrase's key, each once.
 std::vector<std::string_view> ReasonKeys();
 
 struct FailureDescription {

@@ -31,9 +31,9 @@ TEST(LanguageFiles, ShippedFilesCarryEveryKey)
     }
 }
 
-// The reason tables' keys are language-file keys like any other, so both
-// files carry them; the English file's words are the table's own.
-TEST(LanguageFiles, ReasonTablesUseListedKeysWithTheirEnglishWords)
+// The phrases' keys are language-file keys like any other, so both files
+// carry them; the English file's words are the table's own.
+TEST(LanguageFiles, PhrasesUseListedKeysWithTheirEnglishWords)
 {
     const std::string english = kBinFolder + "/languages/english.ini";
     const std::vector<languagekeys::LanguageKey> listed = AllLanguageKeys();
@@ -42,22 +42,9 @@ TEST(LanguageFiles, ReasonTablesUseListedKeysWithTheirEnglishWords)
             return k.section == languagekeys::kTishi && k.key == key;
         })) << key;
     }
-    const auto same = [&english](std::string_view key, std::string_view words) {
-        EXPECT_EQ(GetPrivateProfileString(languagekeys::kTishi, key, "", english), words) << key;
-    };
-    for (const FailureWords& row : kFailureWords) {
-        same(row.key, row.english);
+    for (const PhraseWords& row : kPhrases) {
+        EXPECT_EQ(GetPrivateProfileString(languagekeys::kTishi, row.key, "", english), row.english) << row.key;
     }
-    for (const RefusalWords& row : kRefusalWords) {
-        same(row.key, row.english);
-    }
-    for (const CauseWords& row : kCauseWords) {
-        same(row.key, row.english);
-    }
-    same(languagekeys::kYyfj, kReasonJoinEnglish);
-    same(languagekeys::kFzsp, kVideoCopiedEnglish);
-    same(languagekeys::kFzyp, kAudioCopiedEnglish);
-    same(languagekeys::kFzqb, kBothCopiedEnglish);
 }
 
 // A translation that drops or adds a %1 loses a count or a name.
@@ -107,7 +94,7 @@ TEST(LanguageFiles, ProgramStartsWithEnglishOutOfTheBox)
     EXPECT_EQ(texts.name, "Reelsmith");
     EXPECT_EQ(texts.statusConverted, "Converted");
     EXPECT_EQ(texts.filesFailed, "%1 of %2 files failed:");  // the quotes are not part of the text
-    EXPECT_EQ(ReasonText(texts, languagekeys::kWjbwz, ""), "the file is incomplete");
+    EXPECT_EQ(ReasonText(texts, WordsOf(Phrase::Incomplete).key, ""), "the file is incomplete");
     EXPECT_EQ(texts.url, "file://" + kBinFolder + "/help.html");
     EXPECT_TRUE(std::filesystem::exists(kBinFolder + "/help.html"));
 }

@@ -113,7 +113,7 @@ TEST(ReasonWords, RefusalsSayWhyInPlainWords)
 TEST(ReasonWords, TheLookupGivesEveryWord)
 {
     const WordLookup marked = [](std::string_view key, std::string_view) {
-        return key == languagekeys::kYyfj ? std::string("%2 <- %1") : "<" + std::string(key) + ">";
+        return key == WordsOf(Phrase::ReasonAndCause).key ? std::string("%2 <- %1") : "<" + std::string(key) + ">";
     };
     EXPECT_EQ(DescribeFailure(Failure(FailureKind::DecodeFailed, AVERROR_EOF), marked).reason, "<wjbwz> <- <jmsb>");
     EXPECT_EQ(DescribeFailure(Failure(FailureKind::DiskFull, AVERROR(ENOSPC)), marked).reason, "<cpym>");
@@ -143,7 +143,7 @@ TEST(ReasonWords, WarningsSayWhatWasLost)
               (std::vector<std::string>{"3 damaged packets were skipped", "the source ends early, at 0:04 of 0:14"}));
     EXPECT_EQ(parts(0, SourceCut{75.0, 0.0}), std::vector<std::string>{"the source ends early, at 1:15"});
     const WordLookup marked = [](std::string_view key, std::string_view) {
-        return key == languagekeys::kYtjs ? std::string("%2 > %1") : "<" + std::string(key) + " %1>";
+        return key == WordsOf(Phrase::EndsEarly).key ? std::string("%2 > %1") : "<" + std::string(key) + " %1>";
     };
     FileWarnings both;
     both.damagedPackets = 2;

@@ -17,7 +17,7 @@
 
 namespace {
 
-class CheckListTest : public ::testing::Test {
+class CheckListViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -63,7 +63,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CheckListTest, HeaderShowsUncheckedBoxAfterInitWhateverTheRows)
+TEST_F(CheckListViewTest, HeaderShowsUncheckedBoxAfterInitWhateverTheRows)
 {
     AddRows({2, 2});
     EXPECT_FALSE(list.HeaderCtrl().IsImageShown());
@@ -78,7 +78,7 @@ TEST_F(CheckListTest, HeaderShowsUncheckedBoxAfterInitWhateverTheRows)
     EXPECT_EQ(HeaderImage(), 2);
 }
 
-TEST_F(CheckListTest, RowChangesBeforeInitLeaveHeaderAlone)
+TEST_F(CheckListViewTest, RowChangesBeforeInitLeaveHeaderAlone)
 {
     AddRows({1, 2});
     list.SetCheck(0, true);
@@ -95,7 +95,7 @@ struct HeaderClickCase {
     std::vector<int> rowsAfter;
 };
 
-TEST_F(CheckListTest, HeaderClickOnFirstColumnSetsEveryRow)
+TEST_F(CheckListViewTest, HeaderClickOnFirstColumnSetsEveryRow)
 {
     const HeaderClickCase cases[] = {
         {"an empty list's box stays unchecked", {}, 1, 1, {}},
@@ -115,7 +115,7 @@ TEST_F(CheckListTest, HeaderClickOnFirstColumnSetsEveryRow)
     }
 }
 
-TEST_F(CheckListTest, ClickOnOtherColumnDoesNothingAndSelectsNoColumn)
+TEST_F(CheckListViewTest, ClickOnOtherColumnDoesNothingAndSelectsNoColumn)
 {
     list.InitHeaderCheck();
     AddRows({1, 2});
@@ -129,7 +129,7 @@ TEST_F(CheckListTest, ClickOnOtherColumnDoesNothingAndSelectsNoColumn)
     EXPECT_EQ(clicks.count(), 0);
 }
 
-TEST_F(CheckListTest, RowChangesFollowEveryRowsCheckState)
+TEST_F(CheckListViewTest, RowChangesFollowEveryRowsCheckState)
 {
     list.InitHeaderCheck();
     AddRows({2, 2, 2});
@@ -145,7 +145,7 @@ TEST_F(CheckListTest, RowChangesFollowEveryRowsCheckState)
 
 // The box follows the rows that are left: removing the only unchecked row
 // checks it, removing every row unchecks it.
-TEST_F(CheckListTest, RemovingRowsUpdatesTheBox)
+TEST_F(CheckListViewTest, RemovingRowsUpdatesTheBox)
 {
     list.InitHeaderCheck();
     AddRows({2, 1, 2});
@@ -161,7 +161,7 @@ TEST_F(CheckListTest, RemovingRowsUpdatesTheBox)
     EXPECT_EQ(HeaderImage(), 1);
 }
 
-TEST_F(CheckListTest, OnlyAPureStateChangeUpdatesTheBox)
+TEST_F(CheckListViewTest, OnlyAPureStateChangeUpdatesTheBox)
 {
     AddRows({2, 2});
     list.InitHeaderCheck();
@@ -175,7 +175,7 @@ TEST_F(CheckListTest, OnlyAPureStateChangeUpdatesTheBox)
     EXPECT_EQ(HeaderImage(), 2);
 }
 
-TEST_F(CheckListTest, SpaceOnFocusedRowTogglesItsBox)
+TEST_F(CheckListViewTest, SpaceOnFocusedRowTogglesItsBox)
 {
     list.InitHeaderCheck();
     AddRows({2, 2});
@@ -197,7 +197,7 @@ struct SpaceCase {
 // Space checks the selected rows, or unchecks them when every one is
 // checked; rows without a box keep none. With Ctrl+A first it does what the
 // header's box does.
-TEST_F(CheckListTest, SpaceChecksTheSelectedRows)
+TEST_F(CheckListViewTest, SpaceChecksTheSelectedRows)
 {
     const SpaceCase cases[] = {
         {"some unchecked: all checked", {1, 2, 1, 1}, {0, 1, 2}, {2, 2, 2, 1}, 1},
@@ -222,7 +222,7 @@ TEST_F(CheckListTest, SpaceChecksTheSelectedRows)
     }
 }
 
-TEST_F(CheckListTest, DeleteSelectedRemovesEverySelectedRow)
+TEST_F(CheckListViewTest, DeleteSelectedRemovesEverySelectedRow)
 {
     list.InitHeaderCheck();
     AddRows({2, 1, 1, 2, 2, 1});
@@ -240,7 +240,7 @@ TEST_F(CheckListTest, DeleteSelectedRemovesEverySelectedRow)
 
 // A screen reader on a row's first cell hears its name, its box and the
 // describing column's text with that cell's tooltip, kept up to date.
-TEST_F(CheckListTest, TheFirstCellTellsTheRowsState)
+TEST_F(CheckListViewTest, TheFirstCellTellsTheRowsState)
 {
     AddRows({2, 1});
     list.SetDescribingColumn(2);
@@ -262,7 +262,7 @@ TEST_F(CheckListTest, TheFirstCellTellsTheRowsState)
 
 // With the keyboard focus a ring in the style's focus colour goes round the
 // whole current row; the mouse's focus shows none.
-TEST_F(CheckListTest, KeyboardFocusRingsTheCurrentRow)
+TEST_F(CheckListViewTest, KeyboardFocusRingsTheCurrentRow)
 {
     QWidget window;
     QPushButton before(QStringLiteral("before"), &window);

@@ -49,7 +49,7 @@ void Leave(ImageButton& button)
     QApplication::sendEvent(&button, &leave);
 }
 
-class ControlButtonTest : public ::testing::Test {
+class ImageButtonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -69,7 +69,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ControlButtonTest, PicturesHaveTheirTableSizes)
+TEST_F(ImageButtonTest, PicturesHaveTheirTableSizes)
 {
     struct Size {
         int id;
@@ -85,7 +85,7 @@ TEST_F(ControlButtonTest, PicturesHaveTheirTableSizes)
     EXPECT_FALSE(LoadIconResource(266).isNull());
 }
 
-TEST_F(ControlButtonTest, PictureFollowsPointerAndPress)
+TEST_F(ImageButtonTest, PictureFollowsPointerAndPress)
 {
     ASSERT_FALSE(Shows(button, hover));
     EXPECT_TRUE(Shows(button, normal));
@@ -109,7 +109,7 @@ TEST_F(ControlButtonTest, PictureFollowsPointerAndPress)
     EXPECT_TRUE(Shows(button, normal));
 }
 
-TEST_F(ControlButtonTest, MovesAfterHoverDoNotRearmTracking)
+TEST_F(ImageButtonTest, MovesAfterHoverDoNotRearmTracking)
 {
     MoveOver(button);
     ASSERT_TRUE(QTest::qWaitFor([&] { return button.IsHovering(); }, 2000));
@@ -118,7 +118,7 @@ TEST_F(ControlButtonTest, MovesAfterHoverDoNotRearmTracking)
     EXPECT_TRUE(button.IsTracking());
 }
 
-TEST_F(ControlButtonTest, DisabledButtonLooksNormalAndIgnoresClicks)
+TEST_F(ImageButtonTest, DisabledButtonLooksNormalAndIgnoresClicks)
 {
     QSignalSpy clicks(&button, &QAbstractButton::clicked);
     QTest::mouseClick(&button, Qt::LeftButton);
@@ -129,13 +129,13 @@ TEST_F(ControlButtonTest, DisabledButtonLooksNormalAndIgnoresClicks)
     EXPECT_EQ(clicks.count(), 1);
 }
 
-TEST_F(ControlButtonTest, MissingPicturesLeaveSlotsEmpty)
+TEST_F(ImageButtonTest, MissingPicturesLeaveSlotsEmpty)
 {
     button.LoadStateBitmaps(1, 2, 3);
     EXPECT_FALSE(Shows(button, normal));
 }
 
-TEST_F(ControlButtonTest, CaptionIsDrawnInItsAreaAndShrinksToFit)
+TEST_F(ImageButtonTest, CaptionIsDrawnInItsAreaAndShrinksToFit)
 {
     const ButtonCaption caption{QRectF(48, 0, 58, 46), 18, QColor(20, 55, 105), QColor(255, 255, 255, 170)};
     const QImage bare = button.grab().toImage().convertToFormat(QImage::Format_ARGB32);

@@ -28,7 +28,7 @@ struct ShownMessage {
     MessageIcon icon = MessageIcon::None;
 };
 
-class HyperLinkTest : public ::testing::Test {
+class LinkLabelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -63,14 +63,14 @@ protected:
 
 }  // namespace
 
-TEST_F(HyperLinkTest, LooksLikeALink)
+TEST_F(LinkLabelTest, LooksLikeALink)
 {
     EXPECT_TRUE(link.font().underline());
     EXPECT_EQ(link.cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(link.toolTip(), "https://example.org/help");
 }
 
-TEST_F(HyperLinkTest, ClickOpensTheAddress)
+TEST_F(LinkLabelTest, ClickOpensTheAddress)
 {
     QTest::mouseClick(&link, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1u);
@@ -78,7 +78,7 @@ TEST_F(HyperLinkTest, ClickOpensTheAddress)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(HyperLinkTest, FailureShowsAWarningWithTheReason)
+TEST_F(LinkLabelTest, FailureShowsAWarningWithTheReason)
 {
     opensSucceed = false;
     QTest::mouseClick(&link, Qt::LeftButton);
@@ -95,7 +95,7 @@ TEST_F(HyperLinkTest, FailureShowsAWarningWithTheReason)
 // The real opener with a stand-in xdg-open first on PATH: the click returns
 // at once; an opener that ends with a failure ("no method available") is
 // reported once it ends, one that succeeds is not; a folder likewise.
-TEST_F(HyperLinkTest, RealOpenerWarnsWhenXdgOpenFails)
+TEST_F(LinkLabelTest, RealOpenerWarnsWhenXdgOpenFails)
 {
     ResetShellCalls();
     const TempDir bin;
@@ -139,7 +139,7 @@ TEST_F(HyperLinkTest, RealOpenerWarnsWhenXdgOpenFails)
 
 // Tab reaches the link, a ring shows where the focus is, and Space and
 // either Enter open it.
-TEST_F(HyperLinkTest, KeyboardReachesAndOpensIt)
+TEST_F(LinkLabelTest, KeyboardReachesAndOpensIt)
 {
     QWidget window;
     QPushButton before(QStringLiteral("before"), &window);
@@ -171,7 +171,7 @@ TEST_F(HyperLinkTest, KeyboardReachesAndOpensIt)
 
 // A screen reader finds a link, not a static text, named by its text, with
 // the address as its value, and can follow it.
-TEST_F(HyperLinkTest, AssistiveTechnologySeesALinkItCanFollow)
+TEST_F(LinkLabelTest, AssistiveTechnologySeesALinkItCanFollow)
 {
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&link);
     ASSERT_NE(spoken, nullptr);
