@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QWidget>
 
 #include <utility>
@@ -148,10 +149,17 @@ void ApplyMainWindowSpokenTexts(TemplateDialog& window, const MainWindowTexts& t
     link->setAccessibleDescription(Filled(texts.describeHelpLink, Text(texts.keyHelp)));
 
     auto* list = window.control<CheckListView>(kFileList);
-    list->setToolTip(Text(texts.tipDropFiles));
+    // Enter on the list previews its current row (MainWindow.cpp): the
+    // tooltip names the key under the dropping hint.
+    const QString previewTip = texts.tipWithKey.empty()
+                                   ? Text(texts.tipPreviewRow)
+                                   : Filled(texts.tipWithKey, Text(texts.tipPreviewRow), Text(texts.keyPreview));
+    QStringList listTip{Text(texts.tipDropFiles), previewTip};
+    listTip.removeAll(QString());
+    list->setToolTip(listTip.join(QLatin1Char('\n')));
     list->setAccessibleName(Text(texts.nameFileList));
-    list->setAccessibleDescription(
-        Filled(texts.describeFileList, Text(texts.keyCheck), Text(texts.keySelectAll), Text(texts.keyRemoveSelected)));
+    list->setAccessibleDescription(Filled(texts.describeFileList, Text(texts.keyCheck), Text(texts.keySelectAll),
+                                          Text(texts.keyRemoveSelected), Text(texts.keyPreview)));
     list->HeaderCtrl().SetSpokenTexts(Text(texts.nameCheckAll),
                                       Filled(texts.describeCheckAll, Text(texts.keySelectAll), Text(texts.keyCheck)));
 

@@ -68,6 +68,12 @@ MainWindow::MainWindow(QWidget* parent)
     connect(progressDialog_.get(), &ProgressDialog::openFolderToggled, this,
             [this](bool open) { openFolderWhenDone_ = open; });
     fileAdder_ = std::make_unique<FileAdder>(ListWindowParts{*this, FileList(), texts_});
+    // An open preview follows the panel's choices.
+    panel_.OnChoiceChanged([this] {
+        if (preview_) {
+            preview_->AskForPicture();
+        }
+    });
 
     connect(&Button(kAddFiles), &QAbstractButton::clicked, this, &MainWindow::OnAddFiles);
     connect(&Button(kRemoveSelected), &QAbstractButton::clicked, this, &MainWindow::OnRemoveSelected);
@@ -203,7 +209,8 @@ void MainWindow::OnPreviewRow(int row)
         preview_->close();
     }
     preview_ = new PreviewWindow(
-        this, path, [this] { return ParsePanelTexts(panel_.ChoiceTexts()); }, texts_);
+        this, path, [this] { return ParsePanelTexts(panel_.ChoiceTexts()); },
+        [this](const JobSettings& settings) { return Job().SpaceFigures(settings); }, texts_);
     preview_->setAttribute(Qt::WA_DeleteOnClose);
     preview_->show();
 }

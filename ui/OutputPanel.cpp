@@ -128,11 +128,17 @@ void OutputPanel::FillAndRestore(const QString& sameAsSource)
                 Save();
             }
         };
+        const auto choiceChange = [this, saveChange] {
+            saveChange();
+            if (choiceChanged_) {
+                choiceChanged_();
+            }
+        };
         for (const int id : {kQualityList, kSizeList, kFrameRateList, kAudioQualityList, kSampleRateList}) {
-            QObject::connect(&List(id), &QComboBox::currentIndexChanged, &dialog_, saveChange);
+            QObject::connect(&List(id), &QComboBox::currentIndexChanged, &dialog_, choiceChange);
         }
         QObject::connect(&KeepDateBox(), &QCheckBox::toggled, &dialog_, saveChange);
-        QObject::connect(&CopyFitBox(), &QCheckBox::toggled, &dialog_, saveChange);
+        QObject::connect(&CopyFitBox(), &QCheckBox::toggled, &dialog_, choiceChange);
     }
     saveOnChange_ = true;
 }

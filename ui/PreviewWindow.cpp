@@ -11,6 +11,7 @@
 #include "FailureText.h"
 #include "FileRows.h"
 #include "config/PreviewWords.h"
+#include "engine/job/PreviewEstimate.h"
 #include "engine/preview/PreviewImage.h"
 
 namespace {
@@ -34,9 +35,9 @@ constexpr int kPollMs = 40;
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(QWidget* parent, const QString& path, CurrentSettings settings,
+PreviewWindow::PreviewWindow(QWidget* parent, const QString& path, CurrentSettings settings, JobSpace space,
                              const MainWindowTexts& texts)
-    : QDialog(parent), path_(path), settings_(std::move(settings)), texts_(texts)
+    : QDialog(parent), path_(path), settings_(std::move(settings)), space_(std::move(space)), texts_(texts)
 {
     setWindowTitle(Text(texts.previewTitle).replace(QStringLiteral("%1"), FileNameOf(path)));
     auto* layout = new QGridLayout(this);
@@ -46,6 +47,10 @@ PreviewWindow::PreviewWindow(QWidget* parent, const QString& path, CurrentSettin
     output_ = new QLabel(this);
     words_ = new QLabel(this);
     words_->setObjectName(QStringLiteral("words"));
+    words_->setWordWrap(true);
+    sizes_ = new QLabel(this);
+    sizes_->setObjectName(QStringLiteral("sizes"));
+    sizes_->setWordWrap(true);
     slider_ = new QSlider(Qt::Horizontal, this);
     slider_->setRange(0, kSteps);
     slider_->setPageStep(1);
@@ -57,6 +62,7 @@ PreviewWindow::PreviewWindow(QWidget* parent, const QString& path, CurrentSettin
     layout->addWidget(output_, 1, 1);
     layout->addWidget(slider_, 2, 0, 1, 2);
     layout->addWidget(words_, 3, 0, 1, 2);
+    layout->addWidget(sizes_, 4, 0, 1, 2);
     connect(slider_, &QSlider::valueChanged, this, [this] { AskForPicture(); });
     connect(&poll_, &QTimer::timeout, this, [this] { TakeAnswer(); });
     poll_.start(kPollMs);
@@ -89,10 +95,12 @@ void PreviewWindow::TakeAnswer()
     if (preview.source) {
         source_->setPixmap(PixmapOf(*preview.source, preview.source->sample_aspect_ratio));
     }
-    const std::string encoded = texts_.previewEncoded;
-    const WordLookup words = [&encoded](std::string_view, std::string_view english) {
-        return encoded.empty() ? std::string(english) : encoded;
+    const WordLookup words = [this](std::string_view key, std::string_view english) {
+        return ReasonText(texts_, key, english);
     };
-    words_->setText(Text(DescribePlannedVideo(preview.video, words)));
+    const std::uint64_t fileBytes = EstimatePreviewOutputBytes(answer->settings, preview);
+    words_->setText(Text(DescribePlanAndSize(preview.video, preview.audio, fileBytes, words)));
+    const JobSpaceFigures job = space_(answer->settings);
+    sizes_->setText(Text(DescribeJobSpace(job.files, job.neededBytes, job.freeBytes, words)));
     ++shown_;
 }

@@ -40,13 +40,14 @@ TEST_F(MainWindowFixture, StartsWithTheLanguageTextsAndTheTemplate)
     EXPECT_TRUE(link->GetURL().endsWith("help.html"));
 
     // A button with a shortcut names its key.
-    const std::pair<int, QString> tips[] = {{kAddFiles, "Add video files (Ctrl+O)"},
-                                            {kRemoveSelected, "Remove the selected files (Delete)"},
-                                            {kRemoveAll, "Remove All Files"},
-                                            {kConvert, "Convert the checked files (Ctrl+Enter)"},
-                                            {kFileList, "Drag and Drop Files Here"},
-                                            {kBrowse, "Choose the folder the converted files go to"},
-                                            {kOpenFolder, "Open the output folder in the file manager"}};
+    const std::pair<int, QString> tips[] = {
+        {kAddFiles, "Add video files (Ctrl+O)"},
+        {kRemoveSelected, "Remove the selected files (Delete)"},
+        {kRemoveAll, "Remove All Files"},
+        {kConvert, "Convert the checked files (Ctrl+Enter)"},
+        {kFileList, "Drag and Drop Files Here\nDouble-click a row to preview it (Enter)"},
+        {kBrowse, "Choose the folder the converted files go to"},
+        {kOpenFolder, "Open the output folder in the file manager"}};
     for (const auto& [id, tip] : tips) {
         EXPECT_EQ(window.controlById(id)->toolTip(), tip) << id;
     }
