@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // preview-bench: how long a preview takes, for bench/preview.sh.
 //
-//   preview-bench FILE [same|encode] [RUNS]
+//   preview-bench FILE [same|encode] [RUNS] [SECONDS]
 //       same: every choice the source's (a fitting H.264 is copied);
 //       encode: 1280x720, 25 fps, 2000 kbps, AAC 128 kbps 44100 Hz.
 //       Prints, in milliseconds, the median and the slowest of RUNS:
 //       first   the window opening: a new preview thread asked for the
-//               picture at 30%, until the first picture it answers (an
-//               early one on a long group of pictures);
+//               picture at 30% (or SECONDS from the start), until the first
+//               picture it answers (an early one on a long group of
+//               pictures);
 //       exact   the same, until the point's own picture;
 //       cpu     the processor time of that picture made on the calling
 //               thread, all threads together (what it costs whatever else
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -87,7 +89,7 @@ void TimeRequest(PreviewRunner& runner, std::uint64_t number, Clock::time_point 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: preview-bench FILE [same|encode] [RUNS]\n");
+        std::fprintf(stderr, "usage: preview-bench FILE [same|encode] [RUNS] [SECONDS]\n");
         return 2;
     }
     av_log_set_level(AV_LOG_ERROR);
@@ -106,7 +108,8 @@ int main(int argc, char** argv)
         settings.keepSourceSize = true;
     }
 
-    const PreviewPoint at30{PreviewPoint::Kind::Fraction, 0.3};
+    const PreviewPoint at30 = argc > 4 ? PreviewPoint{PreviewPoint::Kind::Seconds, std::atof(argv[4])}
+                                       : PreviewPoint{PreviewPoint::Kind::Fraction, 0.3};
     std::vector<double> first;
     std::vector<double> firstExact;
     std::vector<double> firstCpu;

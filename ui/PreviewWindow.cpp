@@ -7,6 +7,9 @@
 #include <QPixmap>
 #include <QSlider>
 
+#include <algorithm>
+#include <cmath>
+
 #include "DisplayText.h"
 #include "FailureText.h"
 #include "FileRows.h"
@@ -16,14 +19,22 @@
 
 namespace {
 
-// A picture for a label, its pixels made square for the eye.
+// The largest a picture is shown: two side by side fit a common screen.
+constexpr int kShownWidth = 480;
+constexpr int kShownHeight = 360;
+
+// A picture for a label, its pixels made square for the eye, made smaller
+// to fit the shown size (never larger than it is).
 QPixmap PixmapOf(const AVFrame& picture, AVRational sampleAspect)
 {
-    int width = picture.width;
+    double width = picture.width;
     if (sampleAspect.num > 0 && sampleAspect.den > 0) {
-        width = static_cast<int>(av_rescale(picture.width, sampleAspect.num, sampleAspect.den));
+        width = width * sampleAspect.num / sampleAspect.den;
     }
-    const FramePtr rgb = PictureInRgb(picture, width, picture.height);
+    const double scale = std::min({1.0, kShownWidth / width, kShownHeight / static_cast<double>(picture.height)});
+    const int shownWidth = std::max(2, static_cast<int>(std::lround(width * scale)));
+    const int shownHeight = std::max(2, static_cast<int>(std::lround(picture.height * scale)));
+    const FramePtr rgb = PictureInRgb(picture, shownWidth, shownHeight);
     if (!rgb) {
         return {};
     }

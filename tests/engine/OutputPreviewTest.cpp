@@ -194,6 +194,40 @@ TEST(OutputPreview, PastTheEndAndNoVideo)
     EXPECT_FALSE(none.output);
 }
 
+// With no wait asked, the first picture on the way to the point is given
+// early, once: an earlier moment than the point's, with the same plan. A
+// caller that gives up between packets gets no picture.
+TEST(OutputPreview, GivesAnEarlyPictureAndStopsWhenAsked)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "clip.mp4";
+    spec.seconds = 2.0;
+    const std::string source = MakeFixture(dir.path(), spec);
+    JobSettings settings;
+    settings.keepSourceSize = true;
+    const PreviewPoint point{PreviewPoint::Kind::Seconds, 1.48};
+    std::vector<OutputPreview> early;
+    PreviewProgress progress;
+    progress.earlyAfter = std::chrono::milliseconds(0);
+    progress.early = [&early](OutputPreview picture) { early.push_back(std::move(picture)); };
+    const OutputPreview preview = MakeOutputPreview(source, point, settings, progress);
+    ASSERT_EQ(preview.failure.kind, FailureKind::None);
+    EXPECT_NEAR(preview.seconds, 1.48, 0.001);
+    ASSERT_EQ(early.size(), 1U);
+    ASSERT_TRUE(early[0].output);
+    EXPECT_LT(early[0].seconds, preview.seconds);
+    EXPECT_EQ(early[0].video.copied.video, preview.video.copied.video);
+    EXPECT_EQ(early[0].audio.bitRate, preview.audio.bitRate);
+
+    progress.early = nullptr;
+    progress.stop = [] { return true; };
+    const OutputPreview stopped = MakeOutputPreview(source, point, settings, progress);
+    EXPECT_EQ(stopped.failure.kind, FailureKind::NoPicture);
+    EXPECT_EQ(stopped.failure.error, AVERROR_EXIT);
+    EXPECT_FALSE(stopped.output);
+}
+
 namespace {
 
 struct PlanCase {
