@@ -249,8 +249,8 @@ class PreviewPlan : public ::testing::TestWithParam<PlanCase> {};
 
 // What the preview says the job will do is what the job did: the streams it
 // copied, the encoder's size and the sound's rate and channels (a 96 kHz
-// source kept "same as source" becomes 48 kHz); the size estimate gets the
-// file's facts with the same decision.
+// source kept "same as source" becomes 48 kHz); the output size estimated
+// from the source's facts with that plan is near the size written.
 TEST_P(PreviewPlan, IsWhatTheJobDoes)
 {
     TempDir dir;
@@ -288,7 +288,9 @@ TEST_P(PreviewPlan, IsWhatTheJobDoes)
     EXPECT_GT(preview.sourceSize.audioBitRate, 0);
     const double estimate = static_cast<double>(EstimatePreviewOutputBytes(settings, preview));
     const double written = static_cast<double>(std::filesystem::file_size(output));
-    std::fprintf(stderr, "ESTIMATE %s %.0f %.0f\n", GetParam().name, estimate, written);
+    // The estimate (the check before a job's, with the preview's plan) is
+    // near the file the job wrote.
+    EXPECT_NEAR(estimate, written, written * 0.2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, PreviewPlan,
