@@ -84,7 +84,9 @@ struct PreviewProgress {
     // picture the stage has made so far: an earlier moment, its own time in
     // `seconds`, shown until the point's picture comes.
     std::function<void(OutputPreview)> early;
-    std::chrono::milliseconds earlyAfter{150};
+    // Long enough that a short group of pictures (2 s of 1080p) reaches its
+    // point first, short enough that a picture shows within 300 ms.
+    std::chrono::milliseconds earlyAfter{200};
 };
 
 // Opens `path` afresh, so it may run on any thread, one call at a time per
