@@ -59,7 +59,7 @@ const char* const kConvertSection =
 const char* const kPreviewSection = "preview writes the picture converting FILE would make at POINT as a PNG file,\n"
                                     "made by the same steps as the conversion (the fit and bars, the turn of a\n"
                                     "portrait clip, deinterlacing, tone-mapping), and says what the conversion\n"
-                                    "will do with the video.\n"
+                                    "will do with the video and the sound and about how large its output will be.\n"
                                     "\n"
                                     "Preview options:\n"
                                     "  -o PNG                 the picture file to write (required; replaced)\n"

@@ -7,6 +7,7 @@
 
 #include "config/PreviewWords.h"
 #include "config/ReasonWords.h"
+#include "engine/job/PreviewEstimate.h"
 #include "engine/preview/PreviewImage.h"
 
 std::optional<PreviewPoint> ParsePreviewPoint(std::string_view text)
@@ -99,7 +100,9 @@ int RunPreviewCommand(const PreviewOptions& options)
     }
     char seconds[32] = {};
     std::snprintf(seconds, sizeof seconds, "%.3f", preview.seconds);
-    std::cout << options.file << " at " << seconds << " s: " << DescribePlannedVideo(preview.video, EnglishWords)
-              << " -> " << options.pngPath << "\n";
+    const std::uint64_t outputBytes = EstimatePreviewOutputBytes(*settings, preview);
+    std::cout << options.file << " at " << seconds
+              << " s: " << DescribePlanAndSize(preview.video, preview.audio, outputBytes, EnglishWords) << " -> "
+              << options.pngPath << "\n";
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "AppLocations.h"
 #include "LanguageKeys.h"
 #include "PrivateProfile.h"
+#include "PreviewWords.h"
 #include "ReasonWords.h"
 #include "StayAwakeWords.h"
 
@@ -79,7 +80,6 @@ constexpr std::array kLanguageTexts = std::to_array<LanguageText>({
     {kTishi, "ylcd", &Window::previewMenu},             // the list's menu: preview the row
     {kTishi, "ylyt", &Window::previewSource},           // preview window: the source picture's caption
     {kTishi, "ylsc", &Window::previewOutput},           // preview window: the output picture's caption
-    {kTishi, "ylbm", &Window::previewEncoded},          // preview window: encoded: %1x%2 at %3 fps
     {kTishi, "mlbcz", &Window::folderMissing},          // output folder does not exist
     {kTishi, "wjwc", &Window::fileDone},                // progress line of the current file
     {kTishi, "wjwczg", &Window::jobCountJoin},          // progress line of the job, between the counts
@@ -144,9 +144,11 @@ constexpr std::array kLanguageTexts = std::to_array<LanguageText>({
     {kHint, "kjbzy", &Window::keyHelp},           // shortcut: help
     {kHint, "kjqt", &Window::keyCancelAdding},    // shortcut: cancel the adding
     {kHint, "kjgx", &Window::keyCheck},           // the key that checks the selected rows (Space)
+    {kHint, "kjyl", &Window::keyPreview},         // the key that previews the list's current row (Enter)
+    {kHint, "ylts", &Window::tipPreviewRow},      // the list's tooltip: how a row is previewed
 
     {kFuzhu, "wjlb", &Window::nameFileList},                // the file list's name
-    {kFuzhu, "lbsm", &Window::describeFileList},            // the file list's description (keys %1 %2 %3)
+    {kFuzhu, "lbsm", &Window::describeFileList},            // the file list's description (keys %1 %2 %3 %4)
     {kFuzhu, "qbgx", &Window::nameCheckAll},                // the header check box's name
     {kFuzhu, "qbgxsm", &Window::describeCheckAll},          // the header check box's description (keys %1 %2)
     {kFuzhu, "ckbz", &Window::describeHelpLink},            // the help link's description (key %1)
@@ -224,10 +226,12 @@ MainWindowTexts ReadMainWindowTexts(const std::string& languagePath)
         }
     }
     texts.url = ResolveHelpAddress(texts.url);
-    for (const std::string_view key : ReasonKeys()) {
-        std::string text = ReadLanguageText(languagePath, kTishi, key);
-        if (!text.empty()) {
-            texts.reasons.emplace(key, std::move(text));
+    for (const auto& keys : {ReasonKeys(), PreviewWordKeys()}) {
+        for (const std::string_view key : keys) {
+            std::string text = ReadLanguageText(languagePath, kTishi, key);
+            if (!text.empty()) {
+                texts.reasons.emplace(key, std::move(text));
+            }
         }
     }
     return texts;
@@ -256,8 +260,10 @@ std::vector<LanguageKey> AllLanguageKeys()
     for (const LanguageText& text : kLanguageTexts) {
         keys.push_back({text.section, text.key});
     }
-    for (const std::string_view key : ReasonKeys()) {
-        keys.push_back({kTishi, key});
+    for (const auto& words : {ReasonKeys(), PreviewWordKeys()}) {
+        for (const std::string_view key : words) {
+            keys.push_back({kTishi, key});
+        }
     }
     // Each section's keys together, as a file holds them.
     std::stable_sort(keys.begin(), keys.end(),

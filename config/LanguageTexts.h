@@ -49,11 +49,10 @@ struct MainWindowTexts {
     // summary's count of such files
     std::string copiedLine, copiedOne, copiedMany;
     // TISHI: the preview window: its title (%1 the file's name), the list's
-    // menu entry, the captions of its two pictures, what the job makes
-    // (PreviewWords.h)
-    std::string previewTitle, previewMenu, previewSource, previewOutput, previewEncoded;
+    // menu entry, the captions of its two pictures
+    std::string previewTitle, previewMenu, previewSource, previewOutput;
     // TISHI: the words of failures, refusals and their causes (ReasonWords.h),
-    // by key
+    // and of what the job makes of a previewed file (PreviewWords.h), by key
     std::map<std::string, std::string, std::less<>> reasons;
     // TISHI: FFmpeg's line below a reason; refused files; a long list's end
     std::string ffmpegDetail, refusedOne, refusedMany, moreInDetails;
@@ -66,9 +65,10 @@ struct MainWindowTexts {
     std::string timeLeft, hoursLeft, minutesLeft, secondsLeft, noticeTitle, noticeCounts;
     // HINT: tooltips
     std::string tipAddFiles, tipConvert, tipRemoveSelected, tipRemoveAll, tipDropFiles, tipBrowse, tipFindTarget,
-        tipCancelAdding, tipCopyFit;
+        tipCancelAdding, tipCopyFit, tipPreviewRow;
     // HINT: the shortcuts' keys as the texts show them, and a tooltip that names its key
-    std::string keyAddFiles, keyRemoveSelected, keySelectAll, keyStart, keyHelp, keyCancelAdding, keyCheck, tipWithKey;
+    std::string keyAddFiles, keyRemoveSelected, keySelectAll, keyStart, keyHelp, keyCancelAdding, keyCheck, keyPreview,
+        tipWithKey;
     // FUZHU: names and descriptions told by assistive technology
     std::string nameFileList, describeFileList, nameCheckAll, describeCheckAll, describeHelpLink, nameAddingLine,
         describeAddingLine;

@@ -73,7 +73,7 @@ struct ControlRow {
     Text tipKey = nullptr;       // the shortcut key that the tooltip names
     Text spokenName = nullptr;   // the name a screen reader tells
     Text description = nullptr;  // what a screen reader tells of it, with `describedKeys` as %1...
-    std::array<Text, 3> describedKeys{};
+    std::array<Text, 4> describedKeys{};
     std::optional<Id> labels;  // a label: the control it names
     std::optional<ButtonLook> look;
 
@@ -107,7 +107,7 @@ struct ControlRow {
         row.tipKey = key;
         return row;
     }
-    constexpr ControlRow Spoken(Text name, Text told = nullptr, std::array<Text, 3> keys = {}) const
+    constexpr ControlRow Spoken(Text name, Text told = nullptr, std::array<Text, 4> keys = {}) const
     {
         ControlRow row = *this;
         row.spokenName = name;

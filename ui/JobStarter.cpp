@@ -88,6 +88,24 @@ bool JobStarter::GoOnDespite(const std::optional<SpaceShortfall>& shortfall) con
     return AskQuestion(&parts_.owner, question, Text(parts_.texts.convertAnyway));
 }
 
+JobSpaceFigures JobStarter::SpaceFigures(const JobSettings& settings) const
+{
+    const CheckListView& list = parts_.list;
+    std::vector<int> rows;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (list.GetCheck(row)) {
+            rows.push_back(row);
+        }
+    }
+    const std::string folder = parts_.panel.OutputFolderText().toStdString();
+    const JobPreparation prepared = PrepareRows(rows, folder, settings);
+    JobSpaceFigures figures;
+    figures.files = static_cast<int>(prepared.job.files.size());
+    figures.neededBytes = prepared.neededBytes;
+    figures.freeBytes = folder.empty() ? 0 : FileSystem().freeSpace(folder);
+    return figures;
+}
+
 JobPreparation JobStarter::PrepareRows(const std::vector<int>& rows, const std::string& folder,
                                        const JobSettings& settings) const
 {

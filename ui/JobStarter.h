@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +24,15 @@
 #include "SleepInhibitor.h"
 
 class ProgressDialog;
+
+// The space check's figures (PrepareJob, engine/job/JobPreparation.h) for
+// the checked rows as they are: what the job would need on the output
+// folder's disk, and its free space (0 when unknown).
+struct JobSpaceFigures {
+    int files = 0;
+    std::uint64_t neededBytes = 0;
+    std::uint64_t freeBytes = 0;
+};
 
 class JobStarter {
 public:
@@ -41,6 +51,10 @@ public:
     // The main window's close box during a job: as at the session's end,
     // the job in work is kept to be resumed; it stops and the dialog goes.
     void StopToQuit();
+
+    // What the check before a job would weigh, with `settings`; asks
+    // nothing and shows no message.
+    JobSpaceFigures SpaceFigures(const JobSettings& settings) const;
 
     ProgressTick& Tick() { return tick_; }
     ConversionController& Controller() { return controller_; }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "KeyboardAccess.h"
 
+#include <QStringList>
+
 #include "CheckHeader.h"
 #include "CheckListView.h"
 #include "ControlTable.h"
@@ -46,9 +48,16 @@ void SetMainWindowTabOrder(TemplateDialog& window)
 void ApplyMainWindowSpokenTexts(TemplateDialog& window, const MainWindowTexts& texts)
 {
     ApplySpokenTexts(window, kMainWindowControls, texts, texts.tipWithKey);
+    auto* list = window.control<CheckListView>(MainControl::FileList);
+    // Enter on the list previews its current row (MainWindow.cpp): the
+    // list's tooltip names the key under the dropping hint.
+    const QString previewTip = texts.tipWithKey.empty()
+                                   ? Text(texts.tipPreviewRow)
+                                   : FilledText(texts.tipWithKey, {Text(texts.tipPreviewRow), Text(texts.keyPreview)});
+    QStringList listTip{list->toolTip(), previewTip};
+    listTip.removeAll(QString());
+    list->setToolTip(listTip.join(QLatin1Char('\n')));
     // The list's header box, which is no control of the window's own.
-    window.control<CheckListView>(MainControl::FileList)
-        ->HeaderCtrl()
-        .SetSpokenTexts(Text(texts.nameCheckAll),
-                        FilledText(texts.describeCheckAll, {Text(texts.keySelectAll), Text(texts.keyCheck)}));
+    list->HeaderCtrl().SetSpokenTexts(
+        Text(texts.nameCheckAll), FilledText(texts.describeCheckAll, {Text(texts.keySelectAll), Text(texts.keyCheck)}));
 }

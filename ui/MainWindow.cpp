@@ -64,6 +64,12 @@ MainWindow::MainWindow(QWidget* parent)
             [this](bool open) { openFolderWhenDone_ = open; });
     fileAdder_ = std::make_unique<FileAdder>(
         ListWindowParts{*this, FileList(), texts_, *control<AddingStatusLine>(MainControl::AddingLine)});
+    // An open preview follows the panel's choices.
+    panel_.OnChoiceChanged([this] {
+        if (preview_) {
+            preview_->AskForPicture();
+        }
+    });
 
     connect(&Button(MainControl::AddFiles), &QAbstractButton::clicked, this, &MainWindow::OnAddFiles);
     connect(&Button(MainControl::RemoveSelected), &QAbstractButton::clicked, this, &MainWindow::OnRemoveSelected);
@@ -199,7 +205,8 @@ void MainWindow::OnPreviewRow(int row)
         preview_->close();
     }
     preview_ = new PreviewWindow(
-        this, path, [this] { return ParsePanelTexts(panel_.ChoiceTexts()); }, texts_);
+        this, path, [this] { return ParsePanelTexts(panel_.ChoiceTexts()); },
+        [this](const JobSettings& settings) { return Job().SpaceFigures(settings); }, texts_);
     preview_->setAttribute(Qt::WA_DeleteOnClose);
     preview_->show();
 }

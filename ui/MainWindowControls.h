@@ -69,7 +69,8 @@ inline constexpr std::array kTable = std::to_array<MainControlRow>({
         .Anchored(Stretch, Stretch)
         .Tab(1, "fileList")
         .Tip(&T::tipDropFiles)
-        .Spoken(&T::nameFileList, &T::describeFileList, {&T::keyCheck, &T::keySelectAll, &T::keyRemoveSelected}),
+        .Spoken(&T::nameFileList, &T::describeFileList,
+                {&T::keyCheck, &T::keySelectAll, &T::keyRemoveSelected, &T::keyPreview}),
     MainControlRow(HelpLink, Kind::Link, {330, 3, 56, 8})
         .Anchored(Move, Stay)
         .Tab(6, "helpLink")

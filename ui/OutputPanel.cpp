@@ -127,12 +127,18 @@ void OutputPanel::FillAndRestore(const QString& sameAsSource)
                 Save();
             }
         };
+        const auto choiceChange = [this, saveChange] {
+            saveChange();
+            if (choiceChanged_) {
+                choiceChanged_();
+            }
+        };
         for (const MainControl id : {MainControl::QualityList, MainControl::SizeList, MainControl::FrameRateList,
                                      MainControl::AudioQualityList, MainControl::SampleRateList}) {
-            QObject::connect(&List(id), &QComboBox::currentIndexChanged, &dialog_, saveChange);
+            QObject::connect(&List(id), &QComboBox::currentIndexChanged, &dialog_, choiceChange);
         }
         QObject::connect(&KeepDateBox(), &QCheckBox::toggled, &dialog_, saveChange);
-        QObject::connect(&CopyFitBox(), &QCheckBox::toggled, &dialog_, saveChange);
+        QObject::connect(&CopyFitBox(), &QCheckBox::toggled, &dialog_, choiceChange);
     }
     saveOnChange_ = true;
 }

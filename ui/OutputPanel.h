@@ -8,8 +8,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/JobSettings.h"
 #include "LanguageTexts.h"
@@ -68,6 +70,11 @@ public:
     // The lists' current texts for ParsePanelTexts.
     PanelTexts ChoiceTexts() const;
 
+    // `listener` is called after each change of a list or of the copying
+    // check box, the user's or a job's shown settings (an open preview
+    // follows them).
+    void OnChoiceChanged(std::function<void()> listener) { choiceChanged_ = std::move(listener); }
+
 private:
     QComboBox& List(MainControl id) const;
     QCheckBox& KeepDateBox() const;
@@ -79,4 +86,5 @@ private:
     bool saveOnChange_ = false;  // off while the lists are filled and restored
     bool showingJob_ = false;    // a job's own settings are shown
     bool connected_ = false;     // the lists' changes save them
+    std::function<void()> choiceChanged_;
 };

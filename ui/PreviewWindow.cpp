@@ -7,22 +7,34 @@
 #include <QPixmap>
 #include <QSlider>
 
+#include <algorithm>
+#include <cmath>
+
 #include "DisplayText.h"
 #include "FailureText.h"
 #include "FileRows.h"
 #include "config/PreviewWords.h"
+#include "engine/job/PreviewEstimate.h"
 #include "engine/preview/PreviewImage.h"
 
 namespace {
 
-// A picture for a label, its pixels made square for the eye.
+// The largest a picture is shown: two side by side fit a common screen.
+constexpr int kShownWidth = 480;
+constexpr int kShownHeight = 360;
+
+// A picture for a label, its pixels made square for the eye, made smaller
+// to fit the shown size (never larger than it is).
 QPixmap PixmapOf(const AVFrame& picture, AVRational sampleAspect)
 {
-    int width = picture.width;
+    double width = picture.width;
     if (sampleAspect.num > 0 && sampleAspect.den > 0) {
-        width = static_cast<int>(av_rescale(picture.width, sampleAspect.num, sampleAspect.den));
+        width = width * sampleAspect.num / sampleAspect.den;
     }
-    const FramePtr rgb = PictureInRgb(picture, width, picture.height);
+    const double scale = std::min({1.0, kShownWidth / width, kShownHeight / static_cast<double>(picture.height)});
+    const int shownWidth = std::max(2, static_cast<int>(std::lround(width * scale)));
+    const int shownHeight = std::max(2, static_cast<int>(std::lround(picture.height * scale)));
+    const FramePtr rgb = PictureInRgb(picture, shownWidth, shownHeight);
     if (!rgb) {
         return {};
     }
@@ -34,9 +46,9 @@ constexpr int kPollMs = 40;
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(QWidget* parent, const QString& path, CurrentSettings settings,
+PreviewWindow::PreviewWindow(QWidget* parent, const QString& path, CurrentSettings settings, JobSpace space,
                              const MainWindowTexts& texts)
-    : QDialog(parent), path_(path), settings_(std::move(settings)), texts_(texts)
+    : QDialog(parent), path_(path), settings_(std::move(settings)), space_(std::move(space)), texts_(texts)
 {
     setWindowTitle(Text(texts.previewTitle).replace(QStringLiteral("%1"), FileNameOf(path)));
     auto* layout = new QGridLayout(this);
@@ -46,6 +58,10 @@ PreviewWindow::PreviewWindow(QWidget* parent, const QString& path, CurrentSettin
     output_ = new QLabel(this);
     words_ = new QLabel(this);
     words_->setObjectName(QStringLiteral("words"));
+    words_->setWordWrap(true);
+    sizes_ = new QLabel(this);
+    sizes_->setObjectName(QStringLiteral("sizes"));
+    sizes_->setWordWrap(true);
     slider_ = new QSlider(Qt::Horizontal, this);
     slider_->setRange(0, kSteps);
     slider_->setPageStep(1);
@@ -57,6 +73,7 @@ PreviewWindow::PreviewWindow(QWidget* parent, const QString& path, CurrentSettin
     layout->addWidget(output_, 1, 1);
     layout->addWidget(slider_, 2, 0, 1, 2);
     layout->addWidget(words_, 3, 0, 1, 2);
+    layout->addWidget(sizes_, 4, 0, 1, 2);
     connect(slider_, &QSlider::valueChanged, this, [this] { AskForPicture(); });
     connect(&poll_, &QTimer::timeout, this, [this] { TakeAnswer(); });
     poll_.start(kPollMs);
@@ -89,10 +106,12 @@ void PreviewWindow::TakeAnswer()
     if (preview.source) {
         source_->setPixmap(PixmapOf(*preview.source, preview.source->sample_aspect_ratio));
     }
-    const std::string encoded = texts_.previewEncoded;
-    const WordLookup words = [&encoded](std::string_view, std::string_view english) {
-        return encoded.empty() ? std::string(english) : encoded;
+    const WordLookup words = [this](std::string_view key, std::string_view english) {
+        return ReasonText(texts_, key, english);
     };
-    words_->setText(Text(DescribePlannedVideo(preview.video, words)));
+    const std::uint64_t fileBytes = EstimatePreviewOutputBytes(answer->settings, preview);
+    words_->setText(Text(DescribePlanAndSize(preview.video, preview.audio, fileBytes, words)));
+    const JobSpaceFigures job = space_(answer->settings);
+    sizes_->setText(Text(DescribeJobSpace(job.files, job.neededBytes, job.freeBytes, words)));
     ++shown_;
 }

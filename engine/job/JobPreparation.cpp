@@ -41,6 +41,7 @@ JobPreparation PrepareJob(const std::vector<ChosenFile>& files, const std::strin
         sizes.push_back(size);
         prepared.job.files.push_back(std::move(file));
     }
+    prepared.neededBytes = EstimateJobOutputBytes(settings, sizes);
     if (freeBytes) {
         prepared.shortfall = CheckOutputSpace(settings, sizes, *freeBytes);
     }

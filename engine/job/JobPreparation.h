@@ -33,7 +33,9 @@ struct JobPreparation {
     // settings; each file's progress ends at its listed length.
     TranscodeJob job;
     std::vector<std::size_t> unnamed;  // the chosen files whose name has no extension: not in the job
-    // The outputs may not fit on the output's disk; the user may go on.
+    // What the job needs on the output's disk (EstimateJobOutputBytes),
+    // and whether it may not fit there; the user may go on.
+    std::uint64_t neededBytes = 0;
     std::optional<SpaceShortfall> shortfall;
 };
 

@@ -2,10 +2,14 @@
 #include "engine/preview/OutputPreview.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
+#include "engine/audio/AudioEncoder.h"
 #include "engine/copy/CopyChoice.h"
 #include "engine/decode/StreamDecoder.h"
 #include "engine/picture/DisplayMatrix.h"
@@ -166,6 +170,43 @@ private:
     bool found_ = false;
 };
 
+// The sound as the job will make it: the AAC encoder's settings chosen from
+// what the source's stream says of itself, as the worker chooses them.
+PlannedAudio PlanAudio(const AVStream* audio, bool copied, const JobSettings& settings)
+{
+    PlannedAudio plan;
+    if (audio == nullptr) {
+        return plan;
+    }
+    plan.present = true;
+    const AVCodecParameters& parameters = *audio->codecpar;
+    if (copied) {
+        plan.bitRate = parameters.bit_rate > 0 ? static_cast<int>(parameters.bit_rate) : 0;
+        plan.sampleRate = parameters.sample_rate;
+        plan.channels = parameters.ch_layout.nb_channels;
+        return plan;
+    }
+    const AudioSourceFacts facts{parameters.sample_rate, parameters.bit_rate, parameters.ch_layout.nb_channels};
+    const AudioEncoding encoding = ChooseAudioEncoding(settings, facts);
+    plan.bitRate = encoding.bitRate;
+    plan.sampleRate = encoding.sampleRate;
+    plan.channels = encoding.channels;
+    return plan;
+}
+
+// The source's length, size and bit rates, for the output size estimate.
+PreviewSourceSize SourceSize(const std::string& path, double seconds, const AVStream& video, const AVStream* audio)
+{
+    PreviewSourceSize size;
+    size.seconds = seconds;
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    size.bytes = error ? 0 : bytes;
+    size.videoBitRate = video.codecpar->bit_rate > 0 ? video.codecpar->bit_rate : 0;
+    size.audioBitRate = audio != nullptr && audio->codecpar->bit_rate > 0 ? audio->codecpar->bit_rate : 0;
+    return size;
+}
+
 }  // namespace
 
 std::int64_t PreviewTimestamp(PreviewPoint point, double lengthSeconds, std::int64_t startTicks, AVRational timeBase)
@@ -184,8 +225,10 @@ std::int64_t PreviewTimestamp(PreviewPoint point, double lengthSeconds, std::int
     return startTicks + static_cast<std::int64_t>(std::min(ticks, kMostTicks));
 }
 
-OutputPreview MakeOutputPreview(const std::string& path, PreviewPoint point, const JobSettings& settings)
+OutputPreview MakeOutputPreview(const std::string& path, PreviewPoint point, const JobSettings& settings,
+                                const PreviewProgress& progress)
 {
+    const auto started = std::chrono::steady_clock::now();
     if (CheckSourcePath(path) == SourcePathKind::NotAFile) {
         return Failed(FailureKind::NotAFile, 0);
     }
@@ -231,6 +274,26 @@ OutputPreview MakeOutputPreview(const std::string& path, PreviewPoint point, con
     if (!encoder) {
         return Failed(FailureKind::CodecSetup, 0);
     }
+    // What the job will do with the file, the same for every picture.
+    OutputPreview plan;
+    plan.video.copied = CopiedStreams{copies.video, copies.audio};
+    plan.video.width = encoder->width;
+    plan.video.height = encoder->height;
+    plan.video.sampleAspect = encoder->sample_aspect_ratio;
+    plan.video.frameRate = av_inv_q(encoder->time_base);
+    const AVStream* audio = input.audioIndex() >= 0 ? format.streams[input.audioIndex()] : nullptr;
+    plan.audio = PlanAudio(audio, copies.audio, settings);
+    plan.sourceSize = SourceSize(path, input.statedSeconds(), stream, audio);
+    // The search's picture with the plan; a copied video's output is its
+    // source picture.
+    const auto planned = [&plan, &copies](OutputPreview& result) {
+        result.video = plan.video;
+        result.audio = plan.audio;
+        result.sourceSize = plan.sourceSize;
+        if (copies.video && result.source) {
+            result.output = NewRef(*result.source);
+        }
+    };
 
     const std::int64_t startTicks =
         input.startTime() != AV_NOPTS_VALUE ? av_rescale_q(input.startTime(), AV_TIME_BASE_Q, stream.time_base) : 0;
@@ -251,7 +314,19 @@ OutputPreview MakeOutputPreview(const std::string& path, PreviewPoint point, con
     const std::int64_t skipMargin = av_rescale_q(kDecodeAllBeforeUs, AV_TIME_BASE_Q, stream.time_base);
     FileFailure failure;
     const auto take = [&search](AVFrame& frame) { return search.Take(frame); };
+    bool earlyGiven = !progress.early;
     while (!search.found()) {
+        if (progress.stop && progress.stop()) {
+            return Failed(FailureKind::NoPicture, AVERROR_EXIT);
+        }
+        if (!earlyGiven && std::chrono::steady_clock::now() - started >= progress.earlyAfter) {
+            OutputPreview early;
+            if (search.Fill(early, startTicks)) {
+                planned(early);
+                progress.early(std::move(early));
+                earlyGiven = true;
+            }
+        }
         const int read = av_read_frame(&format, packet.get());
         if (read < 0) {
             decoder.Decode(nullptr, failure, take);
@@ -274,13 +349,6 @@ OutputPreview MakeOutputPreview(const std::string& path, PreviewPoint point, con
     if (!search.Fill(result, startTicks)) {
         return Failed(FailureKind::NoPicture, failure.error);
     }
-    result.video.copied = CopiedStreams{copies.video, copies.audio};
-    if (copies.video && result.source) {
-        result.output = NewRef(*result.source);
-    }
-    result.video.width = encoder->width;
-    result.video.height = encoder->height;
-    result.video.sampleAspect = encoder->sample_aspect_ratio;
-    result.video.frameRate = av_inv_q(encoder->time_base);
+    planned(result);
     return result;
 }

@@ -40,11 +40,23 @@ void PreviewRunner::Run(std::stop_token stop)
             number = waitingNumber_;
             waiting_.reset();
         }
-        OutputPreview preview = MakeOutputPreview(request.path, request.point, request.settings);
+        PreviewProgress progress;
+        progress.stop = [this, &stop] {
+            const std::lock_guard lock(mutex_);
+            return waiting_.has_value() || stop.stop_requested();
+        };
+        progress.early = [this, number, &request](OutputPreview early) {
+            const std::lock_guard lock(mutex_);
+            if (!waiting_ && (!answer_ || answer_->request < number)) {
+                answer_ = PreviewAnswer{number, request.settings, std::move(early), true};
+            }
+        };
+        OutputPreview preview = MakeOutputPreview(request.path, request.point, request.settings, progress);
         const std::lock_guard lock(mutex_);
+        const bool stopped = preview.failure.kind == FailureKind::NoPicture && preview.failure.error == AVERROR_EXIT;
         // An answer to an older request never replaces a newer one's.
-        if (!answer_ || answer_->request < number) {
-            answer_ = PreviewAnswer{number, std::move(preview)};
+        if (!stopped && (!answer_ || answer_->request < number || (answer_->request == number && answer_->early))) {
+            answer_ = PreviewAnswer{number, request.settings, std::move(preview), false};
         }
     }
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 // Previews made on a thread of their own, so a window asking for one never
-// waits: a request waiting when a newer one comes is replaced by it (a
-// slider moved on gives only the picture where it stopped), and the caller
-// polls for the newest answer.
+// waits: a newer request replaces one still waiting and stops the one in
+// work (a slider moved on gives only the picture where it stopped), and the
+// caller polls for the newest answer. A picture slow to reach its point
+// (a long group of pictures) is answered early with the latest picture on
+// the way, then with the point's.
 
 #include <condition_variable>
 #include <cstdint>
@@ -25,19 +27,21 @@ struct PreviewRequest {
 
 struct PreviewAnswer {
     std::uint64_t request = 0;  // the number Request gave
+    JobSettings settings;       // the request's
     OutputPreview preview;
+    bool early = false;  // a picture on the way to the point; the point's follows
 };
 
 class PreviewRunner {
 public:
     PreviewRunner();
-    // The thread is asked to stop (a preview in work is finished first).
+    // The thread is asked to stop, which stops a preview in work.
     ~PreviewRunner() = default;
     PreviewRunner(const PreviewRunner&) = delete;
     PreviewRunner& operator=(const PreviewRunner&) = delete;
 
-    // Asks for a preview, replacing a request still waiting; its number
-    // (growing from 1).
+    // Asks for a preview, replacing a request still waiting and stopping
+    // the one in work; its number (growing from 1).
     std::uint64_t Request(PreviewRequest request);
     // The newest answer made since the last call; nothing when none.
     std::optional<PreviewAnswer> TakeAnswer();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <thread>
 #include <string>
@@ -16,6 +17,7 @@
 #include "JobFixture.h"
 #include "MediaFixture.h"
 #include "TempDir.h"
+#include "engine/job/PreviewEstimate.h"
 #include "engine/preview/OutputPreview.h"
 #include "engine/preview/PreviewRunner.h"
 
@@ -192,8 +194,114 @@ TEST(OutputPreview, PastTheEndAndNoVideo)
     EXPECT_FALSE(none.output);
 }
 
+// With no wait asked, the first picture on the way to the point is given
+// early, once: an earlier moment than the point's, with the same plan. A
+// caller that gives up between packets gets no picture.
+TEST(OutputPreview, GivesAnEarlyPictureAndStopsWhenAsked)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "clip.mp4";
+    spec.seconds = 2.0;
+    const std::string source = MakeFixture(dir.path(), spec);
+    JobSettings settings;
+    settings.keepSourceSize = true;
+    const PreviewPoint point{PreviewPoint::Kind::Seconds, 1.48};
+    std::vector<OutputPreview> early;
+    PreviewProgress progress;
+    progress.earlyAfter = std::chrono::milliseconds(0);
+    progress.early = [&early](OutputPreview picture) { early.push_back(std::move(picture)); };
+    const OutputPreview preview = MakeOutputPreview(source, point, settings, progress);
+    ASSERT_EQ(preview.failure.kind, FailureKind::None);
+    EXPECT_NEAR(preview.seconds, 1.48, 0.001);
+    ASSERT_EQ(early.size(), 1U);
+    ASSERT_TRUE(early[0].output);
+    EXPECT_LT(early[0].seconds, preview.seconds);
+    EXPECT_EQ(early[0].video.copied.video, preview.video.copied.video);
+    EXPECT_EQ(early[0].audio.bitRate, preview.audio.bitRate);
+
+    progress.early = nullptr;
+    progress.stop = [] { return true; };
+    const OutputPreview stopped = MakeOutputPreview(source, point, settings, progress);
+    EXPECT_EQ(stopped.failure.kind, FailureKind::NoPicture);
+    EXPECT_EQ(stopped.failure.error, AVERROR_EXIT);
+    EXPECT_FALSE(stopped.output);
+}
+
+namespace {
+
+struct PlanCase {
+    const char* name;
+    JobSettings settings;
+};
+
+JobSettings SameAsSource(bool copyFitting)
+{
+    JobSettings settings;
+    settings.keepSourceSize = true;
+    settings.copyFitting = copyFitting;
+    return settings;
+}
+
+class PreviewPlan : public ::testing::TestWithParam<PlanCase> {};
+
+}  // namespace
+
+// What the preview says the job will do is what the job did: the streams it
+// copied, the encoder's size and the sound's rate and channels (a 96 kHz
+// source kept "same as source" becomes 48 kHz); the output size estimated
+// from the source's facts with that plan is near the size written.
+TEST_P(PreviewPlan, IsWhatTheJobDoes)
+{
+    TempDir dir;
+    FixtureSpec spec;
+    spec.name = "clip.mp4";
+    spec.seconds = 2.0;
+    spec.sampleRate = 96000;
+    const std::string source = MakeFixture(dir.path(), spec);
+    const JobSettings& settings = GetParam().settings;
+    const OutputPreview preview = MakeOutputPreview(source, PreviewPoint{PreviewPoint::Kind::Fraction, 0.5}, settings);
+    ASSERT_EQ(preview.failure.kind, FailureKind::None);
+    const std::string output = dir.file("out.mp4");
+    const JobSnapshot job = RunJob({{source, output, 2.0}}, settings);
+    ASSERT_EQ(job.files[0].status, FileStatus::Converted);
+
+    EXPECT_EQ(preview.video.copied.video, job.files[0].copied.video);
+    EXPECT_EQ(preview.video.copied.audio, job.files[0].copied.audio);
+    const nlohmann::json probe = ProbeJson(output);
+    const std::vector<nlohmann::json> video = StreamsOfType(probe, "video");
+    const std::vector<nlohmann::json> audio = StreamsOfType(probe, "audio");
+    ASSERT_EQ(video.size(), 1U);
+    ASSERT_EQ(audio.size(), 1U);
+    if (!preview.video.copied.video) {
+        EXPECT_EQ(video[0].value("width", 0), preview.video.width);
+        EXPECT_EQ(video[0].value("height", 0), preview.video.height);
+    }
+    EXPECT_TRUE(preview.audio.present);
+    EXPECT_EQ(std::stoi(audio[0].value("sample_rate", "0")), preview.audio.sampleRate);
+    EXPECT_EQ(audio[0].value("channels", 0), preview.audio.channels);
+    EXPECT_GT(preview.audio.bitRate, 0);
+
+    EXPECT_NEAR(preview.sourceSize.seconds, 2.0, 0.05);
+    EXPECT_EQ(preview.sourceSize.bytes, std::filesystem::file_size(source));
+    EXPECT_GT(preview.sourceSize.videoBitRate, 0);
+    EXPECT_GT(preview.sourceSize.audioBitRate, 0);
+    const double estimate = static_cast<double>(EstimatePreviewOutputBytes(settings, preview));
+    const double written = static_cast<double>(std::filesystem::file_size(output));
+    // The estimate (the check before a job's, with the preview's plan) is
+    // near the file the job wrote.
+    EXPECT_NEAR(estimate, written, written * 0.2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, PreviewPlan,
+                         ::testing::Values(PlanCase{"SameAsSourceCopying", SameAsSource(true)},
+                                           PlanCase{"SameAsSourceEncoded", SameAsSource(false)},
+                                           PlanCase{"Smaller", SmallJobSettings()}),
+                         [](const ::testing::TestParamInfo<PlanCase>& info) { return info.param.name; });
+
 // Requests made one after another: the answers come newest last, each
-// newer than the one before, and the last is the last request's picture.
+// newer than the one before (or the point's after an early picture of the
+// same request), and the last is the last request's picture.
 TEST(PreviewRunner, NewerRequestsReplaceOlder)
 {
     TempDir dir;
@@ -207,15 +315,17 @@ TEST(PreviewRunner, NewerRequestsReplaceOlder)
         last = runner.Request({source, PreviewPoint{PreviewPoint::Kind::Fraction, step / 10.0}, SmallJobSettings()});
     }
     std::uint64_t seen = 0;
+    bool seenEarly = false;
     std::optional<PreviewAnswer> answer;
-    while (seen != last) {
+    while (seen != last || seenEarly) {
         answer = runner.TakeAnswer();
         if (!answer) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
-        EXPECT_GT(answer->request, seen);
+        EXPECT_TRUE(answer->request > seen || (answer->request == seen && seenEarly && !answer->early));
         seen = answer->request;
+        seenEarly = answer->early;
     }
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->preview.failure.kind, FailureKind::None);

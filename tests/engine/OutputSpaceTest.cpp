@@ -121,11 +121,14 @@ TEST(PrepareJob, NamesMeasuresAndChecksTheSpace)
     EXPECT_EQ(prepared.job.settings.videoBitRate, 1000000);
     EXPECT_FALSE(prepared.shortfall.has_value());  // the free space is not known
 
-    // Both outputs, and the larger once more for its join, against 1000 free bytes.
+    // Both outputs, and the larger once more for its join, against 1000 free
+    // bytes; what is needed is told whether it fits or not (the preview shows it).
+    const std::uint64_t needed =
+        EstimateJobOutputBytes(settings, {Facts(10, 0, 0, 0, true), Facts(1.234, 0, 0, 0, true)});
+    EXPECT_EQ(prepared.neededBytes, needed);
     const std::optional<SpaceShortfall> shortfall = PrepareJob(chosen, "/out", settings, 1000, taken).shortfall;
     ASSERT_TRUE(shortfall.has_value());
-    EXPECT_EQ(shortfall->neededBytes,
-              EstimateJobOutputBytes(settings, {Facts(10, 0, 0, 0, true), Facts(1.234, 0, 0, 0, true)}));
+    EXPECT_EQ(shortfall->neededBytes, needed);
     EXPECT_EQ(shortfall->freeBytes, 1000u);
     EXPECT_FALSE(PrepareJob(chosen, "/out", settings, 1000000000, taken).shortfall.has_value());
 }

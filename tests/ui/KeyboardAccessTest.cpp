@@ -246,7 +246,7 @@ TEST(ShortcutTexts, TheFilesNameTheBoundKeysAndTheHelpPagesListThem)
                 << file << ": " << shown;
             EXPECT_NE(help.find("<kbd>" + shown + "</kbd>"), std::string::npos) << page << " lacks " << shown;
         }
-        for (const std::string& key : {texts.keyCheck, std::string("Alt+S"), std::string("Tab")}) {
+        for (const std::string& key : {texts.keyCheck, texts.keyPreview, std::string("Alt+S"), std::string("Tab")}) {
             EXPECT_NE(help.find("<kbd>" + key + "</kbd>"), std::string::npos) << page << " lacks " << key;
         }
     }

@@ -43,7 +43,7 @@ TEST_F(MainWindowFixture, StartsWithTheLanguageTextsAndTheTemplate)
         {MainControl::RemoveSelected, "Remove the selected files (Delete)"},
         {MainControl::RemoveAll, "Remove All Files"},
         {MainControl::Convert, "Convert the checked files (Ctrl+Enter)"},
-        {MainControl::FileList, "Drag and Drop Files Here"},
+        {MainControl::FileList, "Drag and Drop Files Here\nDouble-click a row to preview it (Enter)"},
         {MainControl::Browse, "Choose the folder the converted files go to"},
         {MainControl::OpenFolder, "Open the output folder in the file manager"}};
     for (const auto& [id, tip] : tips) {

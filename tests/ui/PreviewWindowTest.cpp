@@ -1,19 +1,43 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
 
+#include <filesystem>
+
 #include "CheckListView.h"
 #include "FileAdder.h"
+#include "FileRows.h"
+#include "FileSystemCalls.h"
 #include "MainWindowFixture.h"
+#include "MainWindowControls.h"
 #include "MediaFixture.h"
 #include "PreviewWindow.h"
+#include "engine/job/OutputSpace.h"
 
-// A double-click on a row opens its preview, which shows the output
-// picture in the window's language and follows the slider.
-TEST_F(MainWindowFixture, DoubleClickOnARowPreviewsIt)
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+QString LabelText(const PreviewWindow& preview, const char* name)
+{
+    const auto* label = preview.findChild<QLabel*>(QString::fromLatin1(name));
+    return label != nullptr ? label->text() : QString();
+}
+
+}  // namespace
+
+// A double-click on a row opens its preview in the window's language: what
+// the job does with the file and its size, the checked files' estimate
+// against the free space; it follows the slider, and each change of the
+// panel's choices asks for a picture made with them.
+TEST_F(MainWindowFixture, DoubleClickOnARowPreviewsItAndFollowsThePanel)
 {
     WriteSettings("[LANGUAGE]\nfile=chinese.ini\n");
+    FileSystem().freeSpace = [](const std::string&) { return std::uintmax_t{5'000'000'000}; };
     FixtureSpec spec;
     spec.name = "clip.mp4";
     spec.seconds = 1.0;
@@ -31,19 +55,39 @@ TEST_F(MainWindowFixture, DoubleClickOnARowPreviewsIt)
     auto* preview = window.findChild<PreviewWindow*>();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("预览：clip.mp4"));
-    while (preview->picturesShown() == 0) {
-        QTest::qWait(20);
-    }
-    const auto* words = preview->findChild<QLabel*>(QStringLiteral("words"));
-    ASSERT_NE(words, nullptr);
-    EXPECT_TRUE(words->text().startsWith(QStringLiteral("编码为 "))) << words->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->picturesShown() > 0; }, kWaitMs));
+    // Every choice the source's: the H.264 and the AAC go in as they are.
+    EXPECT_TRUE(LabelText(*preview, "words").startsWith(QStringLiteral("视频和音频已复制，输出约 ")))
+        << LabelText(*preview, "words").toStdString();
+    // The figures of the check before a job, for the one checked file.
+    const std::optional<JobSettings> settings = ParsePanelTexts(window.Panel().ChoiceTexts());
+    ASSERT_TRUE(settings);
+    OutputSizeFacts facts;
+    facts.seconds = static_cast<double>(RowDurationMs(list, 0)) / 1000.0;
+    facts.sourceBytes = std::filesystem::file_size(source);
+    const QString needed = QString::fromStdString(ByteSizeText(EstimateJobOutputBytes(*settings, {facts})));
+    EXPECT_EQ(LabelText(*preview, "sizes"),
+              QStringLiteral("已勾选的文件（1 个）：约需 %1，输出目录剩余 5.0 GB").arg(needed));
 
     auto* slider = preview->findChild<QSlider*>();
     ASSERT_NE(slider, nullptr);
+    const int shown = preview->picturesShown();
     slider->setValue(PreviewWindow::kSteps);
-    while (preview->picturesShown() < 2) {
-        QTest::qWait(20);
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->picturesShown() > shown; }, kWaitMs));
+
+    // A smaller frame: the video is encoded, the sound still copied; then
+    // without copying, the sound is encoded at the source's rate.
+    auto* sizes = window.control<QComboBox>(MainControl::SizeList);
+    sizes->setCurrentIndex(sizes->findText(QStringLiteral("640*480")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return LabelText(*preview, "words").startsWith(QStringLiteral("编码为 640x480，25 fps，音频已复制，")); },
+        kWaitMs))
+        << LabelText(*preview, "words").toStdString();
+    window.control<QCheckBox>(MainControl::CopyFit)->setChecked(false);
+    const QRegularExpression encodedSound(
+        QStringLiteral("^编码为 640x480，25 fps，音频编码为 AAC [0-9]+ kbps，48 kHz，"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return encodedSound.match(LabelText(*preview, "words")).hasMatch(); }, kWaitMs))
+        << LabelText(*preview, "words").toStdString();
     preview->close();
 }
 

@@ -2,6 +2,7 @@
 #include "EverydayShots.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -22,7 +23,9 @@
 #include "FileRows.h"
 #include "JobStarter.h"
 #include "MainWindow.h"
+#include "MainWindowControls.h"
 #include "MessageBoxes.h"
+#include "PreviewWindow.h"
 #include "ProgramFolder.h"
 #include "ProgressTick.h"
 #include "ShellCalls.h"
@@ -276,6 +279,34 @@ bool SaveOpenDialog(const QDir& out, const QString& work, const QString& suffix)
     return ok;
 }
 
+// A row's preview as a double-click opens it, with the frame size 640*480
+// and 64 kbps sound: the output picture with its bars beside the source's,
+// what the job will do with the clip, and the sizes of it and of both
+// checked clips.
+bool SavePreview(const QDir& out, const QString& work, const QString& suffix)
+{
+    Shell().openInShell = [](const QString&, const OpenFailed&) {};
+    MainWindow window;
+    window.show();
+    window.control<QComboBox>(MainControl::OutputFolder)->setEditText(QDir(work).filePath("converted"));
+    window.OnDropFiles(
+        {QDir(work).filePath(QStringLiteral("beach.mp4")), QDir(work).filePath(QStringLiteral("city.mkv"))});
+    window.Adder().WaitUntilDone();
+    auto* sizes = window.control<QComboBox>(MainControl::SizeList);
+    sizes->setCurrentIndex(sizes->findText(QStringLiteral("640*480")));
+    auto* sound = window.control<QComboBox>(MainControl::AudioQualityList);
+    sound->setCurrentIndex(sound->findText(QStringLiteral("64 kbps")));
+    window.OnPreviewRow(0);
+    auto* preview = window.findChild<PreviewWindow*>();
+    const bool shown = preview != nullptr && QTest::qWaitFor([preview] { return preview->picturesShown() > 0; }, 20000);
+    QTest::qWait(100);
+    const bool ok = shown && SavePicture(preview->grab(), out.filePath(QStringLiteral("preview%1.png").arg(suffix)));
+    if (!shown) {
+        QTextStream(stderr) << "the preview showed no picture\n";
+    }
+    return ok;
+}
+
 }  // namespace
 
 bool MakeSampleClip(const QString& path, int seconds, const QString& size)
@@ -309,5 +340,6 @@ bool SaveEverydayShots(const QDir& out, const QString& work, const QString& suff
     ok = SaveRefusedMessage(out, suffix) && ok;
     ok = SaveRowToolTips(out, suffix) && ok;
     ok = SaveOpenDialog(out, work, suffix) && ok;
+    ok = SavePreview(out, work, suffix) && ok;
     return ok;
 }

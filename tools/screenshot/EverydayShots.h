@@ -9,7 +9,9 @@
 //   row-failed        a failed row's tooltip: plain reason, FFmpeg's line below
 //   row-stopped       a stopped row's tooltip: how far it got, where the part is
 //   open-dialog       Qt's Open dialog with room for its columns
-// `work` holds beach.mp4, a sample clip, by then.
+//   preview           a row's preview: the output picture beside the
+//                     source's, what the job will do, the sizes
+// `work` holds beach.mp4 and city.mkv, sample clips, by then.
 
 #include <QDir>
 #include <QString>
