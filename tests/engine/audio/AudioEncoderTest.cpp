@@ -18,9 +18,9 @@ struct AudioEncodingCase {
     AudioEncoding expected;
 };
 
-class AudioEncodingChoice : public testing::TestWithParam<AudioEncodingCase> {};
+class AudioEncoder : public testing::TestWithParam<AudioEncodingCase> {};
 
-TEST_P(AudioEncodingChoice, KeepsTheSourcesWhereAacSuitsIt)
+TEST_P(AudioEncoder, KeepsTheSourcesWhereAacSuitsIt)
 {
     const AudioEncodingCase& c = GetParam();
     JobSettings settings;
@@ -54,7 +54,7 @@ const AudioEncodingCase kCases[] = {
     {"a bit rate beyond any integer", 0, 0, 2, {48000, INT64_MAX, 2}, {48000, 320000, 2}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, AudioEncodingChoice, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Table, AudioEncoder, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<AudioEncodingCase>& info) {
                              std::string name = info.param.name;
                              for (char& c : name) {

@@ -11,12 +11,15 @@ extern "C" {
 
 namespace {
 
+// The suite bears the enum's name, so the cases name it through this.
+using Cause = ::ErrorCause;
+
 struct CauseCase {
     const char* name;
     int error;
     const char* line;
     ErrorSide side;
-    ErrorCause cause;
+    Cause cause;
 };
 
 void PrintTo(const CauseCase& c, std::ostream* out)
@@ -24,9 +27,9 @@ void PrintTo(const CauseCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class CauseOfErrorTest : public ::testing::TestWithParam<CauseCase> {};
+class ErrorCause : public ::testing::TestWithParam<CauseCase> {};
 
-TEST_P(CauseOfErrorTest, GivesThePlainCause)
+TEST_P(ErrorCause, GivesThePlainCause)
 {
     const CauseCase& c = GetParam();
     EXPECT_EQ(CauseOfError(c.error, c.line, c.side), c.cause);
@@ -36,39 +39,39 @@ constexpr ErrorSide kIn = ErrorSide::Input;
 constexpr ErrorSide kOut = ErrorSide::Output;
 
 INSTANTIATE_TEST_SUITE_P(
-    Codes, CauseOfErrorTest,
+    Codes, ErrorCause,
     ::testing::Values(
-        CauseCase{"invalid data", AVERROR_INVALIDDATA, "", kIn, ErrorCause::DamagedData},
-        CauseCase{"FFmpeg's bug code", AVERROR_BUG, "", kIn, ErrorCause::DamagedData},
-        CauseCase{"decoder's complaint", 0, "[h264 @ 0x1] error while decoding MB 3 7", kIn, ErrorCause::DamagedData},
+        CauseCase{"invalid data", AVERROR_INVALIDDATA, "", kIn, Cause::DamagedData},
+        CauseCase{"FFmpeg's bug code", AVERROR_BUG, "", kIn, Cause::DamagedData},
+        CauseCase{"decoder's complaint", 0, "[h264 @ 0x1] error while decoding MB 3 7", kIn, Cause::DamagedData},
         CauseCase{"partial file beats invalid data", AVERROR_INVALIDDATA,
                   "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x7fbe1c02be40] stream 1, offset 0x29bec4: partial file", kIn,
-                  ErrorCause::Incomplete},
-        CauseCase{"no moov atom", AVERROR_INVALIDDATA, "[mov @ 0x1] moov atom not found", kIn, ErrorCause::Incomplete},
-        CauseCase{"end of file while reading", AVERROR_EOF, "", kIn, ErrorCause::Incomplete},
-        CauseCase{"I/O error while reading", AVERROR(EIO), "", kIn, ErrorCause::Incomplete},
-        CauseCase{"I/O error while writing", AVERROR(EIO), "", kOut, ErrorCause::DiskError},
-        CauseCase{"disk full", AVERROR(ENOSPC), "", kOut, ErrorCause::DiskFull},
-        CauseCase{"quota", AVERROR(EDQUOT), "", kOut, ErrorCause::DiskFull},
-        CauseCase{"code beats the log line", AVERROR(ENOSPC), "partial file", kIn, ErrorCause::DiskFull},
-        CauseCase{"permission", AVERROR(EACCES), "", kIn, ErrorCause::NoPermission},
-        CauseCase{"operation not permitted", AVERROR(EPERM), "", kOut, ErrorCause::NoPermission},
-        CauseCase{"missing file", AVERROR(ENOENT), "", kIn, ErrorCause::Missing},
-        CauseCase{"missing folder", AVERROR(ENOTDIR), "", kOut, ErrorCause::Missing},
-        CauseCase{"read-only disk", AVERROR(EROFS), "", kOut, ErrorCause::ReadOnlyDisk},
-        CauseCase{"file too large", AVERROR(EFBIG), "", kOut, ErrorCause::TooLarge},
-        CauseCase{"memory", AVERROR(ENOMEM), "", kIn, ErrorCause::OutOfMemory},
-        CauseCase{"no decoder", AVERROR_DECODER_NOT_FOUND, "", kIn, ErrorCause::Unsupported},
-        CauseCase{"patch welcome", AVERROR_PATCHWELCOME, "", kIn, ErrorCause::Unsupported},
-        CauseCase{"no format recognised is no damage", AVERROR_INVALIDDATA, "", ErrorSide::Opening, ErrorCause::None},
-        CauseCase{"missing file when opening", AVERROR(ENOENT), "", ErrorSide::Opening, ErrorCause::Missing},
+                  Cause::Incomplete},
+        CauseCase{"no moov atom", AVERROR_INVALIDDATA, "[mov @ 0x1] moov atom not found", kIn, Cause::Incomplete},
+        CauseCase{"end of file while reading", AVERROR_EOF, "", kIn, Cause::Incomplete},
+        CauseCase{"I/O error while reading", AVERROR(EIO), "", kIn, Cause::Incomplete},
+        CauseCase{"I/O error while writing", AVERROR(EIO), "", kOut, Cause::DiskError},
+        CauseCase{"disk full", AVERROR(ENOSPC), "", kOut, Cause::DiskFull},
+        CauseCase{"quota", AVERROR(EDQUOT), "", kOut, Cause::DiskFull},
+        CauseCase{"code beats the log line", AVERROR(ENOSPC), "partial file", kIn, Cause::DiskFull},
+        CauseCase{"permission", AVERROR(EACCES), "", kIn, Cause::NoPermission},
+        CauseCase{"operation not permitted", AVERROR(EPERM), "", kOut, Cause::NoPermission},
+        CauseCase{"missing file", AVERROR(ENOENT), "", kIn, Cause::Missing},
+        CauseCase{"missing folder", AVERROR(ENOTDIR), "", kOut, Cause::Missing},
+        CauseCase{"read-only disk", AVERROR(EROFS), "", kOut, Cause::ReadOnlyDisk},
+        CauseCase{"file too large", AVERROR(EFBIG), "", kOut, Cause::TooLarge},
+        CauseCase{"memory", AVERROR(ENOMEM), "", kIn, Cause::OutOfMemory},
+        CauseCase{"no decoder", AVERROR_DECODER_NOT_FOUND, "", kIn, Cause::Unsupported},
+        CauseCase{"patch welcome", AVERROR_PATCHWELCOME, "", kIn, Cause::Unsupported},
+        CauseCase{"no format recognised is no damage", AVERROR_INVALIDDATA, "", ErrorSide::Opening, Cause::None},
+        CauseCase{"missing file when opening", AVERROR(ENOENT), "", ErrorSide::Opening, Cause::Missing},
         CauseCase{"cut-off file when opening", AVERROR_INVALIDDATA, "[mov @ 0x1] moov atom not found",
-                  ErrorSide::Opening, ErrorCause::Incomplete},
-        CauseCase{"invalid data says nothing of the output", AVERROR_INVALIDDATA, "", kOut, ErrorCause::None},
-        CauseCase{"end of file says nothing of the output", AVERROR_EOF, "", kOut, ErrorCause::None},
-        CauseCase{"unknown code", AVERROR_EXTERNAL, "something else", kIn, ErrorCause::None},
-        CauseCase{"nothing known", 0, "", kIn, ErrorCause::None},
-        CauseCase{"no side, no cause", AVERROR(ENOSPC), "", ErrorSide::None, ErrorCause::None}));
+                  ErrorSide::Opening, Cause::Incomplete},
+        CauseCase{"invalid data says nothing of the output", AVERROR_INVALIDDATA, "", kOut, Cause::None},
+        CauseCase{"end of file says nothing of the output", AVERROR_EOF, "", kOut, Cause::None},
+        CauseCase{"unknown code", AVERROR_EXTERNAL, "something else", kIn, Cause::None},
+        CauseCase{"nothing known", 0, "", kIn, Cause::None},
+        CauseCase{"no side, no cause", AVERROR(ENOSPC), "", ErrorSide::None, Cause::None}));
 
 struct CleanCase {
     const char* name;
@@ -81,19 +84,19 @@ void PrintTo(const CleanCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class CleanFfmpegLineTest : public ::testing::TestWithParam<CleanCase> {};
+class CleanFfmpegLine : public ::testing::TestWithParam<CleanCase> {};
 
-TEST_P(CleanFfmpegLineTest, LeavesNoPrefixOrAddress)
+TEST_P(CleanFfmpegLine, LeavesNoPrefixOrAddress)
 {
     const CleanCase& c = GetParam();
-    const std::string clean = CleanFfmpegLine(c.line);
+    const std::string clean = ::CleanFfmpegLine(c.line);
     EXPECT_EQ(clean, c.clean);
     EXPECT_EQ(clean.find("0x"), std::string::npos);
     EXPECT_EQ(clean.find(" @ "), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, CleanFfmpegLineTest,
+    Lines, CleanFfmpegLine,
     ::testing::Values(
         CleanCase{"demuxer prefix and offset",
                   "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x7fbe1c02be40] stream 1, offset 0x29bec4: partial file",

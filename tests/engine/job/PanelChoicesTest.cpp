@@ -48,7 +48,7 @@ TEST(PanelChoices, EveryFrameRateEntryHasItsValue)
     EXPECT_EQ(FrameRateForText("25 fps"), 0.0);
 }
 
-TEST(JobSettings, SameAsSourceAndChosenValues)
+TEST(PanelChoices, SameAsSourceAndChosenValues)
 {
     PanelTexts texts;
     texts.videoQualityIsSource = true;
@@ -118,9 +118,9 @@ JobSettings Settings(int video, int width, int height, bool sourceSize, double r
     return settings;
 }
 
-class JobSettingsInThePanel : public testing::TestWithParam<EntriesCase> {};
+class PanelChoices : public testing::TestWithParam<EntriesCase> {};
 
-TEST_P(JobSettingsInThePanel, FindTheirEntries)
+TEST_P(PanelChoices, SettingsFindTheirEntries)
 {
     const PanelEntries entries = PanelEntriesFor(GetParam().settings);
     const PanelEntries& expected = GetParam().entries;
@@ -134,7 +134,7 @@ TEST_P(JobSettingsInThePanel, FindTheirEntries)
 constexpr int kSame = kSameAsSourceEntry;
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, JobSettingsInThePanel,
+    Table, PanelChoices,
     testing::Values(
         EntriesCase{"SameAsSource", Settings(0, 0, 0, true, 0.0, 0, 0), {kSame, kSame, kSame, kSame, kSame}},
         EntriesCase{"FirstEntries", Settings(500000, 640, 480, false, 8.0, 64000, 44100), {0, 0, 0, 0, 0}},
@@ -159,7 +159,7 @@ PanelTexts Texts(std::string_view quality, std::string_view size, std::string_vi
 }
 
 // Every entry's job settings lead back to it.
-TEST(JobSettingsInThePanel, EveryEntryComesBack)
+TEST(PanelChoices, EveryEntryComesBack)
 {
     for (std::size_t i = 0; i < kFrameSizeEntries.size(); ++i) {
         const PanelTexts texts = Texts("1000 kbps", kFrameSizeEntries[i], "25.0 fps", "64 kbps", "44100 Hz");

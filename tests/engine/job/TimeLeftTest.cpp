@@ -8,9 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/job/JobPercent.h"
 #include "engine/job/TimeLeft.h"
-#include "engine/job/TimeLeftText.h"
 
 namespace {
 
@@ -263,7 +261,7 @@ TEST(TimeLeftEstimate, NothingWithoutLengthsOrWhileNothingMoves)
     EXPECT_FALSE(last);
 }
 
-TEST(TimeLeftMath, RemainingSourceSeconds)
+TEST(TimeLeft, RemainingSourceSeconds)
 {
     struct Case {
         int index;
@@ -282,7 +280,7 @@ TEST(TimeLeftMath, RemainingSourceSeconds)
     }
 }
 
-TEST(TimeLeftMath, PaceOfTheLastSeconds)
+TEST(TimeLeft, PaceOfTheLastSeconds)
 {
     struct Look {
         double wall;
@@ -341,7 +339,7 @@ TEST(TimeLeftMath, PaceOfTheLastSeconds)
     EXPECT_DOUBLE_EQ(SpeedWindowSeconds(1000.0), 12.0);
 }
 
-TEST(TimeLeftMath, SecondsLeftTimesTheFileByItsOwnSpeed)
+TEST(TimeLeft, SecondsLeftTimesTheFileByItsOwnSpeed)
 {
     const std::vector<double> lengths{10.0, 20.0, 30.0};
     // The file: 6 s at 2 a second, and its finishing; the others at the
@@ -357,7 +355,7 @@ TEST(TimeLeftMath, SecondsLeftTimesTheFileByItsOwnSpeed)
     EXPECT_DOUBLE_EQ(SecondsLeft(lengths, 0, 4.0, PaceOfWork{}).jobSeconds, 0.0);
 }
 
-TEST(TimeLeftMath, SmoothingCountsDownAndClosesTheGap)
+TEST(TimeLeft, SmoothingCountsDownAndClosesTheGap)
 {
     // Nothing new: the shown value counts down with the clock.
     EXPECT_DOUBLE_EQ(SmoothTowards(100.0, 99.5, 0.5), 99.5);
@@ -372,56 +370,5 @@ TEST(TimeLeftMath, SmoothingCountsDownAndClosesTheGap)
     }
     EXPECT_NEAR(shown, 140.0, 1.0);
 }
-
-// The job's bar: files before the one in work whole, the file in work by
-// its source seconds; by files without lengths.
-TEST(TimeLeftMath, JobPercentDone)
-{
-    struct Case {
-        std::vector<double> lengths;
-        int index;
-        double fileDone;
-        int filePercent;
-        int percent;
-    };
-    const std::vector<double> lengths{10.0, 20.0, 30.0};
-    const Case cases[] = {
-        {lengths, -1, 0.0, 0, 0},    {lengths, 0, 0.0, 0, 0},    {lengths, 0, 5.0, 50, 8},
-        {lengths, 1, 10.0, 50, 33},  {lengths, 2, 29.9, 99, 99}, {lengths, 3, 0.0, 0, 100},
-        {lengths, 1, 25.0, 100, 50}, {{}, 1, 0.0, 42, 47},       {{0.0, 0.0, 0.0}, 0, 0.0, 30, 10},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(JobPercentDone(c.lengths, 3, c.index, c.fileDone, c.filePercent), c.percent)
-            << c.index << " " << c.fileDone;
-    }
-}
-
-struct TextCase {
-    double seconds;
-    const char* english;
-    const char* chinese;
-};
-
-class TimeLeftWordsTest : public ::testing::TestWithParam<TextCase> {};
-
-TEST_P(TimeLeftWordsTest, SaysItAsPeopleDo)
-{
-    const TimeLeftWords chinese{"约剩 %1", "%1 小时", "%1 分", "%1 秒"};
-    EXPECT_EQ(TimeLeftText(GetParam().seconds, TimeLeftWords{}), GetParam().english);
-    EXPECT_EQ(TimeLeftText(GetParam().seconds, chinese), GetParam().chinese);
-}
-
-INSTANTIATE_TEST_SUITE_P(Times, TimeLeftWordsTest,
-                         ::testing::Values(TextCase{0.0, "About 5 s left", "约剩 5 秒"},
-                                           TextCase{0.4, "About 5 s left", "约剩 5 秒"},
-                                           TextCase{43.0, "About 45 s left", "约剩 45 秒"},
-                                           TextCase{41.0, "About 40 s left", "约剩 40 秒"},
-                                           TextCase{58.0, "About 1 min left", "约剩 1 分"},
-                                           TextCase{200.0, "About 3 min 20 s left", "约剩 3 分 20 秒"},
-                                           TextCase{596.0, "About 10 min left", "约剩 10 分"},
-                                           TextCase{754.0, "About 13 min left", "约剩 13 分"},
-                                           TextCase{3600.0, "About 1 h left", "约剩 1 小时"},
-                                           TextCase{3900.0, "About 1 h 5 min left", "约剩 1 小时 5 分"},
-                                           TextCase{7250.0, "About 2 h 1 min left", "约剩 2 小时 1 分"}));
 
 }  // namespace

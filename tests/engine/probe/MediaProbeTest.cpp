@@ -15,7 +15,7 @@ extern "C" {
 #include "engine/probe/MediaProbe.h"
 #include "TempDir.h"
 
-class MediaProbeTest : public ::testing::Test {
+class MediaProbe : public ::testing::Test {
 protected:
     // Probes the file, keeping its facts for the checks.
     ProbeOutcome Probe(const std::string& path)
@@ -45,7 +45,7 @@ protected:
     MediaFacts facts;
 };
 
-TEST_F(MediaProbeTest, ReadsH264AacMp4)
+TEST_F(MediaProbe, ReadsH264AacMp4)
 {
     FixtureSpec spec;
     spec.name = "clip.mp4";
@@ -67,7 +67,7 @@ TEST_F(MediaProbeTest, ReadsH264AacMp4)
                 1000.0);
 }
 
-TEST_F(MediaProbeTest, ReadsMpeg4Mp3Avi)
+TEST_F(MediaProbe, ReadsMpeg4Mp3Avi)
 {
     FixtureSpec spec;
     spec.name = "clip.avi";
@@ -84,7 +84,7 @@ TEST_F(MediaProbeTest, ReadsMpeg4Mp3Avi)
     EXPECT_GT(facts.durationUs, 900000);
 }
 
-TEST_F(MediaProbeTest, KeepsNtscRateAsFraction)
+TEST_F(MediaProbe, KeepsNtscRateAsFraction)
 {
     FixtureSpec spec;
     spec.name = "ntsc.mp4";
@@ -95,7 +95,7 @@ TEST_F(MediaProbeTest, KeepsNtscRateAsFraction)
     EXPECT_EQ(facts.frameRateDen, 1001);
 }
 
-TEST_F(MediaProbeTest, StreamWithoutBitRateTakesTheContainers)
+TEST_F(MediaProbe, StreamWithoutBitRateTakesTheContainers)
 {
     FixtureSpec spec;
     spec.name = "clip.mkv";
@@ -106,7 +106,7 @@ TEST_F(MediaProbeTest, StreamWithoutBitRateTakesTheContainers)
     EXPECT_EQ(facts.videoBitRate, std::stoi(probe["format"]["bit_rate"].get<std::string>()));
 }
 
-TEST_F(MediaProbeTest, RefusesFilesWithoutVideoAndShowsNoOldFacts)
+TEST_F(MediaProbe, RefusesFilesWithoutVideoAndShowsNoOldFacts)
 {
     const std::string song = MakeAudioOnly();
     const std::string text = MakeTextFile();
@@ -128,7 +128,7 @@ TEST_F(MediaProbeTest, RefusesFilesWithoutVideoAndShowsNoOldFacts)
 
 // Each refusal keeps why: no video, or the FFmpeg error that stopped the
 // open (a missing file, a file that is no media).
-TEST_F(MediaProbeTest, RefusalsKeepTheirReason)
+TEST_F(MediaProbe, RefusalsKeepTheirReason)
 {
     const std::string song = MakeAudioOnly();
     const std::string text = MakeTextFile();
@@ -156,7 +156,7 @@ TEST_F(MediaProbeTest, RefusalsKeepTheirReason)
 
 // Cover art is marked as an attached picture: a song with one is no video,
 // however many streams it has.
-TEST_F(MediaProbeTest, CoverPictureIsNotVideo)
+TEST_F(MediaProbe, CoverPictureIsNotVideo)
 {
     FixtureSpec cover;
     cover.name = "cover.jpg";
@@ -216,7 +216,7 @@ TEST_F(MediaProbeTest, CoverPictureIsNotVideo)
 }
 
 // A colon in a relative name is part of the name, not a protocol.
-TEST_F(MediaProbeTest, NameWithAColonIsALocalFile)
+TEST_F(MediaProbe, NameWithAColonIsALocalFile)
 {
     FixtureSpec spec;
     spec.name = "clip:1.mp4";
@@ -226,7 +226,7 @@ TEST_F(MediaProbeTest, NameWithAColonIsALocalFile)
     EXPECT_EQ(facts.width, 320);
 }
 
-TEST_F(MediaProbeTest, RawStreamWithoutDurationLeavesNoPtsValue)
+TEST_F(MediaProbe, RawStreamWithoutDurationLeavesNoPtsValue)
 {
     FixtureSpec spec;
     spec.name = "raw.h264";
@@ -240,7 +240,7 @@ TEST_F(MediaProbeTest, RawStreamWithoutDurationLeavesNoPtsValue)
 
 // What a viewer sees decides the size: a phone's portrait clip stored on its
 // side shows upright. Pipes and encrypted video are refused with their reason.
-TEST_F(MediaProbeTest, ShowsTheUprightSizeAndRefusesWhatCannotConvert)
+TEST_F(MediaProbe, ShowsTheUprightSizeAndRefusesWhatCannotConvert)
 {
     FixtureSpec spec;
     spec.name = "stored.mp4";
