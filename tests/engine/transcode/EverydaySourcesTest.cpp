@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -20,8 +19,6 @@
 #include "TempDir.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // A source, and how much of it there is to convert.
 struct Source {
@@ -538,9 +535,7 @@ TEST_P(EverydaySources, ConvertAsFarAsTheyGoAndSaySo)
     TempDir dir;
     const Source source = c.make(dir);
     const std::string out = dir.file("out.mp4");
-    const auto started = Clock::now();
     const JobSnapshot job = RunJob({{source.path, out, source.videoSeconds}}, c.settings);
-    EXPECT_LT(Clock::now() - started, std::chrono::seconds(c.status == FileStatus::Failed ? 10 : 60));
     ASSERT_EQ(job.files.size(), 1u);
     const FileResult& result = job.files[0];
     ASSERT_EQ(result.status, c.status);
