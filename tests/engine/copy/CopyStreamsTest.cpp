@@ -44,22 +44,6 @@ std::vector<std::string> PictureSums(const std::string& path)
     return sums;
 }
 
-// The presentation times of one stream's packets in seconds, in order.
-std::vector<double> PacketTimes(const std::string& path, const std::string& stream)
-{
-    const CommandResult probe = RunCommand({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
-                                            "packet=pts_time", "-of", "csv=p=0", path});
-    std::vector<double> times;
-    std::istringstream lines(probe.output);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line != "N/A") {
-            times.push_back(std::stod(line));
-        }
-    }
-    std::sort(times.begin(), times.end());
-    return times;
-}
-
 // What ffmpeg says while decoding the whole file: empty when it is clean.
 std::string DecodeErrors(const std::string& path)
 {
@@ -133,8 +117,8 @@ TEST_P(CopyStreams, CopiesWhatFitsAndEncodesTheRest)
     if (c.videoCopied) {
         EXPECT_EQ(PictureSums(output), PictureSums(source));
         // Each picture keeps its time (from the first one).
-        const std::vector<double> inTimes = PacketTimes(source, "v:0");
-        const std::vector<double> outTimes = PacketTimes(output, "v:0");
+        const std::vector<double> inTimes = PacketTimes(source, "v:0", TimelessPackets::Skipped);
+        const std::vector<double> outTimes = PacketTimes(output, "v:0", TimelessPackets::Skipped);
         ASSERT_EQ(inTimes.size(), outTimes.size());
         for (std::size_t i = 0; i < inTimes.size(); ++i) {
             EXPECT_NEAR(outTimes[i], inTimes[i] - inTimes[0], 0.002) << "picture " << i;
@@ -151,7 +135,8 @@ TEST_P(CopyStreams, CopiesWhatFitsAndEncodesTheRest)
         EXPECT_NEAR(StartSeconds(outAudio) - StartSeconds(outVideo), StartSeconds(inAudio) - StartSeconds(inVideo),
                     0.04);
         // Every packet kept (a transport stream states no length worth comparing).
-        EXPECT_EQ(PacketTimes(output, "a:0").size(), PacketTimes(source, "a:0").size());
+        EXPECT_EQ(PacketTimes(output, "a:0", TimelessPackets::Skipped).size(),
+                  PacketTimes(source, "a:0", TimelessPackets::Skipped).size());
     }
 }
 
@@ -225,9 +210,10 @@ TEST(CopyStreams, AKilledCopyContinuesFromAKeyFrame)
     const std::string reference = dir.file("whole.mp4");
     EXPECT_EQ(DecodeErrors(output), "");
     EXPECT_EQ(PictureSums(output), PictureSums(reference));
-    EXPECT_EQ(PacketTimes(output, "v:0"), PacketTimes(reference, "v:0"));
-    const std::vector<double> heard = PacketTimes(output, "a:0");
-    const std::vector<double> uninterrupted = PacketTimes(reference, "a:0");
+    EXPECT_EQ(PacketTimes(output, "v:0", TimelessPackets::Skipped),
+              PacketTimes(reference, "v:0", TimelessPackets::Skipped));
+    const std::vector<double> heard = PacketTimes(output, "a:0", TimelessPackets::Skipped);
+    const std::vector<double> uninterrupted = PacketTimes(reference, "a:0", TimelessPackets::Skipped);
     ASSERT_EQ(heard.size(), uninterrupted.size());
     for (std::size_t i = 0; i < heard.size(); ++i) {
         EXPECT_NEAR(heard[i], uninterrupted[i], 0.001) << "packet " << i;
@@ -262,7 +248,7 @@ TEST(CopyStreams, ARecordingStartingBetweenKeyFramesStartsAtItsFirstKeyFrame)
     const nlohmann::json audio = StreamsOfType(out, "audio").at(0);
     EXPECT_NEAR(StartSeconds(video), 0.0, 0.001);
     // The key frame at 2 s of the recording, and every picture after it.
-    EXPECT_EQ(std::stoi(video.value("nb_read_frames", "0")), 50);
+    EXPECT_EQ(CountedFrames(video), 50);
     EXPECT_NEAR(StartSeconds(audio), 0.0, 0.025);
     EXPECT_NEAR(Length(out, "audio"), Length(out, "video"), 0.05);
 }

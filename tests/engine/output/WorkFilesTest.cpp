@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MediaFixture.h"
 #include "TempDir.h"
 #include "engine/output/WorkFiles.h"
 
@@ -41,12 +42,6 @@ TEST(WorkFiles, AreHiddenBesideTheOutputAndSayWhatTheyAre)
 // ---- The rename ----
 
 namespace {
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 struct PublishCase {
     std::string name;
@@ -81,11 +76,11 @@ TEST_P(WorkFiles, NeverReplacesWhatHasTheName)
     std::string published;
     ASSERT_EQ(PublishOutput(from, dir.file(c.first), published), 0);
     EXPECT_EQ(published, dir.file(c.expected));
-    EXPECT_EQ(Contents(published), "finished");
+    EXPECT_EQ(ReadFileBytes(published), "finished");
     EXPECT_FALSE(std::filesystem::exists(from));
-    EXPECT_EQ(Contents(dir.file("target.txt")), "keep me");
+    EXPECT_EQ(ReadFileBytes(dir.file("target.txt")), "keep me");
     for (const std::string& name : c.files) {
-        EXPECT_EQ(Contents(dir.file(name)), name);
+        EXPECT_EQ(ReadFileBytes(dir.file(name)), name);
     }
     for (const std::string& name : c.links) {
         EXPECT_TRUE(std::filesystem::is_symlink(dir.file(name)));

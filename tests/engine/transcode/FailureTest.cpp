@@ -14,12 +14,6 @@
 
 namespace {
 
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 TEST(Failures, EachFileEndsWithAStatusAReasonAndOnlyOurFilesOnDisk)
@@ -54,13 +48,13 @@ TEST(Failures, EachFileEndsWithAStatusAReasonAndOnlyOurFilesOnDisk)
         EXPECT_EQ(job.files[1].status, FileStatus::Converted);
         EXPECT_EQ(job.files[0].outPath, dir.file("linked(0).mp4"));
         EXPECT_EQ(job.files[1].outPath, dir.file("taken(0).mp4"));
-        EXPECT_EQ(Contents(target), "keep me");
-        EXPECT_EQ(Contents(dir.file("taken.mp4")), "someone else's");
+        EXPECT_EQ(ReadFileBytes(target), "keep me");
+        EXPECT_EQ(ReadFileBytes(dir.file("taken.mp4")), "someone else's");
         EXPECT_EQ(StreamsOfType(ProbeJson(dir.file("linked(0).mp4")), "video").size(), 1u);
     }
     // A corrupted middle: what decodes is converted, to the file's end.
     {
-        std::string data = Contents(good);
+        std::string data = ReadFileBytes(good);
         for (std::size_t at = data.size() / 3; at < data.size() / 2; at += 7) {
             data[at] = static_cast<char>(data[at] ^ 0x5A);
         }

@@ -191,5 +191,5 @@ TEST(HonestResults, LastSampleLastingSecondsKeepsTheSourcesRate)
     const auto video = StreamsOfType(ProbeJson(dir.file("out.mp4"), true), "video");
     ASSERT_EQ(video.size(), 1u);
     EXPECT_EQ(video[0].value("avg_frame_rate", ""), "25/1");
-    EXPECT_NEAR(std::stoi(video[0].value("nb_read_frames", "0")), 54, 1);  // 2.16 s
+    EXPECT_NEAR(CountedFrames(video[0]), 54, 1);  // 2.16 s
 }

@@ -10,7 +10,6 @@
 #include <unistd.h>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -50,23 +49,7 @@ std::vector<std::string> HiddenFiles(const std::string& folder)
 int FrameCount(const std::string& path)
 {
     const auto video = StreamsOfType(ProbeJson(path, true), "video");
-    return video.empty() ? 0 : std::stoi(video[0].value("nb_read_frames", "0"));
-}
-
-// The presentation times of one stream's packets, in seconds, in order.
-std::vector<double> PacketTimes(const std::string& path, const std::string& stream)
-{
-    const CommandResult probe = RunCommand({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
-                                            "packet=pts_time", "-of", "csv=p=0", path});
-    std::vector<double> times;
-    std::istringstream lines(probe.output);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty()) {
-            times.push_back(std::stod(line));
-        }
-    }
-    std::sort(times.begin(), times.end());
-    return times;
+    return video.empty() ? 0 : CountedFrames(video[0]);
 }
 
 // Where a stream's last packet ends, in seconds.
@@ -188,7 +171,7 @@ TEST(Resume, AFileKilledAtAFragmentContinuesWithoutASeam)
     // No picture missing or repeated: as many frames as the uninterrupted
     // run, each one frame after the one before, the seam included.
     EXPECT_EQ(FrameCount(output), FrameCount(reference));
-    const std::vector<double> times = PacketTimes(output, "v:0");
+    const std::vector<double> times = PacketTimes(output, "v:0", TimelessPackets::Failed);
     ASSERT_GT(times.size(), 100u);
     for (std::size_t i = 1; i < times.size(); ++i) {
         EXPECT_NEAR(times[i] - times[i - 1], kFrameSeconds, 0.001) << "at " << times[i];

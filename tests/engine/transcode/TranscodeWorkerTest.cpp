@@ -21,11 +21,6 @@ double Seconds(const nlohmann::json& stream)
     return StreamSeconds(stream);
 }
 
-int FrameCount(const nlohmann::json& stream)
-{
-    return std::stoi(stream.value("nb_read_frames", "0"));
-}
-
 // One grey 8-bit picture of the output's first frame.
 std::string FirstLumaPicture(const std::string& path)
 {
@@ -85,11 +80,11 @@ TEST(TranscodeWorker, StopDuringSecondFileFinishesItAndEnds)
     runner.Start(TestJob({{first, dir.file("a-out.mp4"), 0.5},
                           {second, dir.file("b-out.mp4"), 20.0},
                           {first, dir.file("c-out.mp4"), 0.5}}));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Until the second file is under way (or the job ended, which the
+    // statuses below then show).
     for (JobSnapshot now = runner.Snapshot();
-         !(now.currentIndex == 1 && now.percent > 0) && std::chrono::steady_clock::now() < deadline;
+         !(now.currentIndex == 1 && now.percent > 0) && !runner.WaitFor(std::chrono::milliseconds(1));
          now = runner.Snapshot()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     runner.RequestStop();
     runner.Wait();
@@ -108,7 +103,7 @@ TEST(TranscodeWorker, StopDuringSecondFileFinishesItAndEnds)
     const nlohmann::json partial = ProbeJson(job.files[1].outPath, true);
     const auto video = StreamsOfType(partial, "video");
     ASSERT_EQ(video.size(), 1u);
-    EXPECT_GT(FrameCount(video[0]), 0);
+    EXPECT_GT(CountedFrames(video[0]), 0);
     EXPECT_LT(Seconds(video[0]), 15.0);
     // How far it got, for its row: more than nothing, less than the whole.
     EXPECT_GT(job.files[1].stoppedPercent, 0);
@@ -151,13 +146,13 @@ TEST_P(FrameRates, KeepLengthAndSync)
     ASSERT_EQ(video.size(), 1u);
     ASSERT_EQ(audio.size(), 1u);
     const double frame = 1.0 / c.outFps;
-    EXPECT_NEAR(FrameCount(video[0]), std::lround(c.outFps * 1.0), 1);
+    EXPECT_NEAR(CountedFrames(video[0]), std::lround(c.outFps * 1.0), 1);
     EXPECT_NEAR(Seconds(video[0]), 1.0, frame);
     EXPECT_NEAR(Seconds(audio[0]), 1.0, frame);
     EXPECT_NEAR(Seconds(video[0]), Seconds(audio[0]), frame);
     if (c.outRate == 0.0) {
         // Same rate: every source frame arrives, the encoder's last included.
-        EXPECT_EQ(FrameCount(video[0]), 25);
+        EXPECT_EQ(CountedFrames(video[0]), 25);
     }
 }
 
@@ -318,6 +313,6 @@ TEST(TranscodeWorker, AudioAudioVideoConvertsTheFirstAudioAndTheVideo)
     const auto audio = StreamsOfType(probe, "audio");
     ASSERT_EQ(video.size(), 1u);
     ASSERT_EQ(audio.size(), 1u);
-    EXPECT_NEAR(FrameCount(video[0]), 25, 1);
+    EXPECT_NEAR(CountedFrames(video[0]), 25, 1);
     EXPECT_NEAR(Seconds(audio[0]), 1.0, 0.04);
 }
