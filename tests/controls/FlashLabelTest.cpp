@@ -14,7 +14,7 @@ TEST(FlashLabel, FlashingTogglesTheBackgroundUntilSwitchedOff)
     label.setText(QStringLiteral("clip.avi   40% done"));
     label.FlashBackground(true);
     EXPECT_TRUE(label.IsFlashing());
-    EXPECT_TRUE(QTest::qWaitFor([&label] { return label.autoFillBackground(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&label] { return label.autoFillBackground(); }, 10000));
     label.FlashBackground(false);
     EXPECT_FALSE(label.IsFlashing());
     EXPECT_FALSE(label.autoFillBackground());

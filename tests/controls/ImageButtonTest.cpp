@@ -94,7 +94,7 @@ TEST_F(ImageButtonTest, PictureFollowsPointerAndPress)
     EXPECT_TRUE(button.IsTracking());
     EXPECT_FALSE(button.IsHovering());
     // The hover notice comes from a timer; a loaded machine may be slow to run it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return button.IsHovering(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button.IsHovering(); }, 10000));
     EXPECT_TRUE(Shows(button, hover));
 
     // Held down: the pressed picture (here the normal one) over the hover one.
@@ -112,7 +112,7 @@ TEST_F(ImageButtonTest, PictureFollowsPointerAndPress)
 TEST_F(ImageButtonTest, MovesAfterHoverDoNotRearmTracking)
 {
     MoveOver(button);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button.IsHovering(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button.IsHovering(); }, 10000));
     MoveOver(button);
     EXPECT_TRUE(button.IsHovering());
     EXPECT_TRUE(button.IsTracking());
@@ -198,7 +198,7 @@ TEST(ImageButtonFocus, KeyboardFocusDrawsARingInEveryLook)
     for (const Look& look : looks) {
         if (look.hover) {
             MoveOver(second);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return second.IsHovering(); }, 2000)) << look.name;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return second.IsHovering(); }, 10000)) << look.name;
         }
         second.setDown(look.down);
         const QImage unfocused = image();

@@ -122,7 +122,8 @@ TEST_F(LinkLabelTest, RealOpenerWarnsWhenXdgOpenFails)
     OpenFolderOrWarn(&link, QStringLiteral("/folder/that/fails"), {"no folder", "no file manager for %1"});
     QTRY_COMPARE_WITH_TIMEOUT(messages.size(), std::size_t{2}, 10000);
     EXPECT_EQ(messages[1].text, "no file manager for /folder/that/fails");
-    // The successful opener has ended by now too, without a word.
+    // The successful opener ends too, without a word: nothing marks that
+    // from outside, so the wait gives a wrong message the time to show.
     QTest::qWait(500);
     EXPECT_EQ(messages.size(), 2u);
     std::ifstream asked(bin.file("asked"));

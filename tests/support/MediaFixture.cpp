@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "MediaFixture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,6 +164,31 @@ void RunFfmpeg(const std::vector<std::string>& args)
     std::vector<std::string> command = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
     command.insert(command.end(), args.begin(), args.end());
     EXPECT_EQ(RunCommand(command).exitCode, 0) << "ffmpeg could not make " << (args.empty() ? "" : args.back());
+}
+
+int CountedFrames(const nlohmann::json& stream)
+{
+    return std::stoi(stream.value("nb_read_frames", "0"));
+}
+
+std::vector<double> PacketTimes(const std::string& path, const std::string& stream, TimelessPackets timeless)
+{
+    const CommandResult probe = RunCommand({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
+                                            "packet=pts_time", "-of", "csv=p=0", path});
+    std::vector<double> times;
+    std::istringstream lines(probe.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) {
+            continue;
+        }
+        if (line == "N/A") {
+            EXPECT_EQ(timeless, TimelessPackets::Skipped) << "a packet without a time in " << stream << " of " << path;
+            continue;
+        }
+        times.push_back(std::stod(line));
+    }
+    std::sort(times.begin(), times.end());
+    return times;
 }
 
 std::string ReadFileBytes(const std::string& path)

@@ -60,6 +60,17 @@ std::vector<nlohmann::json> StreamsOfType(const nlohmann::json& probe, const std
 // A stream's duration in seconds (its "duration" field).
 double StreamSeconds(const nlohmann::json& stream);
 
+// What PacketTimes does with a packet ffprobe gives no time ("N/A"): a
+// copied stream may carry some; in a stream that should have all its times,
+// one fails the test.
+enum class TimelessPackets { Skipped, Failed };
+
+// The presentation times of one stream's packets ("v:0"), in seconds, in order.
+std::vector<double> PacketTimes(const std::string& path, const std::string& stream, TimelessPackets timeless);
+
+// The frames ffprobe counted in a stream of ProbeJson(path, true).
+int CountedFrames(const nlohmann::json& stream);
+
 // Runs the ffmpeg tool quietly with the given arguments (after its own
 // -hide_banner -nostdin -loglevel error -y); fails the test when it fails.
 void RunFfmpeg(const std::vector<std::string>& args);

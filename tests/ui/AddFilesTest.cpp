@@ -30,12 +30,14 @@ QStringList RowCells(const CheckListView& list, int row)
 
 }  // namespace
 
+class AddFilesTest : public MainWindowFixture {};
+
 // Seven files from the dialog, the third of them audio only: the first is
 // added, the second (the same file through a doubled separator), the next
 // two, a hard link and a symbolic link to it are already in the list, one
 // message names the third with its reason, and the skipped files are told
 // at the end. The hard link given again later is still the listed file.
-TEST_F(MainWindowFixture, DialogAddsEveryUsableFileAndNamesTheRefused)
+TEST_F(AddFilesTest, DialogAddsEveryUsableFileAndNamesTheRefused)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     FixtureSpec spec;
@@ -126,7 +128,7 @@ std::string CutCopy(const std::string& clip, const std::string& to)
 // A dropped folder of eleven clips with a cut-off one in the middle, and a
 // second drop with two unusable files: every usable file is added in order,
 // and one message per adding names each refused file with its reason.
-TEST_F(MainWindowFixture, UnusableFilesNeverDropTheFilesAfterThem)
+TEST_F(AddFilesTest, UnusableFilesNeverDropTheFilesAfterThem)
 {
     namespace fs = std::filesystem;
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
@@ -178,7 +180,7 @@ TEST_F(MainWindowFixture, UnusableFilesNeverDropTheFilesAfterThem)
 
 // The Open dialog starts where files were last added from with it, after a
 // restart too (PATH/addfrom); a folder that has gone gives way to home.
-TEST_F(MainWindowFixture, OpenDialogStartsWhereFilesWereLastAddedFrom)
+TEST_F(AddFilesTest, OpenDialogStartsWhereFilesWereLastAddedFrom)
 {
     namespace fs = std::filesystem;
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\naddfrom=" + folder_.path() + "/gone\n");

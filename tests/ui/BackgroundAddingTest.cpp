@@ -58,11 +58,13 @@ ProbeFunction RandomTimeProbe(const std::set<std::string>& refused)
 
 }  // namespace
 
+class BackgroundAddingTest : public MainWindowFixture {};
+
 // Hundreds of files whose probes end in random order: the rows keep the
 // given order, every usable file gets its row, and one message at the end
 // names each refused file; a long list shows its first lines and puts every
 // line in the message's details.
-TEST_F(MainWindowFixture, RowsKeepTheGivenOrderAndRefusedFilesAreNamedAtTheEnd)
+TEST_F(BackgroundAddingTest, RowsKeepTheGivenOrderAndRefusedFilesAreNamedAtTheEnd)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
@@ -116,7 +118,7 @@ TEST_F(MainWindowFixture, RowsKeepTheGivenOrderAndRefusedFilesAreNamedAtTheEnd)
 // Cancel while the probes after the first 40 files hang: exactly the 40
 // rows stay, the line goes, no message comes, and the next adding starts
 // afresh.
-TEST_F(MainWindowFixture, CancelKeepsExactlyTheRowsAddedSoFar)
+TEST_F(BackgroundAddingTest, CancelKeepsExactlyTheRowsAddedSoFar)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
@@ -142,7 +144,7 @@ TEST_F(MainWindowFixture, CancelKeepsExactlyTheRowsAddedSoFar)
 
 // A dropped folder brings its media files, nested folders included, sorted
 // by path; files that are not media stay out.
-TEST_F(MainWindowFixture, DroppedFolderAddsTheMediaFilesInside)
+TEST_F(BackgroundAddingTest, DroppedFolderAddsTheMediaFilesInside)
 {
     namespace fs = std::filesystem;
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
@@ -169,7 +171,7 @@ TEST_F(MainWindowFixture, DroppedFolderAddsTheMediaFilesInside)
 
 // A file is not added twice, whether given again, twice in one drop, or by
 // another path to it; one message at the end counts the skipped files.
-TEST_F(MainWindowFixture, FilesAlreadyInTheListAreSkipped)
+TEST_F(BackgroundAddingTest, FilesAlreadyInTheListAreSkipped)
 {
     namespace fs = std::filesystem;
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
@@ -197,7 +199,7 @@ TEST_F(MainWindowFixture, FilesAlreadyInTheListAreSkipped)
 // Convert while files are still being added waits for the adding, then
 // looks at the full list (here it stops at the missing output folder, not
 // at an empty list).
-TEST_F(MainWindowFixture, ConvertWaitsUntilTheAddingIsDone)
+TEST_F(BackgroundAddingTest, ConvertWaitsUntilTheAddingIsDone)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[PATH]\nname=" + folder_.path() + "/missing\n");
     MainWindow& window = OpenWindow();

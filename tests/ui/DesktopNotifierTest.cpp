@@ -116,6 +116,7 @@ TEST_F(DesktopNotifierBus, NothingWithoutAService)
     DBusDesktopNotifier notifier;
     QSignalSpy clicked(&notifier, &DesktopNotifier::activated);
     notifier.Notify(kNotice);
+    // Nothing is to come: the wait only gives a wrong click the time to show.
     QTest::qWait(200);
     EXPECT_EQ(clicked.count(), 0);
     // A service that comes later is used.
@@ -142,7 +143,8 @@ TEST_F(DesktopNotifierBus, NoticeAndItsClick)
     EXPECT_EQ(call.body, "Converted: 20, failed: 1");
     ASSERT_GE(call.actions.size(), 2);
     EXPECT_EQ(call.actions[0], "default");
-    // The reply carries the id; let it arrive before the clicks.
+    // The reply carries the id; let it arrive before the clicks. Nothing
+    // outside the notifier marks its arrival, so this wait stays.
     QTest::qWait(200);
     const auto click = [&bus](uint id) {
         QDBusMessage signal = QDBusMessage::createSignal(kPath, kService, QStringLiteral("ActionInvoked"));
@@ -150,6 +152,7 @@ TEST_F(DesktopNotifierBus, NoticeAndItsClick)
         EXPECT_TRUE(bus.send(signal));
     };
     click(7);
+    // Another program's click is to do nothing: time for it to show if it did.
     QTest::qWait(200);
     EXPECT_EQ(clicked.count(), 0);
     click(41);

@@ -103,9 +103,11 @@ TEST(FitColumnWidths, TheFlexibleColumnTakesTheRestAndGivesWayFirst)
     }
 }
 
+class FileListLayoutTest : public MainWindowFixture {};
+
 // Files deep in long folders: the rows tell them apart by name, and the
 // path stays with the row.
-TEST_F(MainWindowFixture, RowsShowTheFileNameAndKeepThePath)
+TEST_F(FileListLayoutTest, RowsShowTheFileNameAndKeepThePath)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
@@ -134,7 +136,7 @@ TEST_F(MainWindowFixture, RowsShowTheFileNameAndKeepThePath)
 // Every title whole, the columns together as wide as the list, and room in
 // the status column for the longest status word before any row shows it;
 // at the smallest size the window takes.
-TEST_F(MainWindowFixture, ColumnsFitTheirTitlesAndTheStatusWords)
+TEST_F(FileListLayoutTest, ColumnsFitTheirTitlesAndTheStatusWords)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
@@ -179,7 +181,7 @@ TEST_F(MainWindowFixture, ColumnsFitTheirTitlesAndTheStatusWords)
 // Every status a row can show, the file in work's and a warned result's
 // mark included, fits the status column before any row shows it, in both
 // languages, at the smallest size and in a wide window.
-TEST_F(MainWindowFixture, StatusColumnFitsEveryStatusInBothLanguages)
+TEST_F(FileListLayoutTest, StatusColumnFitsEveryStatusInBothLanguages)
 {
     for (const char* language : {"english.ini", "chinese.ini"}) {
         SCOPED_TRACE(language);
@@ -223,7 +225,7 @@ TEST_F(MainWindowFixture, StatusColumnFitsEveryStatusInBothLanguages)
 // A larger window: the list takes the room, the buttons beside it keep
 // their gap, Convert its corner, the panel and output row go down; the
 // window never gets smaller than its template.
-TEST_F(MainWindowFixture, GrowingWindowStretchesTheListAndMovesTheControls)
+TEST_F(FileListLayoutTest, GrowingWindowStretchesTheListAndMovesTheControls)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
@@ -278,7 +280,7 @@ bool ShowsWhole(const QComboBox& list, const QString& text)
 // At the smallest size the window takes, in English and in Chinese: every
 // label of the panel, every entry of its lists and its check box's text
 // show whole.
-TEST_F(MainWindowFixture, PanelTextsShowWholeAtTheSmallestSize)
+TEST_F(FileListLayoutTest, PanelTextsShowWholeAtTheSmallestSize)
 {
     for (const char* language : {"english.ini", "chinese.ini"}) {
         SCOPED_TRACE(language);

@@ -79,9 +79,11 @@ JobSnapshot Running(double done)
 
 }  // namespace
 
+class JobEndNoticeTest : public MainWindowFixture {};
+
 // The dialog shows the file's and the job's time left once the speed is
 // known: 2 source seconds a second, 60 s files.
-TEST_F(MainWindowFixture, TickShowsTheTimeLeft)
+TEST_F(JobEndNoticeTest, TickShowsTheTimeLeft)
 {
     for (const char* file : {"english.ini", "chinese.ini"}) {
         WriteSettings(std::string("[LANGUAGE]\nfile=") + file + "\n");
@@ -118,7 +120,7 @@ TEST_F(MainWindowFixture, TickShowsTheTimeLeft)
 // A long job that ends while the user is elsewhere: one notice with the
 // counts, and its click brings the window forward. Not while the window is
 // active, not for a short job.
-TEST_F(MainWindowFixture, JobEndNoticeThroughTheNotifier)
+TEST_F(JobEndNoticeTest, JobEndNoticeThroughTheNotifier)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     struct Case {

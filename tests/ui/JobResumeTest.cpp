@@ -163,6 +163,7 @@ TEST_F(JobResumeTest, CancelForgetsTheJobAndItsPieceAndItIsNotOfferedAgain)
 
     window_.reset();
     OpenWindow();
+    // No question is to come: time for one to show if it did.
     QTest::qWait(100);
     EXPECT_EQ(questions_.size(), 1u);
 }

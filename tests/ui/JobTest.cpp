@@ -81,8 +81,10 @@ struct DialogSnapshot {
 
 }  // namespace
 
+class JobTest : public MainWindowFixture {};
+
 // Every refused check shows its message (or none) and starts nothing.
-TEST_F(MainWindowFixture, ConvertChecksInOrder)
+TEST_F(JobTest, ConvertChecksInOrder)
 {
     struct Case {
         const char* name;
@@ -157,7 +159,7 @@ TEST_F(MainWindowFixture, ConvertChecksInOrder)
 
 // Outputs that may not fit on the folder's disk: a question with both
 // figures; Cancel starts nothing, going on starts the job.
-TEST_F(MainWindowFixture, OutputsThatMayNotFitAskBeforeTheJob)
+TEST_F(JobTest, OutputsThatMayNotFitAskBeforeTheJob)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     FixtureSpec spec;
@@ -199,7 +201,7 @@ TEST_F(MainWindowFixture, OutputsThatMayNotFitAskBeforeTheJob)
 
 // Same-as-source choices, and output names: x.mp4 and x(0).mp4 exist, so the
 // file goes to x(1).mp4; a file of the same name gets x(2).mp4.
-TEST_F(MainWindowFixture, SameAsSourceJobNamesItsOutputsApart)
+TEST_F(JobTest, SameAsSourceJobNamesItsOutputsApart)
 {
     const std::string out = folder_.path() + "/out";
     std::filesystem::create_directories(out);
@@ -242,7 +244,7 @@ TEST_F(MainWindowFixture, SameAsSourceJobNamesItsOutputsApart)
 // in the middle refused with its reason and the one after it added; the last
 // one dropped again; 1280*720 at 25 fps; the real worker converts while the
 // dialog shows the progress; the rows end converted and unchecked.
-TEST_F(MainWindowFixture, DroppedFilesConvertThroughTheWindow)
+TEST_F(JobTest, DroppedFilesConvertThroughTheWindow)
 {
     const std::string out = folder_.path() + "/out";
     std::filesystem::create_directories(out);
@@ -337,7 +339,7 @@ TEST_F(MainWindowFixture, DroppedFilesConvertThroughTheWindow)
 // Stop during the second of three files: the first is converted, the second
 // ends with its trailer but is not counted, the third is never started, and
 // DIR/open keeps its stored value although the box was changed.
-TEST_F(MainWindowFixture, StopDuringTheSecondFile)
+TEST_F(JobTest, StopDuringTheSecondFile)
 {
     const std::string out = folder_.path() + "/out";
     std::filesystem::create_directories(out);
@@ -399,7 +401,7 @@ TEST_F(MainWindowFixture, StopDuringTheSecondFile)
 // opened) instead of waiting for the user to close the dialog.
 // A file that fails never ends the job: the next one converts, and the end
 // message names the failed file with its reason.
-TEST_F(MainWindowFixture, FailingFirstFileLeavesTheJobGoing)
+TEST_F(JobTest, FailingFirstFileLeavesTheJobGoing)
 {
     const std::string out = folder_.path() + "/out";
     std::filesystem::create_directories(out);
@@ -432,7 +434,7 @@ TEST_F(MainWindowFixture, FailingFirstFileLeavesTheJobGoing)
 // The dialog's close box, as a window manager closes it (through the
 // platform window): the job stops as with Stop, and the stopped row's
 // tooltip says how far the file got and where its part is kept.
-TEST_F(MainWindowFixture, CloseBoxStopsTheJob)
+TEST_F(JobTest, CloseBoxStopsTheJob)
 {
     const std::string out = folder_.path() + "/out";
     std::filesystem::create_directories(out);
@@ -484,7 +486,7 @@ TEST_F(MainWindowFixture, CloseBoxStopsTheJob)
 // A file that converts only in part is no plain success: its row carries a
 // warning mark with the words in its tooltip, and the end of the job names
 // it beside the failures; a clean file looks as it always did.
-TEST_F(MainWindowFixture, FilesConvertedWithWarningsAreMarkedAndNamed)
+TEST_F(JobTest, FilesConvertedWithWarningsAreMarkedAndNamed)
 {
     const std::string out = folder_.path() + "/out";
     std::filesystem::create_directories(out);

@@ -152,9 +152,11 @@ std::string ReadFile(const std::string& path)
 
 }  // namespace
 
+class KeyboardAccessTest : public MainWindowFixture {};
+
 // Each shortcut does its action with the focus in the list and in one of the
 // panel's lists.
-TEST_F(MainWindowFixture, ShortcutsDoTheirActions)
+TEST_F(KeyboardAccessTest, ShortcutsDoTheirActions)
 {
     WriteSettings(Settings("english.ini"));
     MainWindow& window = OpenWindow();
@@ -255,7 +257,7 @@ TEST(ShortcutTexts, TheFilesNameTheBoundKeysAndTheHelpPagesListThem)
 // Tab goes through the controls in the window's reading order, the same in
 // both languages, and round again; Shift+Tab goes back. The adding line's
 // Cancel joins after Remove All while it shows.
-TEST_F(MainWindowFixture, TabFollowsTheReadingOrder)
+TEST_F(KeyboardAccessTest, TabFollowsTheReadingOrder)
 {
     const QStringList order = {"fileList",         "addButton",     "removeButton", "removeAllButton",  "helpLink",
                                "formatList",       "frameRateList", "qualityList",  "audioQualityList", "sizeList",
@@ -294,7 +296,7 @@ TEST_F(MainWindowFixture, TabFollowsTheReadingOrder)
 // in both languages; the picture buttons, the link, the list and its header
 // box, the adding line and the progress dialog's bars have the language
 // file's names and descriptions; the rows tell their file and status.
-TEST_F(MainWindowFixture, ScreenReadersFindANameForEveryControl)
+TEST_F(KeyboardAccessTest, ScreenReadersFindANameForEveryControl)
 {
     for (const char* file : kLanguageFiles) {
         WriteSettings(Settings(file));
@@ -375,7 +377,7 @@ TEST_F(MainWindowFixture, ScreenReadersFindANameForEveryControl)
 
 // In the progress dialog the Stop button's mnemonic stops the job, while
 // Escape does nothing there.
-TEST_F(MainWindowFixture, ProgressDialogStopsByItsMnemonicNotByEscape)
+TEST_F(KeyboardAccessTest, ProgressDialogStopsByItsMnemonicNotByEscape)
 {
     for (const char* file : kLanguageFiles) {
         WriteSettings(Settings(file));

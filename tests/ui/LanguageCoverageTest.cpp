@@ -96,7 +96,9 @@ std::string UnmarkedTexts(QWidget& top)
 
 }  // namespace
 
-TEST_F(MainWindowFixture, EveryVisibleTextComesFromTheLanguageFile)
+class LanguageCoverageTest : public MainWindowFixture {};
+
+TEST_F(LanguageCoverageTest, EveryVisibleTextComesFromTheLanguageFile)
 {
     WriteMarkedLanguageFile(folder_.path());
     WriteSettings("[LANGUAGE]\nfile=marked.ini\n");
@@ -108,15 +110,14 @@ TEST_F(MainWindowFixture, EveryVisibleTextComesFromTheLanguageFile)
     // The adding line while a probe is held back.
     std::atomic<bool> release = false;
     window.Adder().SetProbe([&release](const std::string&) {
-        while (!release) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        release.wait(false);
         return ProbeResult{};
     });
     window.OnDropFiles({QStringLiteral("/fake/a.mp4")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.Adder().StatusLine().isVisible(); }, 10000));
     EXPECT_EQ(UnmarkedTexts(window), "");
     release = true;
+    release.notify_all();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Adder().IsAdding(); }, 10000));
 
     ProgressDialog& dialog = window.JobDialog();

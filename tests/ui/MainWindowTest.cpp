@@ -12,7 +12,9 @@
 #include "MainWindowControls.h"
 #include "WindowSize.h"
 
-TEST_F(MainWindowFixture, StartsWithTheLanguageTextsAndTheTemplate)
+class MainWindowTest : public MainWindowFixture {};
+
+TEST_F(MainWindowTest, StartsWithTheLanguageTextsAndTheTemplate)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
@@ -52,7 +54,7 @@ TEST_F(MainWindowFixture, StartsWithTheLanguageTextsAndTheTemplate)
     EXPECT_TRUE(window.OpenFolderWhenDone());
 }
 
-TEST_F(MainWindowFixture, WithoutSettingsTextsAreEmptyButFixedTitlesStay)
+TEST_F(MainWindowTest, WithoutSettingsTextsAreEmptyButFixedTitlesStay)
 {
     MainWindow& window = OpenWindow();
     EXPECT_EQ(window.windowTitle(), " ");
@@ -61,7 +63,7 @@ TEST_F(MainWindowFixture, WithoutSettingsTextsAreEmptyButFixedTitlesStay)
     EXPECT_EQ(window.FileList().horizontalHeaderItem(7)->text(), "profile");
 }
 
-TEST_F(MainWindowFixture, EnterAndEscapeLeaveTheWindowOpen)
+TEST_F(MainWindowTest, EnterAndEscapeLeaveTheWindowOpen)
 {
     MainWindow& window = OpenWindow();
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
@@ -71,7 +73,7 @@ TEST_F(MainWindowFixture, EnterAndEscapeLeaveTheWindowOpen)
     EXPECT_EQ(SettingsFileText(), "");
 }
 
-TEST_F(MainWindowFixture, CloseWritesTheListPositionsAndEnds)
+TEST_F(MainWindowTest, CloseWritesTheListPositionsAndEnds)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[DIR]\nopen=yes\n");
     MainWindow& window = OpenWindow();
@@ -101,7 +103,7 @@ struct RemoveCase {
 
 // Remove (and Delete) take every selected row; the row that moves up into
 // the first one's place is selected next.
-TEST_F(MainWindowFixture, RemoveSelectedTakesEverySelectedRow)
+TEST_F(MainWindowTest, RemoveSelectedTakesEverySelectedRow)
 {
     const RemoveCase cases[] = {
         {"three selected", 5, {1, 2, 3}, {"path0", "path4"}, 1},
@@ -133,7 +135,7 @@ TEST_F(MainWindowFixture, RemoveSelectedTakesEverySelectedRow)
 }
 
 // The header box follows the rows: an emptied list has nothing checked.
-TEST_F(MainWindowFixture, RemoveAllEmptiesTheListAndUnchecksTheHeaderBox)
+TEST_F(MainWindowTest, RemoveAllEmptiesTheListAndUnchecksTheHeaderBox)
 {
     MainWindow& window = OpenWindow();
     AddRows(3);
@@ -145,7 +147,7 @@ TEST_F(MainWindowFixture, RemoveAllEmptiesTheListAndUnchecksTheHeaderBox)
     EXPECT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 2);
 }
 
-TEST_F(MainWindowFixture, DeleteInTheFolderFieldRemovesTheRowNotText)
+TEST_F(MainWindowTest, DeleteInTheFolderFieldRemovesTheRowNotText)
 {
     MainWindow& window = OpenWindow();
     AddRows(2);
@@ -159,7 +161,7 @@ TEST_F(MainWindowFixture, DeleteInTheFolderFieldRemovesTheRowNotText)
     EXPECT_EQ(RowPaths(), QStringList{"path1"});
 }
 
-TEST_F(MainWindowFixture, FreeAreaLabelsAndGroupBoxDragTheWindowControlsDoNot)
+TEST_F(MainWindowTest, FreeAreaLabelsAndGroupBoxDragTheWindowControlsDoNot)
 {
     MainWindow& window = OpenWindow();
     const QRect group = window.controlById(MainControl::PanelGroup)->geometry();
@@ -200,7 +202,7 @@ TEST(StartWindowSize, KeptSizeElseRoomyWithinTheScreen)
     }
 }
 
-TEST_F(MainWindowFixture, CloseKeepsTheWindowsSizeForTheNextStart)
+TEST_F(MainWindowTest, CloseKeepsTheWindowsSizeForTheNextStart)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& first = OpenWindow();

@@ -31,7 +31,9 @@ QStringList Entries(const QComboBox& list)
 
 }  // namespace
 
-TEST_F(MainWindowFixture, ListsHoldTheirEntriesAndFirstStartSelectsTheFirst)
+class OutputPanelTest : public MainWindowFixture {};
+
+TEST_F(OutputPanelTest, ListsHoldTheirEntriesAndFirstStartSelectsTheFirst)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
@@ -105,7 +107,7 @@ private:
 // A first start offers the videos folder of user-dirs.dirs (else
 // ~/Videos); the first job makes it and is remembered there. An emptied
 // field asks for a folder.
-TEST_F(MainWindowFixture, FirstStartOffersTheVideosFolderAndTheFirstJobMakesIt)
+TEST_F(OutputPanelTest, FirstStartOffersTheVideosFolderAndTheFirstJobMakesIt)
 {
     namespace fs = std::filesystem;
     const std::string home = folder_.path() + "/home";
@@ -136,7 +138,7 @@ TEST_F(MainWindowFixture, FirstStartOffersTheVideosFolderAndTheFirstJobMakesIt)
     EXPECT_EQ(messages_[0].text, "Please choose an output folder first (Browse).");
 }
 
-TEST_F(MainWindowFixture, RestoresPositionsAndFolderFromSettings)
+TEST_F(OutputPanelTest, RestoresPositionsAndFolderFromSettings)
 {
     WriteSettings("[PATH]\nname=/data/out\n[JOIN]\nformat=3\nsize=13\nframerate=11\nquality=19\n"
                   "samplerate=-1\naudioquality=6\n");
@@ -164,7 +166,7 @@ TEST_F(MainWindowFixture, RestoresPositionsAndFolderFromSettings)
 // The check box that keeps the source's file date: on without a setting,
 // only "1" counts as on, it reaches the job's choices and the window's close
 // writes it.
-TEST_F(MainWindowFixture, KeepDateBoxFollowsItsSettingAndReachesTheJob)
+TEST_F(OutputPanelTest, KeepDateBoxFollowsItsSettingAndReachesTheJob)
 {
     struct Case {
         const char* settings;
@@ -194,7 +196,7 @@ TEST_F(MainWindowFixture, KeepDateBoxFollowsItsSettingAndReachesTheJob)
 // A settings file written before "Same as source" headed the audio lists
 // keeps naming the same rates; the window's close writes the positions
 // under the keys that count that entry, which then win over the old ones.
-TEST_F(MainWindowFixture, AudioListsKeepTheRatesOfAnOlderSettingsFile)
+TEST_F(OutputPanelTest, AudioListsKeepTheRatesOfAnOlderSettingsFile)
 {
     struct Case {
         const char* join;
@@ -233,7 +235,7 @@ TEST_F(MainWindowFixture, AudioListsKeepTheRatesOfAnOlderSettingsFile)
 // The check box that copies streams that already fit: on without a
 // setting, only "1" counts as on, it reaches the job's choices and the
 // window's close writes it.
-TEST_F(MainWindowFixture, CopyFitBoxFollowsItsSettingAndReachesTheJob)
+TEST_F(OutputPanelTest, CopyFitBoxFollowsItsSettingAndReachesTheJob)
 {
     struct Case {
         const char* settings;
@@ -264,7 +266,7 @@ TEST_F(MainWindowFixture, CopyFitBoxFollowsItsSettingAndReachesTheJob)
 
 // Each change of a choice is written at once: a program that is killed (or
 // crashes) before its window closes starts again with the choices.
-TEST_F(MainWindowFixture, ChoicesAreSavedWhenTheyChangeSoAKillLosesNone)
+TEST_F(OutputPanelTest, ChoicesAreSavedWhenTheyChangeSoAKillLosesNone)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
@@ -286,7 +288,7 @@ TEST_F(MainWindowFixture, ChoicesAreSavedWhenTheyChangeSoAKillLosesNone)
     EXPECT_FALSE(again.control<QCheckBox>(MainControl::CopyFit)->isChecked());
 }
 
-TEST_F(MainWindowFixture, SizeOutOfRangeLeavesNoSelectionAndIsSavedAsMinusOne)
+TEST_F(OutputPanelTest, SizeOutOfRangeLeavesNoSelectionAndIsSavedAsMinusOne)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[JOIN]\nsize=14\n");
     MainWindow& window = OpenWindow();
@@ -298,7 +300,7 @@ TEST_F(MainWindowFixture, SizeOutOfRangeLeavesNoSelectionAndIsSavedAsMinusOne)
     EXPECT_NE(SettingsFileText().find("size=-1"), std::string::npos);
 }
 
-TEST_F(MainWindowFixture, FrameSizeChoiceOfSameAsSourceAndOfASize)
+TEST_F(OutputPanelTest, FrameSizeChoiceOfSameAsSourceAndOfASize)
 {
     MainWindow& window = OpenWindow();
     const auto same = window.Panel().FrameSizeChoice();
@@ -312,7 +314,7 @@ TEST_F(MainWindowFixture, FrameSizeChoiceOfSameAsSourceAndOfASize)
     EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(MainWindowFixture, BrowseAcceptsAWritableFolderAndLeavesAForeignProbeFileAlone)
+TEST_F(OutputPanelTest, BrowseAcceptsAWritableFolderAndLeavesAForeignProbeFileAlone)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
@@ -337,7 +339,7 @@ TEST_F(MainWindowFixture, BrowseAcceptsAWritableFolderAndLeavesAForeignProbeFile
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target), {}), 1);
 }
 
-TEST_F(MainWindowFixture, BrowseRefusesMissingAndUnwritableFolders)
+TEST_F(OutputPanelTest, BrowseRefusesMissingAndUnwritableFolders)
 {
     struct Case {
         const char* name;
@@ -376,7 +378,7 @@ TEST_F(MainWindowFixture, BrowseRefusesMissingAndUnwritableFolders)
     }
 }
 
-TEST_F(MainWindowFixture, CancelledPickerAndOpenFolder)
+TEST_F(OutputPanelTest, CancelledPickerAndOpenFolder)
 {
     WriteSettings("[PATH]\nname=/data/out\n");
     OpenWindow();
@@ -389,7 +391,7 @@ TEST_F(MainWindowFixture, CancelledPickerAndOpenFolder)
 
 // Find Target and the open-when-finished folder never fail silently: when no
 // file manager opens the folder, a warning box says so.
-TEST_F(MainWindowFixture, FolderThatCannotBeOpenedIsReported)
+TEST_F(OutputPanelTest, FolderThatCannotBeOpenedIsReported)
 {
     const std::string out = folder_.path() + "/out";
     std::filesystem::create_directories(out);

@@ -115,20 +115,33 @@ TEST(FitFileDialog, EveryColumnShowsItsTextsWhole)
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) == 1; }, 10000));
-    QTest::qWait(50);
     const QHeaderView& header = *view->header();
     const QFontMetrics metrics(view->font());
+    const auto wanted = [view](int column) {
+        const QModelIndex cell = view->model()->index(0, column, view->rootIndex());
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.font = view->font();
+        return view->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+    };
+    // The columns are fitted once the row's texts are in: wait for that.
+    QTest::qWaitFor(
+        [&] {
+            for (int column = 1; column < header.count(); ++column) {
+                if (!header.isSectionHidden(column) && (header.sectionSize(column) < wanted(column) ||
+                                                        header.sectionSize(column) < header.sectionSizeHint(column))) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        10000);
     for (int column = 1; column < header.count(); ++column) {
         if (header.isSectionHidden(column)) {
             continue;
         }
-        const QModelIndex cell = view->model()->index(0, column, view->rootIndex());
-        const QString text = cell.data().toString();
-        QStyleOptionViewItem option;
-        option.initFrom(view);
-        option.font = view->font();
-        const int wanted = view->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
-        EXPECT_GE(header.sectionSize(column), wanted) << text.toStdString();
+        const QString text = view->model()->index(0, column, view->rootIndex()).data().toString();
+        EXPECT_GE(header.sectionSize(column), wanted(column)) << text.toStdString();
         EXPECT_GE(header.sectionSize(column), header.sectionSizeHint(column)) << column;
     }
     EXPECT_GE(header.sectionSize(0),

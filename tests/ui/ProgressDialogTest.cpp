@@ -54,9 +54,11 @@ JobSnapshot JobState(int currentIndex, int percent, const std::vector<FileStatus
 
 }  // namespace
 
+class ProgressDialogTest : public MainWindowFixture {};
+
 // Stop keeps DIR/open although the box was changed; the box changes the
 // window's flag at once; Escape and Enter leave the dialog open.
-TEST_F(MainWindowFixture, ProgressDialogStopKeepsTheStoredBox)
+TEST_F(ProgressDialogTest, ProgressDialogStopKeepsTheStoredBox)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[DIR]\nopen=0\n");
     MainWindow& window = OpenWindow();
@@ -85,7 +87,7 @@ TEST_F(MainWindowFixture, ProgressDialogStopKeepsTheStoredBox)
     EXPECT_NE(SettingsFileText().find("open=0"), std::string::npos);
 }
 
-TEST_F(MainWindowFixture, ProgressDialogCloseBoxWritesTheBox)
+TEST_F(ProgressDialogTest, ProgressDialogCloseBoxWritesTheBox)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[DIR]\nopen=0\n");
     MainWindow& window = OpenWindow();
@@ -97,7 +99,7 @@ TEST_F(MainWindowFixture, ProgressDialogCloseBoxWritesTheBox)
     EXPECT_NE(SettingsFileText().find("open=1"), std::string::npos);
 }
 
-TEST_F(MainWindowFixture, TickWritesTheLinesBarsAndStatuses)
+TEST_F(ProgressDialogTest, TickWritesTheLinesBarsAndStatuses)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
@@ -127,7 +129,7 @@ TEST_F(MainWindowFixture, TickWritesTheLinesBarsAndStatuses)
 // The job's bar moves with the source seconds converted, within the first
 // file already; the row of the file in work says so until its result
 // shows, and a row the job leaves without a result says what it said before.
-TEST_F(MainWindowFixture, TickMovesTheJobBarWithinAFileAndMarksTheFileInWork)
+TEST_F(ProgressDialogTest, TickMovesTheJobBarWithinAFileAndMarksTheFileInWork)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
@@ -170,7 +172,7 @@ TEST_F(MainWindowFixture, TickMovesTheJobBarWithinAFileAndMarksTheFileInWork)
 // reason (the language file's own words where only the last file failed), a
 // stopped file keeps its check box; a job the worker ended early ends the
 // same way instead of leaving the dialog open.
-TEST_F(MainWindowFixture, TickEndsTheJob)
+TEST_F(ProgressDialogTest, TickEndsTheJob)
 {
     using S = FileStatus;
     struct Case {
@@ -243,7 +245,7 @@ TEST_F(MainWindowFixture, TickEndsTheJob)
 // A failure's words come from the language file; FFmpeg's line is only the
 // tooltip's second line, without its prefix or any address; in both
 // languages.
-TEST_F(MainWindowFixture, FailureTextsArePlainWordsWithoutAddresses)
+TEST_F(ProgressDialogTest, FailureTextsArePlainWordsWithoutAddresses)
 {
     struct Case {
         const char* languageFile;
@@ -284,7 +286,7 @@ TEST_F(MainWindowFixture, FailureTextsArePlainWordsWithoutAddresses)
 // was resumed and before what it lost; a message shown at the end anyway
 // closes with how many files copied streams, and copies alone show none. In
 // both languages.
-TEST_F(MainWindowFixture, CopiedStreamsAreToldInTheRowsAndAtTheEnd)
+TEST_F(ProgressDialogTest, CopiedStreamsAreToldInTheRowsAndAtTheEnd)
 {
     struct Case {
         const char* languageFile;
@@ -335,7 +337,7 @@ TEST_F(MainWindowFixture, CopiedStreamsAreToldInTheRowsAndAtTheEnd)
 }
 
 // A stopped file that copied streams says so below where its output is.
-TEST_F(MainWindowFixture, AStoppedFileTellsItsCopiedStreams)
+TEST_F(ProgressDialogTest, AStoppedFileTellsItsCopiedStreams)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();

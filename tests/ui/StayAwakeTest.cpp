@@ -303,6 +303,19 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.Job().Tick().IsActive(); }, 30000));
     }
 
+    // Runs the job with `steps` down the "when done" list as soon as its
+    // dialog shows.
+    static ConvertRun ConvertChoosingWhenDone(MainWindow& window, int steps)
+    {
+        bool chosen = false;
+        return RunConvert(window, [&] {
+            if (!chosen && window.JobDialog().isVisible()) {
+                chosen = true;
+                ChooseWhenDone(window.JobDialog(), steps);
+            }
+        });
+    }
+
     ServiceLog log_;
     StandInLogind logind_{log_};
     StandInPortal portal_{log_};
@@ -463,13 +476,7 @@ TEST_F(StayAwake, SuspendAfterTheNoticeWhenTheJobRanToItsEnd)
 {
     Start(Serve::LogindAndPortal);
     MainWindow& window = WindowWithFiles();
-    bool chosen = false;
-    const ConvertRun run = RunConvert(window, [&] {
-        if (!chosen && window.JobDialog().isVisible()) {
-            chosen = true;
-            ChooseWhenDone(window.JobDialog(), 2);
-        }
-    });
+    const ConvertRun run = ConvertChoosingWhenDone(window, 2);
     ASSERT_FALSE(run.timedOut);
     WaitForTheJobsEnd(window);
     EXPECT_EQ(log_.PowerCalls(), QStringList{"Suspend false"});
@@ -516,13 +523,7 @@ TEST_F(StayAwake, SuspendWithoutLogindIsTold)
 {
     Start(Serve::Portal);
     MainWindow& window = WindowWithFiles();
-    bool chosen = false;
-    const ConvertRun run = RunConvert(window, [&] {
-        if (!chosen && window.JobDialog().isVisible()) {
-            chosen = true;
-            ChooseWhenDone(window.JobDialog(), 2);
-        }
-    });
+    const ConvertRun run = ConvertChoosingWhenDone(window, 2);
     ASSERT_FALSE(run.timedOut);
     WaitForTheJobsEnd(window);
     ASSERT_EQ(messages_.size(), 1u);
@@ -535,13 +536,7 @@ TEST_F(StayAwake, QuitWhenDone)
 {
     Start(Serve::LogindAndPortal);
     MainWindow& window = WindowWithFiles();
-    bool chosen = false;
-    const ConvertRun run = RunConvert(window, [&] {
-        if (!chosen && window.JobDialog().isVisible()) {
-            chosen = true;
-            ChooseWhenDone(window.JobDialog(), 1);
-        }
-    });
+    const ConvertRun run = ConvertChoosingWhenDone(window, 1);
     ASSERT_FALSE(run.timedOut);
     WaitForTheJobsEnd(window);
     EXPECT_FALSE(window.isVisible());

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// How much of a cut-off fragmented MP4 is whole.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/output/FragmentWalk.h"
+
+namespace {
+
+// ---- The box walk, over byte buffers ----
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Box(const char* type, std::uint32_t payload)
+{
+    const std::uint32_t size = payload + 8;
+    Bytes box = {static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
+                 static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)};
+    box.insert(box.end(), type, type + 4);
+    box.resize(size, 0xAB);
+    return box;
+}
+
+// A box with a 64-bit size.
+Bytes LargeBox(const char* type, std::uint64_t payload)
+{
+    const std::uint64_t size = payload + 16;
+    Bytes box = {0, 0, 0, 1};
+    box.insert(box.end(), type, type + 4);
+    for (int shift = 56; shift >= 0; shift -= 8) {
+        box.push_back(static_cast<std::uint8_t>(size >> shift));
+    }
+    box.resize(static_cast<std::size_t>(size), 0xCD);
+    return box;
+}
+
+Bytes Join(const std::vector<Bytes>& boxes)
+{
+    Bytes all;
+    for (const Bytes& box : boxes) {
+        all.insert(all.end(), box.begin(), box.end());
+    }
+    return all;
+}
+
+struct WalkCase {
+    std::string name;
+    Bytes file;
+    std::uint64_t expected = 0;
+};
+
+std::uint64_t Walk(const Bytes& file)
+{
+    const ReadBytesAt read = [&file](std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+        if (offset > file.size() || size > file.size() - offset) {
+            ADD_FAILURE() << "read past the end: " << offset << "+" << size;
+            return false;
+        }
+        std::memcpy(out, file.data() + offset, size);
+        return true;
+    };
+    return CompleteFragmentsEnd(read, file.size());
+}
+
+std::vector<WalkCase> WalkCases()
+{
+    const Bytes head = Join({Box("ftyp", 16), Box("moov", 300)});
+    const Bytes fragment = Join({Box("moof", 100), Box("mdat", 5000)});
+    const std::uint64_t one = head.size() + fragment.size();
+    std::vector<WalkCase> cases;
+    cases.push_back({"HeaderOnly", head, 0});
+    cases.push_back({"OneFragment", Join({head, fragment}), one});
+    cases.push_back({"TwoFragments", Join({head, fragment, fragment}), one + fragment.size()});
+    Bytes cutInMdat = Join({head, fragment, fragment});
+    cutInMdat.resize(cutInMdat.size() - 10);
+    cases.push_back({"CutInsideTheLastMdat", cutInMdat, one});
+    Bytes cutInHeader = Join({head, fragment, Box("moof", 100)});
+    cutInHeader.resize(cutInHeader.size() - 104);  // 4 bytes of the moof's header left
+    cases.push_back({"CutInsideABoxHeader", cutInHeader, one});
+    cases.push_back({"MoofWithoutItsMdat", Join({head, fragment, Box("moof", 100)}), one});
+    cases.push_back(
+        {"FinishedWithIndex", Join({head, fragment, Box("mfra", 40)}), one});  // a trailer's index is no fragment
+    cases.push_back({"LargeSizeMdat", Join({head, Box("moof", 50), LargeBox("mdat", 70)}), head.size() + 58 + 86});
+    Bytes sizeZero = Join({head, fragment, Box("moof", 100), Box("mdat", 20)});
+    sizeZero[sizeZero.size() - 28] = 0;  // the last mdat claims "to the end of the file"
+    sizeZero[sizeZero.size() - 27] = 0;
+    sizeZero[sizeZero.size() - 26] = 0;
+    sizeZero[sizeZero.size() - 25] = 0;
+    cases.push_back({"SizeZeroIsNeverWhole", sizeZero, one});
+    Bytes tooBig = Join({head, fragment, Box("moof", 100), Box("mdat", 20)});
+    tooBig[tooBig.size() - 28] = 0x7F;  // claims 2 GB
+    cases.push_back({"SizePastTheEnd", tooBig, one});
+    Bytes tiny = Join({head, fragment, Box("moof", 100)});
+    tiny.insert(tiny.end(), {0, 0, 0, 4, 'm', 'd', 'a', 't'});  // smaller than its own header
+    cases.push_back({"SizeBelowItsHeader", tiny, one});
+    cases.push_back({"NoFileTypeFirst", Join({Box("moov", 30), fragment}), 0});
+    cases.push_back({"FragmentBeforeTheMovie", Join({Box("ftyp", 16), fragment, Box("moov", 30)}), 0});
+    cases.push_back({"Empty", Bytes{}, 0});
+    cases.push_back({"SevenBytes", Bytes{0, 0, 0, 8, 'f', 't', 'y'}, 0});
+    return cases;
+}
+
+class FragmentWalk : public ::testing::TestWithParam<WalkCase> {};
+
+}  // namespace
+
+TEST_P(FragmentWalk, FindsTheEndOfTheLastWholeFragment)
+{
+    EXPECT_EQ(Walk(GetParam().file), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, FragmentWalk, ::testing::ValuesIn(WalkCases()),
+                         [](const auto& info) { return info.param.name; });
