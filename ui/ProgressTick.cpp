@@ -317,7 +317,7 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished, bool stopped)
     if (onlyTheLast) {
         return;
     }
-    if (finished && parts_.openFolderWhenDone) {
+    if (finished && dialog_.OpenFolderWhenDone()) {
         OpenFolderOrWarn(&parts_.owner, parts_.panel.OutputFolderText(), FolderWarnings(parts_.texts));
     }
 }

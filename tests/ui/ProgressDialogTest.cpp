@@ -9,7 +9,7 @@
 #include "ProgressDialog.h"
 #include "CheckListView.h"
 #include "FlashLabel.h"
-#include "JobStarter.h"
+#include "JobSession.h"
 #include "MainWindowFixture.h"
 #include "ProgressDialogControls.h"
 
@@ -60,7 +60,7 @@ TEST_F(MainWindowFixture, ProgressDialogStopKeepsTheStoredBox)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[DIR]\nopen=0\n");
     MainWindow& window = OpenWindow();
-    EXPECT_FALSE(window.OpenFolderWhenDone());
+    EXPECT_FALSE(window.JobDialog().OpenFolderWhenDone());
     bool stopAsked = false;
     QObject::connect(&window.JobDialog(), &ProgressDialog::stopRequested, [&] { stopAsked = true; });
     RunDialog(window, [&](ProgressDialog& dialog) {
@@ -77,7 +77,7 @@ TEST_F(MainWindowFixture, ProgressDialogStopKeepsTheStoredBox)
             EXPECT_TRUE(dialog.isVisible()) << key;
         }
         QTest::mouseClick(&dialog.OpenFolderBox(), Qt::LeftButton);
-        EXPECT_TRUE(window.OpenFolderWhenDone());
+        EXPECT_TRUE(window.JobDialog().OpenFolderWhenDone());
         QTest::mouseClick(&dialog.StopButton(), Qt::LeftButton);
     });
     EXPECT_FALSE(window.JobDialog().isVisible());

@@ -33,7 +33,7 @@
 #include "CheckListView.h"
 #include "FileAdder.h"
 #include "JobDriver.h"
-#include "JobStarter.h"
+#include "JobSession.h"
 #include "LanguageTexts.h"
 #include "MainWindowFixture.h"
 #include "MainWindowControls.h"
