@@ -15,6 +15,8 @@
 #include "FolderWriteTest.h"
 #include "engine/core/JobSettings.h"
 #include "MessageBoxes.h"
+#include "PowerActions.h"
+#include "PowerCountdown.h"
 #include "StayAwakeWords.h"
 
 JobSession::JobSession(const JobWindowParts& parts, FileAdder& adder)
@@ -36,6 +38,7 @@ JobSession::JobSession(const JobWindowParts& parts, FileAdder& adder)
     });
     QObject::connect(dialog_.get(), &ProgressDialog::stopRequested, &controller_, &ConversionController::RequestStop);
     tick_.SetNotifier(&notifier_);
+    tick_.SetWhenDone([this](WhenDone action) { return ActWhenDone(action); });
 }
 
 JobSession::~JobSession() = default;
@@ -263,4 +266,36 @@ void JobSession::OfferResumeAfterFullDisk()
     if (interrupted) {
         ResumeListedRows(std::move(*interrupted));
     }
+}
+
+bool JobSession::ActWhenDone(WhenDone action)
+{
+    const MainWindowTexts& texts = parts_.texts;
+    switch (action) {
+    case WhenDone::Nothing:
+        return false;
+    case WhenDone::Quit:
+        parts_.owner.close();
+        return true;
+    case WhenDone::Suspend:
+        if (CountDown(&parts_.owner, Text(texts.suspendNotice), powerNoticeSeconds_) &&
+            !RequestPowerAction(PowerAction::Suspend)) {
+            ShowMessageBox(&parts_.owner, Text(texts.suspendFailed), MessageIcon::Warning);
+        }
+        // The results wait for the user's return.
+        return false;
+    case WhenDone::PowerOff:
+        if (!CountDown(&parts_.owner, Text(texts.powerOffNotice), powerNoticeSeconds_)) {
+            return false;
+        }
+        if (!RequestPowerAction(PowerAction::PowerOff)) {
+            ShowMessageBox(&parts_.owner, Text(texts.powerOffFailed), MessageIcon::Warning);
+            return false;
+        }
+        // Leaving as the window's close does (settings saved) before the
+        // system ends the program.
+        parts_.owner.close();
+        return true;
+    }
+    return false;
 }

@@ -5,7 +5,8 @@
 // the output folder checked, the checked rows made one job), the resume of
 // an interrupted job, and what runs while a job does: the progress dialog,
 // the conversion controller, the progress tick that shows it, the desktop
-// notice of its end and the lock that keeps the computer awake. A job
+// notice of its end, the dialog's "When done" choice and the lock that
+// keeps the computer awake. A job
 // starts once any adding in progress has ended.
 
 #include <QStringList>
@@ -24,6 +25,7 @@
 #include "JobSpaceFigures.h"
 #include "JobWindowParts.h"
 #include "SleepInhibitor.h"
+#include "WhenDone.h"
 
 class FileAdder;
 class ProgressDialog;
@@ -56,6 +58,10 @@ public:
     // nothing and shows no message.
     JobSpaceFigures SpaceFigures(const JobSettings& settings) const;
 
+    // The notice before suspending or powering off, in seconds.
+    static constexpr int kPowerNoticeSeconds = 60;
+    void SetPowerNoticeSeconds(int seconds) { powerNoticeSeconds_ = seconds; }
+
     ProgressDialog& Dialog() const { return *dialog_; }
     ProgressTick& Tick() { return tick_; }
     ConversionController& Controller() { return controller_; }
@@ -83,6 +89,9 @@ private:
     void ResumeListedRows(InterruptedJob interrupted);
 
     void StartJob(TranscodeJob job, JobRecording recording, std::vector<int> rows);
+    // The dialog's "When done" choice for a job that ran to its end; true
+    // when the program is quitting.
+    bool ActWhenDone(WhenDone action);
 
     JobWindowParts parts_;
     FileAdder& adder_;
@@ -94,4 +103,5 @@ private:
     // Keeps the computer awake from the job's start until its thread has
     // ended (after a stop too: the stopped file is still being closed).
     std::optional<SleepInhibitor> awake_;
+    int powerNoticeSeconds_ = kPowerNoticeSeconds;
 };

@@ -286,7 +286,7 @@ protected:
         window.OnDropFiles({QString::fromStdString(first), QString::fromStdString(second)});
         window.Adder().WaitUntilDone();
         EXPECT_EQ(window.FileList().rowCount(), 2);
-        window.Job().Tick().SetPowerNoticeSeconds(1);
+        window.Job().SetPowerNoticeSeconds(1);
         return window;
     }
 
@@ -484,7 +484,7 @@ TEST_F(StayAwake, PowerOffCancelledOnItsNotice)
 {
     Start(Serve::LogindAndPortal);
     MainWindow& window = WindowWithFiles();
-    window.Job().Tick().SetPowerNoticeSeconds(600);
+    window.Job().SetPowerNoticeSeconds(600);
     bool chosen = false;
     QString notice;
     const ConvertRun run = RunConvert(window, [&] {
