@@ -7,13 +7,12 @@
 
 #include "AppLocations.h"
 #include "DisplayText.h"
-#include "FileAdder.h"
-#include "JobStarter.h"
+#include "JobSession.h"
 #include "LanguageTexts.h"
 #include "MessageBoxes.h"
 #include "engine/job/JobResume.h"
 
-void OfferInterruptedJob(QWidget& owner, const MainWindowTexts& texts, FileAdder& adder, JobStarter& starter)
+void OfferInterruptedJob(QWidget& owner, const MainWindowTexts& texts, JobSession& session)
 {
     std::optional<InterruptedJob> interrupted = TakeInterruptedJob(UserJobStateFolder());
     if (!interrupted) {
@@ -36,9 +35,6 @@ void OfferInterruptedJob(QWidget& owner, const MainWindowTexts& texts, FileAdder
     for (const RecordedFile& entry : files) {
         paths << QString::fromStdString(entry.file.inPath);
     }
-    // The rows come through the usual adding (the files are probed again);
-    // the job starts once they are all in.
-    adder.AddDropped(paths);
-    adder.WaitUntilDone();
-    starter.Resume(std::move(*interrupted));
+    // The rows come through the usual adding (the files are probed again).
+    session.Resume(std::move(*interrupted), paths);
 }

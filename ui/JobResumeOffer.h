@@ -5,9 +5,8 @@
 // offered for resuming, once: Resume brings its files back into the list
 // with their results and goes on with the rest; Cancel forgets it.
 
-class FileAdder;
-class JobStarter;
+class JobSession;
 class QWidget;
 struct MainWindowTexts;
 
-void OfferInterruptedJob(QWidget& owner, const MainWindowTexts& texts, FileAdder& adder, JobStarter& starter);
+void OfferInterruptedJob(QWidget& owner, const MainWindowTexts& texts, JobSession& session);

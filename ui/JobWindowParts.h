@@ -10,9 +10,8 @@ class QWidget;
 struct MainWindowTexts;
 
 struct JobWindowParts {
-    QWidget& owner;                  // parent of the job's message boxes
-    CheckListView& list;             // the file list; job file i is at jobRows[i]
-    const MainWindowTexts& texts;    // the language file's texts, as the window read them
-    OutputPanel& panel;              // output folder and choices
-    const bool& openFolderWhenDone;  // the window's flag; the progress dialog's box changes it
+    QWidget& owner;                // parent of the job's message boxes
+    CheckListView& list;           // the file list; job file i is at jobRows[i]
+    const MainWindowTexts& texts;  // the language file's texts, as the window read them
+    OutputPanel& panel;            // output folder and choices
 };

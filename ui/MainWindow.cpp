@@ -30,7 +30,7 @@
 #include "FileListColumns.h"
 #include "ListColumn.h"
 #include "JobResumeOffer.h"
-#include "JobStarter.h"
+#include "JobSession.h"
 #include "ProgressTick.h"
 #include "KeyboardAccess.h"
 #include "MainWindowControls.h"
@@ -48,9 +48,7 @@ constexpr QRgb kListColour = qRgb(241, 250, 233);
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : TemplateDialog(QStringLiteral("MS Shell Dlg"), 9, QSize(388, 267), parent),
-      panel_(*this, texts_),
-      progressDialog_(std::make_unique<ProgressDialog>(this))
+    : TemplateDialog(QStringLiteral("MS Shell Dlg"), 9, QSize(388, 267), parent), panel_(*this, texts_)
 {
     setWindowTitle(QStringLiteral("Reelsmith  "));
     setWindowIcon(LoadIconResource(266));
@@ -58,12 +56,9 @@ MainWindow::MainWindow(QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
     BuildControls(*this, kMainWindowControls);
-    jobStarter_ = std::make_unique<JobStarter>(JobWindowParts{*this, FileList(), texts_, panel_, openFolderWhenDone_},
-                                               *progressDialog_);
-    connect(progressDialog_.get(), &ProgressDialog::openFolderToggled, this,
-            [this](bool open) { openFolderWhenDone_ = open; });
     fileAdder_ = std::make_unique<FileAdder>(
         ListWindowParts{*this, FileList(), texts_, *control<AddingStatusLine>(MainControl::AddingLine)});
+    job_ = std::make_unique<JobSession>(JobWindowParts{*this, FileList(), texts_, panel_}, *fileAdder_);
     // An open preview follows the panel's choices.
     panel_.OnChoiceChanged([this] {
         if (preview_) {
@@ -93,11 +88,11 @@ MainWindow::MainWindow(QWidget* parent)
         qApp, &QGuiApplication::commitDataRequest, this,
         [this](QSessionManager&) {
             sessionEnding_ = true;
-            jobStarter_->KeepJobForResume();
+            job_->KeepJobForResume();
         },
         Qt::DirectConnection);
     // Once the window is up: a job a crash interrupted is offered first.
-    QTimer::singleShot(0, this, [this] { OfferInterruptedJob(*this, texts_, *fileAdder_, *jobStarter_); });
+    QTimer::singleShot(0, this, [this] { OfferInterruptedJob(*this, texts_, *job_); });
 }
 
 void MainWindow::RestoreSize()
@@ -119,6 +114,11 @@ void MainWindow::SaveSize() const
 
 MainWindow::~MainWindow() = default;
 
+ProgressDialog& MainWindow::JobDialog() const
+{
+    return job_->Dialog();
+}
+
 CheckListView& MainWindow::FileList() const
 {
     return *control<CheckListView>(MainControl::FileList);
@@ -136,8 +136,6 @@ void MainWindow::OnInitDialog()
     colours.setColor(QPalette::Window, QColor(kDialogColour));
     setPalette(colours);
     setAutoFillBackground(true);
-    openFolderWhenDone_ =
-        IsFlagOn(ReadSettingText(settingskeys::kDir, settingskeys::kDirOpen, settingskeys::kDirOpenDefault));
     languagePath_ = LanguageFilePath(languageFile_);
     SetUpFileList();
     LoadMainWindowTexts();
@@ -343,12 +341,8 @@ void MainWindow::OnDropFiles(const QStringList& paths)
 void MainWindow::OnConvert()
 {
     // The job takes the rows there are once adding has ended or been
-    // cancelled; the window stays live meanwhile. A second click while
-    // waiting does nothing.
-    if (fileAdder_->IsAdding() && (!fileAdder_->WaitUntilDone() || !isVisible())) {
-        return;
-    }
-    jobStarter_->Convert();
+    // cancelled; a second click while waiting does nothing.
+    job_->Convert();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -383,20 +377,20 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // A job in work stops only when the user says so; a session that ends
     // has kept it for a resume already.
-    ConversionController& job = jobStarter_->Controller();
+    ConversionController& job = job_->Controller();
     if (job.IsActive() && !job.StopRequested() && !sessionEnding_) {
         if (!AskQuestion(this, Text(texts_.stopAndQuit), Text(texts_.stopAndQuitButton))) {
             event->ignore();
             return;
         }
-        jobStarter_->StopToQuit();
+        job_->StopToQuit();
     }
     panel_.Save();
     SaveSize();
     fileAdder_->Cancel();
     // A job that is still running must end before the program does: the
     // file in work still gets its trailer.
-    jobStarter_->Controller().Wait();
+    job_->Controller().Wait();
     event->accept();
     done(0);
 }

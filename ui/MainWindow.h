@@ -22,12 +22,12 @@
 #include "QtTranslation.h"
 #include "TemplateDialog.h"
 
-class ProgressDialog;
 class CheckListView;
 class ImageButton;
 class FileAdder;
 class FileListColumns;
-class JobStarter;
+class JobSession;
+class ProgressDialog;
 class PreviewWindow;
 enum class MainControl;
 
@@ -40,12 +40,9 @@ public:
     CheckListView& FileList() const;
     OutputPanel& Panel() { return panel_; }
     const MainWindowTexts& Texts() const { return texts_; }
-    bool OpenFolderWhenDone() const { return openFolderWhenDone_; }
-    void SetOpenFolderWhenDone(bool open) { openFolderWhenDone_ = open; }
-    ProgressDialog& JobDialog() const { return *progressDialog_; }
-    JobStarter& Job() const { return *jobStarter_; }
+    ProgressDialog& JobDialog() const;
+    JobSession& Job() const { return *job_; }
     FileAdder& Adder() const { return *fileAdder_; }
-    // Timer 1 of a running job; the progress dialog stops it.
 
     // A left press here moves the window: a free point of the client area,
     // or a static text or group box, which take no clicks.
@@ -93,13 +90,12 @@ private:
     QtTranslation qtTranslation_;
     std::string languageFile_;
     std::string languagePath_;
-    bool openFolderWhenDone_ = true;
     bool sessionEnding_ = false;
     OutputPanel panel_;
     // Goes before the list does, so the list's end measures nothing.
     std::unique_ptr<FileListColumns> columns_;
-    std::unique_ptr<ProgressDialog> progressDialog_;
-    std::unique_ptr<JobStarter> jobStarter_;
+    // The job, its progress dialog and its end.
+    std::unique_ptr<JobSession> job_;
     // Last: an adding in progress stops before the rest goes.
     std::unique_ptr<FileAdder> fileAdder_;
     QPointer<PreviewWindow> preview_;

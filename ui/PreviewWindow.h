@@ -14,7 +14,7 @@
 #include <QDialog>
 #include <QTimer>
 
-#include "JobStarter.h"
+#include "JobSpaceFigures.h"
 #include "LanguageTexts.h"
 #include "engine/core/JobSettings.h"
 #include "engine/preview/PreviewRunner.h"

@@ -24,6 +24,11 @@ namespace {
 
 namespace keys = settingskeys;
 
+bool OpenFolderSetting()
+{
+    return IsFlagOn(ReadSettingText(keys::kDir, keys::kDirOpen, keys::kDirOpenDefault));
+}
+
 }  // namespace
 
 ProgressDialog::ProgressDialog(QWidget* parent)
@@ -33,9 +38,10 @@ ProgressDialog::ProgressDialog(QWidget* parent)
                    Qt::WindowCloseButtonHint);
     BuildControls(*this, kProgressDialogControls);
     SetTabOrder(*this, kProgressDialogControls);
+    // A job's end may come before the dialog was ever shown.
+    OpenFolderBox().setChecked(OpenFolderSetting());
 
     connect(&StopButton(), &QPushButton::clicked, this, &ProgressDialog::OnStop);
-    connect(&OpenFolderBox(), &QCheckBox::clicked, this, &ProgressDialog::OnOpenFolderClicked);
     connect(&WhenDoneBox(), &QComboBox::activated, this, &ProgressDialog::OnWhenDoneChosen);
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -93,6 +99,11 @@ QLabel& ProgressDialog::MaySleepLine() const
     return *control<QLabel>(ProgressControl::MaySleepLine);
 }
 
+bool ProgressDialog::OpenFolderWhenDone() const
+{
+    return OpenFolderBox().isChecked();
+}
+
 WhenDone ProgressDialog::WhenDoneChoice() const
 {
     const int index = WhenDoneBox().currentIndex();
@@ -124,7 +135,7 @@ int ProgressDialog::DoModal()
 void ProgressDialog::OnInitDialog()
 {
     const std::string languageFile = ReadSettingText(keys::kLanguage, keys::kLanguageFile, "");
-    OpenFolderBox().setChecked(IsFlagOn(ReadSettingText(keys::kDir, keys::kDirOpen, keys::kDirOpenDefault)));
+    OpenFolderBox().setChecked(OpenFolderSetting());
     const ProgressDialogTexts texts = ReadProgressDialogTexts(LanguageFilePath(languageFile));
     // A screen reader announces the title as the dialog opens: it says what
     // the dialog is doing.
@@ -169,11 +180,6 @@ void ProgressDialog::OnWhenDoneChosen(int index)
     if (const std::optional<std::string_view> word = WhenDoneSettingWord(WhenDoneChoice())) {
         WriteSettingText(keys::kDir, keys::kDirWhenDone, std::string(*word));
     }
-}
-
-void ProgressDialog::OnOpenFolderClicked(bool checked)
-{
-    emit openFolderToggled(checked);
 }
 
 void ProgressDialog::closeEvent(QCloseEvent* event)

@@ -52,10 +52,13 @@ public:
     // (Alt+S in both languages) presses it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The "Open directory when finished" box as it is now: a click takes
+    // effect at once, for the job in work. Read from the settings when the
+    // dialog is made and each time it opens.
+    bool OpenFolderWhenDone() const;
+
 signals:
     void stopRequested();
-    // The "Open directory when finished" box was clicked: takes effect at once.
-    void openFolderToggled(bool open);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,7 +66,6 @@ protected:
 
 private:
     void OnInitDialog();
-    void OnOpenFolderClicked(bool checked);
     void OnWhenDoneChosen(int index);
 
     bool maySleep_ = false;

@@ -25,8 +25,6 @@
 #include "ListColumn.h"
 #include "ListMessage.h"
 #include "MessageBoxes.h"
-#include "PowerActions.h"
-#include "PowerCountdown.h"
 #include "ReasonWords.h"
 #include "ShellCalls.h"
 #include "engine/list/TimeText.h"
@@ -155,38 +153,6 @@ void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
     }
 }
 
-bool ProgressTick::ActWhenDone(WhenDone action)
-{
-    const MainWindowTexts& texts = parts_.texts;
-    switch (action) {
-    case WhenDone::Nothing:
-        return false;
-    case WhenDone::Quit:
-        parts_.owner.close();
-        return true;
-    case WhenDone::Suspend:
-        if (CountDown(&parts_.owner, Text(texts.suspendNotice), powerNoticeSeconds_) &&
-            !RequestPowerAction(PowerAction::Suspend)) {
-            ShowMessageBox(&parts_.owner, Text(texts.suspendFailed), MessageIcon::Warning);
-        }
-        // The results wait for the user's return.
-        return false;
-    case WhenDone::PowerOff:
-        if (!CountDown(&parts_.owner, Text(texts.powerOffNotice), powerNoticeSeconds_)) {
-            return false;
-        }
-        if (!RequestPowerAction(PowerAction::PowerOff)) {
-            ShowMessageBox(&parts_.owner, Text(texts.powerOffFailed), MessageIcon::Warning);
-            return false;
-        }
-        // Leaving as the window's close does (settings saved) before the
-        // system ends the program.
-        parts_.owner.close();
-        return true;
-    }
-    return false;
-}
-
 void ProgressTick::MarkInWork(const JobSnapshot& job, int index, int total)
 {
     const bool working = index >= 0 && index < total && !job.ended &&
@@ -298,7 +264,7 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished, bool stopped)
         }
     }
     // Before the messages below, which would wait for a user who is away.
-    if (ActWhenDone(action)) {
+    if (whenDone_ && whenDone_(action)) {
         return;
     }
     // The language file's own message where only the last file failed.
@@ -317,7 +283,7 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished, bool stopped)
     if (onlyTheLast) {
         return;
     }
-    if (finished && parts_.openFolderWhenDone) {
+    if (finished && dialog_.OpenFolderWhenDone()) {
         OpenFolderOrWarn(&parts_.owner, parts_.panel.OutputFolderText(), FolderWarnings(parts_.texts));
     }
 }

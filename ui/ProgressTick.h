@@ -54,9 +54,10 @@ public:
     // program's windows has the focus (at the end of a job).
     void SetClock(std::function<double()> secondsNow) { clock_ = std::move(secondsNow); }
     void SetWindowActive(std::function<bool()> windowActive) { windowActive_ = std::move(windowActive); }
-    // The notice before suspending or powering off, in seconds.
-    static constexpr int kPowerNoticeSeconds = 60;
-    void SetPowerNoticeSeconds(int seconds) { powerNoticeSeconds_ = seconds; }
+    // What a job that ran to its end does with the dialog's "When done"
+    // choice, after the desktop notice and before the end's messages; true
+    // when the program is quitting. Nothing when unset.
+    void SetWhenDone(std::function<bool(WhenDone)> act) { whenDone_ = std::move(act); }
 
 private:
     void SetStatus(int row, const std::string& text);
@@ -68,9 +69,6 @@ private:
     // the job leaves without a result gets its earlier status back.
     void MarkInWork(const JobSnapshot& job, int index, int total);
     void BringWindowForward();
-    // The dialog's "When done" choice for a job that ran to its end; true
-    // when the program is quitting.
-    bool ActWhenDone(WhenDone action);
 
     JobWindowParts parts_;
     ProgressDialog& dialog_;
@@ -85,7 +83,7 @@ private:
     double startedAt_ = 0.0;
     std::function<double()> clock_;
     std::function<bool()> windowActive_;
-    int powerNoticeSeconds_ = kPowerNoticeSeconds;
+    std::function<bool(WhenDone)> whenDone_;
     DesktopNotifier* notifier_ = nullptr;
     QMetaObject::Connection notifierClick_;
 };

@@ -18,7 +18,7 @@
 #include "FileRows.h"
 #include "ListColumn.h"
 #include "MainWindowFixture.h"
-#include "JobStarter.h"
+#include "JobSession.h"
 #include "MainWindowControls.h"
 #include "ProgressTick.h"
 #include "SharedWidths.h"

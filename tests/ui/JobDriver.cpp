@@ -6,7 +6,7 @@
 
 #include "ProgressDialog.h"
 #include "MainWindow.h"
-#include "JobStarter.h"
+#include "JobSession.h"
 
 ConvertRun RunConvert(MainWindow& window, const std::function<void()>& step, int timeoutMs)
 {

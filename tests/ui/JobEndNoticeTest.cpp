@@ -8,7 +8,7 @@
 #include "CheckListView.h"
 #include "DesktopNotifier.h"
 #include "JobEndNotice.h"
-#include "JobStarter.h"
+#include "JobSession.h"
 #include "LanguageTexts.h"
 #include "MainWindowFixture.h"
 #include "ProgressDialog.h"

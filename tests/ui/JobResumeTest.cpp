@@ -10,7 +10,7 @@
 
 #include "CheckListView.h"
 #include "FileRows.h"
-#include "JobStarter.h"
+#include "JobSession.h"
 #include "ListColumn.h"
 #include "MainWindowFixture.h"
 #include "MainWindowControls.h"

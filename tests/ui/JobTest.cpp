@@ -16,7 +16,7 @@
 
 #include "FileAdder.h"
 #include "FileRows.h"
-#include "JobStarter.h"
+#include "JobSession.h"
 #include "ProgressTick.h"
 #include "ProgressDialog.h"
 #include "CheckListView.h"
@@ -372,7 +372,7 @@ TEST_F(JobTest, StopDuringTheSecondFile)
     ASSERT_FALSE(run.timedOut);
     ASSERT_TRUE(stopped);
     ASSERT_EQ(stoppedAt, 1);
-    EXPECT_FALSE(window.OpenFolderWhenDone());
+    EXPECT_FALSE(window.JobDialog().OpenFolderWhenDone());
     EXPECT_NE(SettingsFileText().find("open=1"), std::string::npos);
     EXPECT_TRUE(messages_.empty());
     EXPECT_TRUE(opened_.empty());

@@ -10,6 +10,7 @@
 #include "LinkLabel.h"
 #include "MainWindowFixture.h"
 #include "MainWindowControls.h"
+#include "ProgressDialog.h"
 #include "WindowSize.h"
 
 class MainWindowTest : public MainWindowFixture {};
@@ -51,7 +52,7 @@ TEST_F(MainWindowTest, StartsWithTheLanguageTextsAndTheTemplate)
     for (const auto& [id, tip] : tips) {
         EXPECT_EQ(window.controlById(id)->toolTip(), tip) << static_cast<int>(id);
     }
-    EXPECT_TRUE(window.OpenFolderWhenDone());
+    EXPECT_TRUE(window.JobDialog().OpenFolderWhenDone());
 }
 
 TEST_F(MainWindowTest, WithoutSettingsTextsAreEmptyButFixedTitlesStay)
@@ -77,7 +78,7 @@ TEST_F(MainWindowTest, CloseWritesTheListPositionsAndEnds)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[DIR]\nopen=yes\n");
     MainWindow& window = OpenWindow();
-    EXPECT_FALSE(window.OpenFolderWhenDone());
+    EXPECT_FALSE(window.JobDialog().OpenFolderWhenDone());
     window.control<QComboBox>(MainControl::SizeList)->setCurrentText("1280*720");
     window.control<QComboBox>(MainControl::FrameRateList)->setCurrentText("25.0 fps");
     window.control<QComboBox>(MainControl::SampleRateList)->setCurrentIndex(-1);

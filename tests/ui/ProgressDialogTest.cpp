@@ -9,7 +9,7 @@
 #include "ProgressDialog.h"
 #include "CheckListView.h"
 #include "FlashLabel.h"
-#include "JobStarter.h"
+#include "JobSession.h"
 #include "MainWindowFixture.h"
 #include "ProgressDialogControls.h"
 
@@ -62,7 +62,7 @@ TEST_F(ProgressDialogTest, ProgressDialogStopKeepsTheStoredBox)
 {
     WriteSettings("[LANGUAGE]\nfile=english.ini\n[DIR]\nopen=0\n");
     MainWindow& window = OpenWindow();
-    EXPECT_FALSE(window.OpenFolderWhenDone());
+    EXPECT_FALSE(window.JobDialog().OpenFolderWhenDone());
     bool stopAsked = false;
     QObject::connect(&window.JobDialog(), &ProgressDialog::stopRequested, [&] { stopAsked = true; });
     RunDialog(window, [&](ProgressDialog& dialog) {
@@ -79,7 +79,7 @@ TEST_F(ProgressDialogTest, ProgressDialogStopKeepsTheStoredBox)
             EXPECT_TRUE(dialog.isVisible()) << key;
         }
         QTest::mouseClick(&dialog.OpenFolderBox(), Qt::LeftButton);
-        EXPECT_TRUE(window.OpenFolderWhenDone());
+        EXPECT_TRUE(window.JobDialog().OpenFolderWhenDone());
         QTest::mouseClick(&dialog.StopButton(), Qt::LeftButton);
     });
     EXPECT_FALSE(window.JobDialog().isVisible());

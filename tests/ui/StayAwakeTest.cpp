@@ -33,7 +33,7 @@
 #include "CheckListView.h"
 #include "FileAdder.h"
 #include "JobDriver.h"
-#include "JobStarter.h"
+#include "JobSession.h"
 #include "LanguageTexts.h"
 #include "MainWindowFixture.h"
 #include "MainWindowControls.h"
@@ -286,7 +286,7 @@ protected:
         window.OnDropFiles({QString::fromStdString(first), QString::fromStdString(second)});
         window.Adder().WaitUntilDone();
         EXPECT_EQ(window.FileList().rowCount(), 2);
-        window.Job().Tick().SetPowerNoticeSeconds(1);
+        window.Job().SetPowerNoticeSeconds(1);
         return window;
     }
 
@@ -491,7 +491,7 @@ TEST_F(StayAwake, PowerOffCancelledOnItsNotice)
 {
     Start(Serve::LogindAndPortal);
     MainWindow& window = WindowWithFiles();
-    window.Job().Tick().SetPowerNoticeSeconds(600);
+    window.Job().SetPowerNoticeSeconds(600);
     bool chosen = false;
     QString notice;
     const ConvertRun run = RunConvert(window, [&] {

@@ -21,7 +21,7 @@
 #include "CheckListView.h"
 #include "FileAdder.h"
 #include "FileRows.h"
-#include "JobStarter.h"
+#include "JobSession.h"
 #include "MainWindow.h"
 #include "MainWindowControls.h"
 #include "MessageBoxes.h"

@@ -26,7 +26,7 @@
 
 #include "FileAdder.h"
 #include "FileRows.h"
-#include "JobStarter.h"
+#include "JobSession.h"
 #include "ProgressDialog.h"
 #include "CheckListView.h"
 #include "FlashLabel.h"

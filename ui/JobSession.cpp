@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "JobStarter.h"
+#include "JobSession.h"
 
 #include <QLocale>
 
@@ -9,15 +9,18 @@
 #include "CheckListView.h"
 #include "LanguageTexts.h"
 #include "OutputPanel.h"
+#include "FileAdder.h"
 #include "FileRows.h"
 #include "FileSystemCalls.h"
 #include "FolderWriteTest.h"
 #include "engine/core/JobSettings.h"
 #include "MessageBoxes.h"
+#include "PowerActions.h"
+#include "PowerCountdown.h"
 #include "StayAwakeWords.h"
 
-JobStarter::JobStarter(const JobWindowParts& parts, ProgressDialog& dialog)
-    : parts_(parts), dialog_(dialog), tick_(parts, dialog)
+JobSession::JobSession(const JobWindowParts& parts, FileAdder& adder)
+    : parts_(parts), adder_(adder), dialog_(std::make_unique<ProgressDialog>(&parts.owner)), tick_(parts, *dialog_)
 {
     QObject::connect(&controller_, &ConversionController::updated, [this](const JobSnapshot& job, bool stopRequested) {
         // Before the tick ends the job, which may suspend the computer: our
@@ -33,11 +36,19 @@ JobStarter::JobStarter(const JobWindowParts& parts, ProgressDialog& dialog)
             OfferResumeAfterFullDisk();
         }
     });
-    QObject::connect(&dialog_, &ProgressDialog::stopRequested, &controller_, &ConversionController::RequestStop);
+    QObject::connect(dialog_.get(), &ProgressDialog::stopRequested, &controller_, &ConversionController::RequestStop);
     tick_.SetNotifier(&notifier_);
+    tick_.SetWhenDone([this](WhenDone action) { return ActWhenDone(action); });
 }
 
-std::optional<std::vector<int>> JobStarter::CheckedRows() const
+JobSession::~JobSession() = default;
+
+bool JobSession::AddingDone()
+{
+    return !adder_.IsAdding() || (adder_.WaitUntilDone() && parts_.owner.isVisible());
+}
+
+std::optional<std::vector<int>> JobSession::CheckedRows() const
 {
     const CheckListView& list = parts_.list;
     if (list.rowCount() == 0) {
@@ -64,7 +75,7 @@ std::optional<std::vector<int>> JobStarter::CheckedRows() const
     return rows;
 }
 
-bool JobStarter::CheckFolder(const std::string& folder) const
+bool JobSession::CheckFolder(const std::string& folder) const
 {
     if (!FileSystem().exists(folder)) {
         ShowMessageBox(&parts_.owner, Text(parts_.texts.folderMissing));
@@ -77,7 +88,7 @@ bool JobStarter::CheckFolder(const std::string& folder) const
     return true;
 }
 
-bool JobStarter::GoOnDespite(const std::optional<SpaceShortfall>& shortfall) const
+bool JobSession::GoOnDespite(const std::optional<SpaceShortfall>& shortfall) const
 {
     if (!shortfall) {
         return true;
@@ -88,7 +99,7 @@ bool JobStarter::GoOnDespite(const std::optional<SpaceShortfall>& shortfall) con
     return AskQuestion(&parts_.owner, question, Text(parts_.texts.convertAnyway));
 }
 
-JobSpaceFigures JobStarter::SpaceFigures(const JobSettings& settings) const
+JobSpaceFigures JobSession::SpaceFigures(const JobSettings& settings) const
 {
     const CheckListView& list = parts_.list;
     std::vector<int> rows;
@@ -106,7 +117,7 @@ JobSpaceFigures JobStarter::SpaceFigures(const JobSettings& settings) const
     return figures;
 }
 
-JobPreparation JobStarter::PrepareRows(const std::vector<int>& rows, const std::string& folder,
+JobPreparation JobSession::PrepareRows(const std::vector<int>& rows, const std::string& folder,
                                        const JobSettings& settings) const
 {
     const CheckListView& list = parts_.list;
@@ -124,8 +135,11 @@ JobPreparation JobStarter::PrepareRows(const std::vector<int>& rows, const std::
                       [](const std::string& path) { return FileSystem().exists(path); });
 }
 
-void JobStarter::Convert()
+void JobSession::Convert()
 {
+    if (!AddingDone()) {
+        return;
+    }
     const std::optional<std::vector<int>> rows = CheckedRows();
     if (!rows) {
         return;
@@ -158,7 +172,17 @@ void JobStarter::Convert()
     StartJob(std::move(job), std::move(recording), *rows);
 }
 
-void JobStarter::Resume(InterruptedJob interrupted)
+void JobSession::Resume(InterruptedJob interrupted, const QStringList& paths)
+{
+    adder_.AddDropped(paths);
+    // A window closed meanwhile leaves the record for the next start.
+    if (!AddingDone()) {
+        return;
+    }
+    ResumeListedRows(std::move(interrupted));
+}
+
+void JobSession::ResumeListedRows(InterruptedJob interrupted)
 {
     CheckListView& list = parts_.list;
     std::vector<bool> taken(static_cast<std::size_t>(list.rowCount()), false);
@@ -200,7 +224,7 @@ void JobStarter::Resume(InterruptedJob interrupted)
     StartJob(std::move(resumed.job), std::move(resumed.recording), std::move(rows));
 }
 
-void JobStarter::StartJob(TranscodeJob job, JobRecording recording, std::vector<int> rows)
+void JobSession::StartJob(TranscodeJob job, JobRecording recording, std::vector<int> rows)
 {
     std::vector<double> lengths;
     for (const JobFile& file : job.files) {
@@ -210,29 +234,29 @@ void JobStarter::StartJob(TranscodeJob job, JobRecording recording, std::vector<
     // for it before it starts this one.
     awake_.emplace(
         ConvertingText(static_cast<int>(job.files.size()), parts_.texts.convertingOne, parts_.texts.convertingMany));
-    dialog_.SetMaySleep(awake_->Holder() == AwakeHolder::Nobody);
+    dialog_->SetMaySleep(awake_->Holder() == AwakeHolder::Nobody);
     controller_.Start(std::move(job), std::move(recording.listener));
     tick_.Start(std::move(rows), std::move(lengths));
-    if (!dialog_.isVisible()) {
-        dialog_.DoModal();
+    if (!dialog_->isVisible()) {
+        dialog_->DoModal();
     }
 }
 
-void JobStarter::StopToQuit()
+void JobSession::StopToQuit()
 {
     KeepJobForResume();
     controller_.RequestStop();
-    if (dialog_.isVisible()) {
-        dialog_.OnStop();
+    if (dialog_->isVisible()) {
+        dialog_->OnStop();
     }
 }
 
-void JobStarter::KeepJobForResume()
+void JobSession::KeepJobForResume()
 {
     controller_.KeepWorkOnStop();
 }
 
-void JobStarter::OfferResumeAfterFullDisk()
+void JobSession::OfferResumeAfterFullDisk()
 {
     // Cancelled, the record stays: the job is offered again at the next start.
     if (!AskQuestion(&parts_.owner, Text(parts_.texts.diskFullPaused), Text(parts_.texts.resumeButton))) {
@@ -240,6 +264,38 @@ void JobStarter::OfferResumeAfterFullDisk()
     }
     std::optional<InterruptedJob> interrupted = TakeInterruptedJob(UserJobStateFolder());
     if (interrupted) {
-        Resume(std::move(*interrupted));
+        ResumeListedRows(std::move(*interrupted));
     }
+}
+
+bool JobSession::ActWhenDone(WhenDone action)
+{
+    const MainWindowTexts& texts = parts_.texts;
+    switch (action) {
+    case WhenDone::Nothing:
+        return false;
+    case WhenDone::Quit:
+        parts_.owner.close();
+        return true;
+    case WhenDone::Suspend:
+        if (CountDown(&parts_.owner, Text(texts.suspendNotice), powerNoticeSeconds_) &&
+            !RequestPowerAction(PowerAction::Suspend)) {
+            ShowMessageBox(&parts_.owner, Text(texts.suspendFailed), MessageIcon::Warning);
+        }
+        // The results wait for the user's return.
+        return false;
+    case WhenDone::PowerOff:
+        if (!CountDown(&parts_.owner, Text(texts.powerOffNotice), powerNoticeSeconds_)) {
+            return false;
+        }
+        if (!RequestPowerAction(PowerAction::PowerOff)) {
+            ShowMessageBox(&parts_.owner, Text(texts.powerOffFailed), MessageIcon::Warning);
+            return false;
+        }
+        // Leaving as the window's close does (settings saved) before the
+        // system ends the program.
+        parts_.owner.close();
+        return true;
+    }
+    return false;
 }
