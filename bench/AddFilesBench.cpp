@@ -29,12 +29,12 @@
 #include <unistd.h>
 
 #include "engine/probe/AllocatorTuning.h"
-#include "CheckListView.h"
+#include "controls/CheckListView.h"
 #include "engine/ffmpeg/FfmpegLog.h"
-#include "MainWindow.h"
-#include "FileAdder.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/adding/FileAdder.h"
 #include "engine/probe/MediaProbe.h"
-#include "MessageBoxes.h"
+#include "platform/MessageBoxes.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include <cstdlib>
 
-#include "CheckHeader.h"
-#include "CheckListView.h"
+#include "controls/CheckHeader.h"
+#include "controls/CheckListView.h"
 
 namespace {
 

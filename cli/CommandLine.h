@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ConvertCommand.h"
-#include "PreviewCommand.h"
+#include "cli/ConvertCommand.h"
+#include "cli/PreviewCommand.h"
 
 // What the words after the program name ask for. Deciding it is pure, so the
 // help, version and error texts are tested without running anything.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "ConvertCommand.h"
+#include "cli/ConvertCommand.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,17 +11,17 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "AppLocations.h"
-#include "FolderWriteTest.h"
+#include "platform/AppLocations.h"
+#include "platform/FolderWriteTest.h"
 #include "engine/core/JobSettings.h"
 #include "engine/probe/MediaProbe.h"
-#include "PanelAliases.h"
+#include "cli/PanelAliases.h"
 #include "engine/job/PanelChoices.h"
-#include "ProbeCommand.h"
-#include "ProgressLine.h"
+#include "cli/ProbeCommand.h"
+#include "cli/ProgressLine.h"
 #include "config/ReasonWords.h"
 #include "config/StayAwakeWords.h"
-#include "SleepInhibitor.h"
+#include "platform/SleepInhibitor.h"
 #include "engine/job/JobResume.h"
 #include "engine/job/JobPreparation.h"
 #include "engine/job/TimeLeft.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "PanelAliases.h"
+#include "cli/PanelAliases.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "PreviewCommand.h"
+#include "cli/PreviewCommand.h"
 
 #include <charconv>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ConvertCommand.h"
+#include "cli/ConvertCommand.h"
 #include "engine/preview/OutputPreview.h"
 
 // reelsmith-cli preview FILE [--at POINT] -o PNG [the convert options]

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "ProbeCommand.h"
+#include "cli/ProbeCommand.h"
 
 #include <cstdio>
 #include <iostream>
 
-#include "JsonText.h"
+#include "cli/JsonText.h"
 #include "engine/list/MediaRowTexts.h"
 #include "config/ReasonWords.h"
 

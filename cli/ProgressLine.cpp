@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "ProgressLine.h"
+#include "cli/ProgressLine.h"
 
 #include <algorithm>
 #include <iostream>

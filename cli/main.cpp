@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "ConvertCommand.h"
+#include "cli/CommandLine.h"
+#include "cli/ConvertCommand.h"
 #include "engine/ffmpeg/FfmpegLog.h"
-#include "ProbeCommand.h"
+#include "cli/ProbeCommand.h"
 
 int main(int argc, char* argv[])
 {

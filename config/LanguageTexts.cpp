@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "LanguageTexts.h"
+#include "config/LanguageTexts.h"
 
-#include "AppLocations.h"
-#include "LanguageKeys.h"
-#include "PrivateProfile.h"
-#include "PreviewWords.h"
-#include "ReasonWords.h"
-#include "StayAwakeWords.h"
+#include "platform/AppLocations.h"
+#include "config/LanguageKeys.h"
+#include "platform/PrivateProfile.h"
+#include "config/PreviewWords.h"
+#include "config/ReasonWords.h"
+#include "config/StayAwakeWords.h"
 
 #include <algorithm>
 #include <array>

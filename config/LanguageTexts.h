@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "LanguageKeys.h"
+#include "config/LanguageKeys.h"
 
 // <data folder>/languages/<fileName>; with an empty name, the languages
 // folder itself (which reads as a missing file). The data folder is

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "ListPositions.h"
+#include "config/ListPositions.h"
 
 #include <climits>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "ReasonWords.h"
+#include "config/ReasonWords.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "Settings.h"
+#include "config/Settings.h"
 
-#include "AppLocations.h"
-#include "PrivateProfile.h"
-#include "SettingsKeys.h"
+#include "platform/AppLocations.h"
+#include "platform/PrivateProfile.h"
+#include "config/SettingsKeys.h"
 
 #include <cerrno>
 #include <cstdlib>

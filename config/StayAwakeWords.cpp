@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "StayAwakeWords.h"
+#include "config/StayAwakeWords.h"
 
 std::string ConvertingText(int files, std::string_view one, std::string_view many)
 {

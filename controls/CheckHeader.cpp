@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "CheckHeader.h"
+#include "controls/CheckHeader.h"
 
 #include <QBitmap>
 #include <QIcon>
 #include <QMouseEvent>
 
-#include "CheckListView.h"
+#include "controls/CheckListView.h"
 
 namespace {
 

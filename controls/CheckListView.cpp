@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "CheckListView.h"
+#include "controls/CheckListView.h"
 
 #include <algorithm>
 #include <functional>
@@ -8,9 +8,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "BitmapResources.h"
-#include "CheckHeader.h"
-#include "FocusRing.h"
+#include "platform/BitmapResources.h"
+#include "controls/CheckHeader.h"
+#include "controls/FocusRing.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "FlashLabel.h"
+#include "controls/FlashLabel.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "FocusRing.h"
+#include "controls/FocusRing.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "ImageButton.h"
+#include "controls/ImageButton.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "BitmapResources.h"
-#include "FocusRing.h"
+#include "platform/BitmapResources.h"
+#include "controls/FocusRing.h"
 
 namespace {
 

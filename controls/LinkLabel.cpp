@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "LinkLabel.h"
+#include "controls/LinkLabel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -9,9 +9,9 @@
 #include <QPainter>
 #include <QPointer>
 
-#include "FocusRing.h"
-#include "MessageBoxes.h"
-#include "ShellCalls.h"
+#include "controls/FocusRing.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ShellCalls.h"
 
 namespace {
 

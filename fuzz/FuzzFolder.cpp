@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "FuzzFolder.h"
+#include "fuzz/FuzzFolder.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "FuzzFolder.h"
-#include "IniDocument.h"
-#include "LanguageTexts.h"
-#include "PrivateProfile.h"
-#include "SettingsKeys.h"
-#include "TextEncoding.h"
-#include "Require.h"
+#include "fuzz/FuzzFolder.h"
+#include "platform/IniDocument.h"
+#include "config/LanguageTexts.h"
+#include "platform/PrivateProfile.h"
+#include "config/SettingsKeys.h"
+#include "platform/TextEncoding.h"
+#include "fuzz/Require.h"
 
 namespace {
 

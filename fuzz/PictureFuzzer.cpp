@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "FuzzInput.h"
+#include "fuzz/FuzzInput.h"
 
 #include "engine/picture/DisplayMatrix.h"
 #include "engine/picture/LetterboxFit.h"
 #include "engine/picture/PicturePlan.h"
-#include "Require.h"
+#include "fuzz/Require.h"
 
 extern "C" {
 #include <libavcodec/codec_par.h>

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "engine/ffmpeg/FfmpegLog.h"
-#include "FuzzFolder.h"
+#include "fuzz/FuzzFolder.h"
 #include "engine/probe/MediaProbe.h"
 #include "engine/list/MediaRowTexts.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/job/JobRecord.h"
-#include "Require.h"
+#include "fuzz/Require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

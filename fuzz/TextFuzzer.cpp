@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "TextEncoding.h"
-#include "Require.h"
+#include "platform/TextEncoding.h"
+#include "fuzz/Require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

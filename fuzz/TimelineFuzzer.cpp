@@ -7,11 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FuzzInput.h"
+#include "fuzz/FuzzInput.h"
 
 #include "engine/audio/AudioPlacement.h"
 #include "engine/input/TimestampContinuity.h"
-#include "Require.h"
+#include "fuzz/Require.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "engine/ffmpeg/FfmpegLog.h"
-#include "FuzzFolder.h"
+#include "fuzz/FuzzFolder.h"
 #include "engine/job/TranscodeRunner.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "AppLocations.h"
+#include "platform/AppLocations.h"
 
-#include "ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "BitmapResources.h"
+#include "platform/BitmapResources.h"
 
 #include <QDir>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "BusConnection.h"
+#include "platform/BusConnection.h"
 
 #include <dbus/dbus.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "DialogUnits.h"
+#include "platform/DialogUnits.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

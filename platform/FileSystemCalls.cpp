@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "FileSystemCalls.h"
+#include "platform/FileSystemCalls.h"
 
 #include <fcntl.h>
 #include <unistd.h>

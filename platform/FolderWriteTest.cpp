@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "FolderWriteTest.h"
+#include "platform/FolderWriteTest.h"
 
-#include "FileSystemCalls.h"
+#include "platform/FileSystemCalls.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "IniDocument.h"
+#include "platform/IniDocument.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "PowerActions.h"
+#include "platform/PowerActions.h"
 
 #include <dbus/dbus.h>
 
-#include "BusConnection.h"
+#include "platform/BusConnection.h"
 
 namespace {
 

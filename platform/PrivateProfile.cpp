@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "PrivateProfile.h"
+#include "platform/PrivateProfile.h"
 
 #include "engine/file/WholeFile.h"
-#include "IniDocument.h"
-#include "TextEncoding.h"
+#include "platform/IniDocument.h"
+#include "platform/TextEncoding.h"
 
 #include <optional>
 

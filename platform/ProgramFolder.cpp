@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "ProgramVersion.h"
+#include "platform/ProgramVersion.h"
 
 #ifndef REELSMITH_VERSION
 #error "REELSMITH_VERSION comes from the project's version in CMake"

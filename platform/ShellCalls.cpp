@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "ShellCalls.h"
+#include "platform/ShellCalls.h"
 
 #include <QApplication>
 
-#include "MessageBoxes.h"
+#include "platform/MessageBoxes.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>

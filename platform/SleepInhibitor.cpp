@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "SleepInhibitor.h"
+#include "platform/SleepInhibitor.h"
 
 #include <dbus/dbus.h>
 #include <fcntl.h>

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "BusConnection.h"
+#include "platform/BusConnection.h"
 #include "engine/file/FileDescriptor.h"
 
 enum class AwakeHolder { Logind, Portal, Nobody };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "TemplateDialog.h"
+#include "platform/TemplateDialog.h"
 
 #include <QResizeEvent>
 #include <QVariant>

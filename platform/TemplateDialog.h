@@ -13,8 +13,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "ControlAnchors.h"
-#include "DialogUnits.h"
+#include "platform/ControlAnchors.h"
+#include "platform/DialogUnits.h"
 
 class TemplateDialog : public QDialog {
     Q_OBJECT

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 #include <cerrno>
 #include <iconv.h>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
-#include "CommandLine.h"
-#include "JsonText.h"
-#include "MediaFixture.h"
-#include "PanelAliases.h"
-#include "TempDir.h"
+#include "cli/CommandLine.h"
+#include "cli/JsonText.h"
+#include "tests/support/MediaFixture.h"
+#include "cli/PanelAliases.h"
+#include "tests/support/TempDir.h"
 
 #include <unistd.h>
 

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "MediaFixture.h"
-#include "TempDir.h"
+#include "tests/support/MediaFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

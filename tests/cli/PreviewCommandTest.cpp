@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "MediaFixture.h"
-#include "PreviewCommand.h"
-#include "TempDir.h"
+#include "tests/support/MediaFixture.h"
+#include "cli/PreviewCommand.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
-#include "MediaFixture.h"
-#include "TempDir.h"
+#include "tests/support/MediaFixture.h"
+#include "tests/support/TempDir.h"
 
 // The CLI is run as a user would run it: a separate process.
 TEST(ProbeCommand, PrintsRowTextsAndExitCodes)

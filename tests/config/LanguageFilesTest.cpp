@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
-#include "LanguageKeys.h"
-#include "LanguageTexts.h"
-#include "PrivateProfile.h"
-#include "ProgramFolder.h"
-#include "ReasonWords.h"
-#include "Settings.h"
-#include "SettingsKeys.h"
+#include "config/LanguageKeys.h"
+#include "config/LanguageTexts.h"
+#include "platform/PrivateProfile.h"
+#include "platform/ProgramFolder.h"
+#include "config/ReasonWords.h"
+#include "config/Settings.h"
+#include "config/SettingsKeys.h"
 
 #include <algorithm>
 #include <filesystem>

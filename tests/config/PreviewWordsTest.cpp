@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "LanguageKeys.h"
-#include "PrivateProfile.h"
+#include "config/LanguageKeys.h"
+#include "platform/PrivateProfile.h"
 #include "config/PreviewWords.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "ReasonWords.h"
+#include "config/ReasonWords.h"
 
 extern "C" {
 #include <libavutil/error.h>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
-#include "AppLocations.h"
-#include "ListPositions.h"
-#include "LanguageTexts.h"
-#include "ProgramFolder.h"
-#include "Settings.h"
-#include "SettingsKeys.h"
-#include "TempDir.h"
+#include "platform/AppLocations.h"
+#include "config/ListPositions.h"
+#include "config/LanguageTexts.h"
+#include "platform/ProgramFolder.h"
+#include "config/Settings.h"
+#include "config/SettingsKeys.h"
+#include "tests/support/TempDir.h"
 
 #include <climits>
 #include <filesystem>

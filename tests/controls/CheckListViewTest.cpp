@@ -11,9 +11,9 @@
 
 #include <vector>
 
-#include "CheckHeader.h"
-#include "CheckListView.h"
-#include "TestApplication.h"
+#include "controls/CheckHeader.h"
+#include "controls/CheckListView.h"
+#include "tests/ui/TestApplication.h"
 
 namespace {
 

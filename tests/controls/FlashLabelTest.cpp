@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "FlashLabel.h"
-#include "TestApplication.h"
+#include "controls/FlashLabel.h"
+#include "tests/ui/TestApplication.h"
 
 TEST(FlashLabel, FlashingTogglesTheBackgroundUntilSwitchedOff)
 {

@@ -8,9 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "BitmapResources.h"
-#include "ImageButton.h"
-#include "TestApplication.h"
+#include "platform/BitmapResources.h"
+#include "controls/ImageButton.h"
+#include "tests/ui/TestApplication.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "LinkLabel.h"
-#include "MessageBoxes.h"
-#include "ShellCalls.h"
-#include "TempDir.h"
-#include "TestApplication.h"
+#include "controls/LinkLabel.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ShellCalls.h"
+#include "tests/support/TempDir.h"
+#include "tests/ui/TestApplication.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
-#include "AppLocations.h"
+#include "platform/AppLocations.h"
 
 #include <ostream>
 #include <string>

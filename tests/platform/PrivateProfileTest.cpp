@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
-#include "PrivateProfile.h"
-#include "TempDir.h"
+#include "platform/PrivateProfile.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "JobFixture.h"
+#include "tests/support/JobFixture.h"
 
 #include "engine/job/TranscodeRunner.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "MediaFixture.h"
+#include "tests/support/MediaFixture.h"
 
 #include <algorithm>
 #include <array>

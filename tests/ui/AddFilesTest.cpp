@@ -7,15 +7,15 @@
 
 #include <QDir>
 
-#include "AddingStatusLine.h"
-#include "AppLocations.h"
-#include "CheckHeader.h"
-#include "CheckListView.h"
-#include "FileAdder.h"
-#include "MainWindowFixture.h"
-#include "MainWindowControls.h"
-#include "MediaFixture.h"
-#include "ShellCalls.h"
+#include "ui/adding/AddingStatusLine.h"
+#include "platform/AppLocations.h"
+#include "controls/CheckHeader.h"
+#include "controls/CheckListView.h"
+#include "ui/adding/FileAdder.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/mainwindow/MainWindowControls.h"
+#include "tests/support/MediaFixture.h"
+#include "platform/ShellCalls.h"
 
 namespace {
 

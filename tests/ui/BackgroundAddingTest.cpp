@@ -18,12 +18,12 @@
 #include <set>
 #include <thread>
 
-#include "AddingStatusLine.h"
-#include "CheckHeader.h"
-#include "CheckListView.h"
-#include "FileAdder.h"
-#include "GatedProbe.h"
-#include "MainWindowFixture.h"
+#include "ui/adding/AddingStatusLine.h"
+#include "controls/CheckHeader.h"
+#include "controls/CheckListView.h"
+#include "ui/adding/FileAdder.h"
+#include "tests/ui/GatedProbe.h"
+#include "tests/ui/MainWindowFixture.h"
 
 namespace {
 

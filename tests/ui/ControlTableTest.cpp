@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "LanguageTexts.h"
-#include "MainWindowControls.h"
-#include "ProgressDialogControls.h"
+#include "config/LanguageTexts.h"
+#include "ui/mainwindow/MainWindowControls.h"
+#include "ui/job/ProgressDialogControls.h"
 
 namespace {
 

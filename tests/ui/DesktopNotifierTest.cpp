@@ -15,8 +15,8 @@
 
 #include <cstdlib>
 
-#include "DesktopNotifier.h"
-#include "TempDir.h"
+#include "ui/job/DesktopNotifier.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 
 #include <numeric>
 
-#include "CheckListView.h"
-#include "ColumnFit.h"
-#include "FileAdder.h"
-#include "FileRows.h"
-#include "ListColumn.h"
-#include "MainWindowFixture.h"
-#include "JobSession.h"
-#include "MainWindowControls.h"
-#include "ProgressTick.h"
-#include "SharedWidths.h"
+#include "controls/CheckListView.h"
+#include "ui/common/ColumnFit.h"
+#include "ui/adding/FileAdder.h"
+#include "ui/filelist/FileRows.h"
+#include "ui/filelist/ListColumn.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/job/JobSession.h"
+#include "ui/mainwindow/MainWindowControls.h"
+#include "ui/job/ProgressTick.h"
+#include "ui/common/SharedWidths.h"
 
 namespace {
 

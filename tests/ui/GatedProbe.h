@@ -15,7 +15,7 @@
 #include <string>
 #include <utility>
 
-#include "FileAdder.h"  // ProbeFunction, as FileAdder::SetProbe takes it
+#include "ui/adding/FileAdder.h"  // ProbeFunction, as FileAdder::SetProbe takes it
 
 class GatedProbe {
 public:

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "JobDriver.h"
+#include "tests/ui/JobDriver.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "ProgressDialog.h"
-#include "MainWindow.h"
-#include "JobSession.h"
+#include "ui/job/ProgressDialog.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/job/JobSession.h"
 
 ConvertRun RunConvert(MainWindow& window, const std::function<void()>& step, int timeoutMs)
 {

@@ -5,13 +5,13 @@
 #include <QLabel>
 #include <QTest>
 
-#include "CheckListView.h"
-#include "DesktopNotifier.h"
-#include "JobEndNotice.h"
-#include "JobSession.h"
-#include "LanguageTexts.h"
-#include "MainWindowFixture.h"
-#include "ProgressDialog.h"
+#include "controls/CheckListView.h"
+#include "ui/job/DesktopNotifier.h"
+#include "ui/job/JobEndNotice.h"
+#include "ui/job/JobSession.h"
+#include "config/LanguageTexts.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/job/ProgressDialog.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "CheckListView.h"
-#include "FileRows.h"
-#include "JobSession.h"
-#include "ListColumn.h"
-#include "MainWindowFixture.h"
-#include "MainWindowControls.h"
-#include "MediaFixture.h"
-#include "MessageBoxes.h"
-#include "ProgressDialog.h"
+#include "controls/CheckListView.h"
+#include "ui/filelist/FileRows.h"
+#include "ui/job/JobSession.h"
+#include "ui/filelist/ListColumn.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/mainwindow/MainWindowControls.h"
+#include "tests/support/MediaFixture.h"
+#include "platform/MessageBoxes.h"
+#include "ui/job/ProgressDialog.h"
 #include "engine/job/JobResume.h"
 #include "engine/output/WorkFiles.h"
 

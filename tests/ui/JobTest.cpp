@@ -14,20 +14,20 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FileAdder.h"
-#include "FileRows.h"
-#include "JobSession.h"
-#include "ProgressTick.h"
-#include "ProgressDialog.h"
-#include "CheckListView.h"
-#include "FlashLabel.h"
-#include "FileSystemCalls.h"
+#include "ui/adding/FileAdder.h"
+#include "ui/filelist/FileRows.h"
+#include "ui/job/JobSession.h"
+#include "ui/job/ProgressTick.h"
+#include "ui/job/ProgressDialog.h"
+#include "controls/CheckListView.h"
+#include "controls/FlashLabel.h"
+#include "platform/FileSystemCalls.h"
 #include "engine/core/JobSettings.h"
-#include "JobDriver.h"
-#include "MainWindowFixture.h"
-#include "MessageBoxes.h"
-#include "MainWindowControls.h"
-#include "MediaFixture.h"
+#include "tests/ui/JobDriver.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "platform/MessageBoxes.h"
+#include "ui/mainwindow/MainWindowControls.h"
+#include "tests/support/MediaFixture.h"
 #include "engine/job/TranscodeRunner.h"
 
 namespace {

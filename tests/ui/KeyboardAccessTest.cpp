@@ -19,18 +19,18 @@
 #include <functional>
 #include <sstream>
 
-#include "AddingStatusLine.h"
-#include "CheckHeader.h"
-#include "CheckListView.h"
-#include "FileAdder.h"
-#include "GatedProbe.h"
-#include "KeyboardAccess.h"
-#include "LanguageTexts.h"
-#include "LinkLabel.h"
-#include "MainWindowFixture.h"
-#include "MainWindowControls.h"
-#include "ProgressDialog.h"
-#include "ShellCalls.h"
+#include "ui/adding/AddingStatusLine.h"
+#include "controls/CheckHeader.h"
+#include "controls/CheckListView.h"
+#include "ui/adding/FileAdder.h"
+#include "tests/ui/GatedProbe.h"
+#include "ui/mainwindow/KeyboardAccess.h"
+#include "config/LanguageTexts.h"
+#include "controls/LinkLabel.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/mainwindow/MainWindowControls.h"
+#include "ui/job/ProgressDialog.h"
+#include "platform/ShellCalls.h"
 
 namespace {
 

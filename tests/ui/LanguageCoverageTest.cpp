@@ -16,14 +16,14 @@
 #include <fstream>
 #include <regex>
 
-#include "AddingStatusLine.h"
-#include "CheckListView.h"
-#include "FileAdder.h"
-#include "LanguageKeys.h"
-#include "LanguageTexts.h"
-#include "MainWindowFixture.h"
-#include "MainWindowControls.h"
-#include "ProgressDialog.h"
+#include "ui/adding/AddingStatusLine.h"
+#include "controls/CheckListView.h"
+#include "ui/adding/FileAdder.h"
+#include "config/LanguageKeys.h"
+#include "config/LanguageTexts.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/mainwindow/MainWindowControls.h"
+#include "ui/job/ProgressDialog.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "FileRows.h"
-#include "MainWindowFixture.h"
+#include "ui/filelist/FileRows.h"
+#include "tests/ui/MainWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -9,12 +9,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "CheckListView.h"
-#include "MessageBoxes.h"
-#include "ProgramFolder.h"
-#include "ShellCalls.h"
-#include "FileSystemCalls.h"
-#include "TestApplication.h"
+#include "controls/CheckListView.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ShellCalls.h"
+#include "platform/FileSystemCalls.h"
+#include "tests/ui/TestApplication.h"
 
 MainWindowFixture::MainWindowFixture() : application_(TestApplication()) {}
 

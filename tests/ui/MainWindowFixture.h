@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "MainWindow.h"
-#include "TempDir.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "tests/support/TempDir.h"
 
 struct RecordedMessage {
     QString caption;

@@ -5,13 +5,13 @@
 #include <QScreen>
 #include <QTest>
 
-#include "CheckHeader.h"
-#include "CheckListView.h"
-#include "LinkLabel.h"
-#include "MainWindowFixture.h"
-#include "MainWindowControls.h"
-#include "ProgressDialog.h"
-#include "WindowSize.h"
+#include "controls/CheckHeader.h"
+#include "controls/CheckListView.h"
+#include "controls/LinkLabel.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/mainwindow/MainWindowControls.h"
+#include "ui/job/ProgressDialog.h"
+#include "ui/mainwindow/WindowSize.h"
 
 class MainWindowTest : public MainWindowFixture {};
 

@@ -7,16 +7,16 @@
 #include <fstream>
 #include <optional>
 
-#include "AppLocations.h"
-#include "CheckListView.h"
-#include "FileAdder.h"
-#include "FileSystemCalls.h"
-#include "JobDriver.h"
-#include "MediaFixture.h"
-#include "OutputPanel.h"
-#include "ShellCalls.h"
-#include "MainWindowFixture.h"
-#include "MainWindowControls.h"
+#include "platform/AppLocations.h"
+#include "controls/CheckListView.h"
+#include "ui/adding/FileAdder.h"
+#include "platform/FileSystemCalls.h"
+#include "tests/ui/JobDriver.h"
+#include "tests/support/MediaFixture.h"
+#include "ui/mainwindow/OutputPanel.h"
+#include "platform/ShellCalls.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/mainwindow/MainWindowControls.h"
 
 namespace {
 

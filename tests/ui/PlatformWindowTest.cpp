@@ -12,14 +12,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ControlAnchors.h"
-#include "DialogUnits.h"
-#include "FileSystemCalls.h"
-#include "FolderWriteTest.h"
-#include "ShellCalls.h"
-#include "TempDir.h"
-#include "TemplateDialog.h"
-#include "TestApplication.h"
+#include "platform/ControlAnchors.h"
+#include "platform/DialogUnits.h"
+#include "platform/FileSystemCalls.h"
+#include "platform/FolderWriteTest.h"
+#include "platform/ShellCalls.h"
+#include "tests/support/TempDir.h"
+#include "platform/TemplateDialog.h"
+#include "tests/ui/TestApplication.h"
 
 TEST(DialogUnits, ConvertWithTheDialogFontsBaseUnits)
 {

@@ -8,14 +8,14 @@
 
 #include <filesystem>
 
-#include "CheckListView.h"
-#include "FileAdder.h"
-#include "FileRows.h"
-#include "FileSystemCalls.h"
-#include "MainWindowFixture.h"
-#include "MainWindowControls.h"
-#include "MediaFixture.h"
-#include "PreviewWindow.h"
+#include "controls/CheckListView.h"
+#include "ui/adding/FileAdder.h"
+#include "ui/filelist/FileRows.h"
+#include "platform/FileSystemCalls.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/mainwindow/MainWindowControls.h"
+#include "tests/support/MediaFixture.h"
+#include "ui/preview/PreviewWindow.h"
 #include "engine/job/OutputSpace.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ProgressDialog.h"
-#include "CheckListView.h"
-#include "FlashLabel.h"
-#include "JobSession.h"
-#include "MainWindowFixture.h"
-#include "ProgressDialogControls.h"
+#include "ui/job/ProgressDialog.h"
+#include "controls/CheckListView.h"
+#include "controls/FlashLabel.h"
+#include "ui/job/JobSession.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/job/ProgressDialogControls.h"
 
 extern "C" {
 #include <libavutil/error.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "TestApplication.h"
+#include "tests/ui/TestApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-#include "WindowPlatform.h"
+#include "ui/app/WindowPlatform.h"
 
 namespace {
 

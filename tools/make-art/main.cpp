@@ -220,7 +220,7 @@ void DrawMagnifier(QPainter& painter, QPointF centre, qreal radius)
 // picture that the button's template rectangle shows with the dialog font;
 // the rest stays transparent, so a larger button shows no cut edge. The hover
 // look has a glow under the content. No words: the buttons draw their
-// captions from the language file (ui/MainWindowControls.h places them).
+// captions from the language file (ui/mainwindow/MainWindowControls.h places them).
 QImage ButtonPicture(QSize size, QSize plate, Look look, qreal radius, const Drawing& content)
 {
     QImage image = NewImage(size.width(), size.height());

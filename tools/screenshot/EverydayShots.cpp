@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "EverydayShots.h"
+#include "tools/screenshot/EverydayShots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,17 +18,17 @@
 #include <optional>
 #include <string>
 
-#include "CheckListView.h"
-#include "FileAdder.h"
-#include "FileRows.h"
-#include "JobSession.h"
-#include "MainWindow.h"
-#include "MainWindowControls.h"
-#include "MessageBoxes.h"
-#include "PreviewWindow.h"
-#include "ProgramFolder.h"
-#include "ProgressTick.h"
-#include "ShellCalls.h"
+#include "controls/CheckListView.h"
+#include "ui/adding/FileAdder.h"
+#include "ui/filelist/FileRows.h"
+#include "ui/job/JobSession.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/mainwindow/MainWindowControls.h"
+#include "platform/MessageBoxes.h"
+#include "ui/preview/PreviewWindow.h"
+#include "platform/ProgramFolder.h"
+#include "ui/job/ProgressTick.h"
+#include "platform/ShellCalls.h"
 
 extern "C" {
 #include <libavutil/error.h>

@@ -24,21 +24,21 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include "FileAdder.h"
-#include "FileRows.h"
-#include "JobSession.h"
-#include "ProgressDialog.h"
-#include "CheckListView.h"
-#include "FlashLabel.h"
-#include "ImageButton.h"
-#include "Application.h"
-#include "EverydayShots.h"
-#include "MainWindow.h"
-#include "MainWindowControls.h"
-#include "MessageBoxes.h"
-#include "ProgramFolder.h"
-#include "ShellCalls.h"
-#include "WindowSize.h"
+#include "ui/adding/FileAdder.h"
+#include "ui/filelist/FileRows.h"
+#include "ui/job/JobSession.h"
+#include "ui/job/ProgressDialog.h"
+#include "controls/CheckListView.h"
+#include "controls/FlashLabel.h"
+#include "controls/ImageButton.h"
+#include "ui/app/Application.h"
+#include "tools/screenshot/EverydayShots.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/mainwindow/MainWindowControls.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ShellCalls.h"
+#include "ui/mainwindow/WindowSize.h"
 
 namespace {
 

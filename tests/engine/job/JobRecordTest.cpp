@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/job/JobRecord.h"
 #include "engine/job/JobResume.h"
 #include "engine/job/JobStateFile.h"

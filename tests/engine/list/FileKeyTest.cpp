@@ -7,7 +7,7 @@
 
 #include "engine/list/AddDecision.h"
 #include "engine/list/FileKey.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 // Symbolic links, ".." and hard links all lead to the key of the file
 // itself; another file with the same bytes keeps its own.

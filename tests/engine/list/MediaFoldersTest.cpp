@@ -10,7 +10,7 @@
 
 #include "engine/list/MediaFolders.h"
 #include "engine/list/ProbePool.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 TEST(MediaFolders, FoldersBecomeTheirMediaFilesSortedByPath)
 {

@@ -20,9 +20,9 @@
 
 #include <gtest/gtest.h>
 
-#include "JobFixture.h"
-#include "MediaFixture.h"
-#include "TempDir.h"
+#include "tests/support/JobFixture.h"
+#include "tests/support/MediaFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "MediaFixture.h"
-#include "TempDir.h"
+#include "tests/support/MediaFixture.h"
+#include "tests/support/TempDir.h"
 #include "engine/output/WorkFiles.h"
 
 // ---- Names ----

@@ -11,9 +11,9 @@ extern "C" {
 #include <libavutil/error.h>
 }
 
-#include "MediaFixture.h"
+#include "tests/support/MediaFixture.h"
 #include "engine/probe/MediaProbe.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 class MediaProbe : public ::testing::Test {
 protected:

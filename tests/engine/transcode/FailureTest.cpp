@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "JobFixture.h"
-#include "MediaFixture.h"
+#include "tests/support/JobFixture.h"
+#include "tests/support/MediaFixture.h"
 #include "engine/output/OutputNamer.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

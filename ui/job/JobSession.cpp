@@ -1,0 +1,301 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "ui/job/JobSession.h"
+
+#include <QLocale>
+
+#include "platform/AppLocations.h"
+#include "ui/common/DisplayText.h"
+#include "ui/job/ProgressDialog.h"
+#include "controls/CheckListView.h"
+#include "config/LanguageTexts.h"
+#include "ui/mainwindow/OutputPanel.h"
+#include "ui/adding/FileAdder.h"
+#include "ui/filelist/FileRows.h"
+#include "platform/FileSystemCalls.h"
+#include "platform/FolderWriteTest.h"
+#include "engine/core/JobSettings.h"
+#include "platform/MessageBoxes.h"
+#include "platform/PowerActions.h"
+#include "ui/job/PowerCountdown.h"
+#include "config/StayAwakeWords.h"
+
+JobSession::JobSession(const JobWindowParts& parts, FileAdder& adder)
+    : parts_(parts), adder_(adder), dialog_(std::make_unique<ProgressDialog>(&parts.owner)), tick_(parts, *dialog_)
+{
+    QObject::connect(&controller_, &ConversionController::updated, [this](const JobSnapshot& job, bool stopRequested) {
+        // Before the tick ends the job, which may suspend the computer: our
+        // own lock must not stand in the way.
+        if (job.ended) {
+            awake_.reset();
+        }
+        tick_.Update(job, stopRequested);
+        if (job.ended) {
+            parts_.panel.ShowOwnChoices();
+        }
+        if (job.ended && job.pause == JobPause::DiskFull) {
+            OfferResumeAfterFullDisk();
+        }
+    });
+    QObject::connect(dialog_.get(), &ProgressDialog::stopRequested, &controller_, &ConversionController::RequestStop);
+    tick_.SetNotifier(&notifier_);
+    tick_.SetWhenDone([this](WhenDone action) { return ActWhenDone(action); });
+}
+
+JobSession::~JobSession() = default;
+
+bool JobSession::AddingDone()
+{
+    return !adder_.IsAdding() || (adder_.WaitUntilDone() && parts_.owner.isVisible());
+}
+
+std::optional<std::vector<int>> JobSession::CheckedRows() const
+{
+    const CheckListView& list = parts_.list;
+    if (list.rowCount() == 0) {
+        ShowMessageBox(&parts_.owner, Text(parts_.texts.addFilesFirst));
+        return std::nullopt;
+    }
+    std::vector<int> rows;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (list.GetCheck(row)) {
+            rows.push_back(row);
+        }
+    }
+    if (rows.empty()) {
+        ShowMessageBox(&parts_.owner, Text(parts_.texts.checkFilesFirst));
+        return std::nullopt;
+    }
+    if (rows.size() > static_cast<std::size_t>(kMaxJobFiles)) {
+        const QLocale locale;
+        ShowMessageBox(&parts_.owner,
+                       Text(parts_.texts.tooManyFiles)
+                           .arg(locale.toString(kMaxJobFiles), locale.toString(static_cast<qulonglong>(rows.size()))));
+        return std::nullopt;
+    }
+    return rows;
+}
+
+bool JobSession::CheckFolder(const std::string& folder) const
+{
+    if (!FileSystem().exists(folder)) {
+        ShowMessageBox(&parts_.owner, Text(parts_.texts.folderMissing));
+        return false;
+    }
+    if (!CanCreateFileIn(folder)) {
+        ShowMessageBox(&parts_.owner, Text(parts_.texts.folderUnwritable));
+        return false;
+    }
+    return true;
+}
+
+bool JobSession::GoOnDespite(const std::optional<SpaceShortfall>& shortfall) const
+{
+    if (!shortfall) {
+        return true;
+    }
+    const QString question = Text(parts_.texts.outputMayNotFit)
+                                 .arg(QString::fromStdString(ByteSizeText(shortfall->neededBytes)),
+                                      QString::fromStdString(ByteSizeText(shortfall->freeBytes)));
+    return AskQuestion(&parts_.owner, question, Text(parts_.texts.convertAnyway));
+}
+
+JobSpaceFigures JobSession::SpaceFigures(const JobSettings& settings) const
+{
+    const CheckListView& list = parts_.list;
+    std::vector<int> rows;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (list.GetCheck(row)) {
+            rows.push_back(row);
+        }
+    }
+    const std::string folder = parts_.panel.OutputFolderText().toStdString();
+    const JobPreparation prepared = PrepareRows(rows, folder, settings);
+    JobSpaceFigures figures;
+    figures.files = static_cast<int>(prepared.job.files.size());
+    figures.neededBytes = prepared.neededBytes;
+    figures.freeBytes = folder.empty() ? 0 : FileSystem().freeSpace(folder);
+    return figures;
+}
+
+JobPreparation JobSession::PrepareRows(const std::vector<int>& rows, const std::string& folder,
+                                       const JobSettings& settings) const
+{
+    const CheckListView& list = parts_.list;
+    std::vector<ChosenFile> chosen;
+    chosen.reserve(rows.size());
+    for (int row : rows) {
+        ChosenFile file;
+        file.path = RowSourcePath(list, row).toStdString();
+        file.durationMs = RowDurationMs(list, row);
+        chosen.push_back(std::move(file));
+    }
+    // The volume of the folder itself, wherever it is mounted; 0: unknown.
+    const std::uintmax_t free = FileSystem().freeSpace(folder);
+    return PrepareJob(chosen, folder, settings, free > 0 ? std::optional<std::uint64_t>(free) : std::nullopt,
+                      [](const std::string& path) { return FileSystem().exists(path); });
+}
+
+void JobSession::Convert()
+{
+    if (!AddingDone()) {
+        return;
+    }
+    const std::optional<std::vector<int>> rows = CheckedRows();
+    if (!rows) {
+        return;
+    }
+    const std::string folder = parts_.panel.OutputFolderText().toStdString();
+    if (folder.empty()) {
+        ShowMessageBox(&parts_.owner, Text(parts_.texts.chooseOutputFolder));
+        return;
+    }
+    parts_.panel.MakeOfferedFolder(folder);
+    if (IsRefusedOutputFolder(folder) || !CheckFolder(folder)) {
+        return;
+    }
+    // FrameSizeChoice shows the message for a size list without a selection.
+    if (!parts_.panel.FrameSizeChoice()) {
+        return;
+    }
+    const std::optional<JobSettings> settings = ParsePanelTexts(parts_.panel.ChoiceTexts());
+    if (!settings) {
+        return;
+    }
+    JobPreparation prepared = PrepareRows(*rows, folder, *settings);
+    // A file name without an extension starts no job.
+    if (prepared.folderRefused || !prepared.unnamed.empty() || !GoOnDespite(prepared.shortfall)) {
+        return;
+    }
+    TranscodeJob job = std::move(prepared.job);
+    parts_.panel.RememberFolder(QString::fromStdString(folder));
+    JobRecording recording = RecordNewJob(job, UserJobStateFolder());
+    StartJob(std::move(job), std::move(recording), *rows);
+}
+
+void JobSession::Resume(InterruptedJob interrupted, const QStringList& paths)
+{
+    adder_.AddDropped(paths);
+    // A window closed meanwhile leaves the record for the next start.
+    if (!AddingDone()) {
+        return;
+    }
+    ResumeListedRows(std::move(interrupted));
+}
+
+void JobSession::ResumeListedRows(InterruptedJob interrupted)
+{
+    CheckListView& list = parts_.list;
+    std::vector<bool> taken(static_cast<std::size_t>(list.rowCount()), false);
+    // The first row of that path not given to another file of the job.
+    const auto rowOf = [&](const std::string& path) {
+        const QString wanted = QString::fromStdString(path);
+        for (int row = 0; row < list.rowCount(); ++row) {
+            if (!taken[static_cast<std::size_t>(row)] && RowSourcePath(list, row) == wanted) {
+                taken[static_cast<std::size_t>(row)] = true;
+                return row;
+            }
+        }
+        return -1;
+    };
+    const std::vector<RecordedFile>& recorded = interrupted.record.files;
+    std::vector<int> rowOfRecord(recorded.size(), -1);
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        rowOfRecord[i] = rowOf(recorded[i].file.inPath);
+        const FileResult& result = recorded[i].result;
+        if (rowOfRecord[i] >= 0 && (result.status == FileStatus::Converted || result.status == FileStatus::Failed)) {
+            tick_.ShowResultInRow(rowOfRecord[i], result);
+        }
+    }
+    // A file whose row did not come back (its source is gone) stays in the
+    // record as it was and is not converted.
+    const RecordFilter hasRow = [&rowOfRecord](int index) { return rowOfRecord[static_cast<std::size_t>(index)] >= 0; };
+    if (ContinueRecord(interrupted.record, hasRow).job.files.empty()) {
+        ForgetJob(std::move(interrupted));
+        return;
+    }
+    ResumedJob resumed = ResumeJob(std::move(interrupted), hasRow);
+    // The job runs with the settings it was started with: the panel says so.
+    parts_.panel.ShowJobSettings(resumed.job.settings);
+    std::vector<int> rows;
+    for (const int index : resumed.recordIndex) {
+        rows.push_back(rowOfRecord[static_cast<std::size_t>(index)]);
+        list.SetCheck(rows.back(), true);
+    }
+    StartJob(std::move(resumed.job), std::move(resumed.recording), std::move(rows));
+}
+
+void JobSession::StartJob(TranscodeJob job, JobRecording recording, std::vector<int> rows)
+{
+    std::vector<double> lengths;
+    for (const JobFile& file : job.files) {
+        lengths.push_back(file.endSeconds);
+    }
+    // A stopped job may still be closing its last file: the runner waits
+    // for it before it starts this one.
+    awake_.emplace(
+        ConvertingText(static_cast<int>(job.files.size()), parts_.texts.convertingOne, parts_.texts.convertingMany));
+    dialog_->SetMaySleep(awake_->Holder() == AwakeHolder::Nobody);
+    controller_.Start(std::move(job), std::move(recording.listener));
+    tick_.Start(std::move(rows), std::move(lengths));
+    if (!dialog_->isVisible()) {
+        dialog_->DoModal();
+    }
+}
+
+void JobSession::StopToQuit()
+{
+    KeepJobForResume();
+    controller_.RequestStop();
+    if (dialog_->isVisible()) {
+        dialog_->OnStop();
+    }
+}
+
+void JobSession::KeepJobForResume()
+{
+    controller_.KeepWorkOnStop();
+}
+
+void JobSession::OfferResumeAfterFullDisk()
+{
+    // Cancelled, the record stays: the job is offered again at the next start.
+    if (!AskQuestion(&parts_.owner, Text(parts_.texts.diskFullPaused), Text(parts_.texts.resumeButton))) {
+        return;
+    }
+    std::optional<InterruptedJob> interrupted = TakeInterruptedJob(UserJobStateFolder());
+    if (interrupted) {
+        ResumeListedRows(std::move(*interrupted));
+    }
+}
+
+bool JobSession::ActWhenDone(WhenDone action)
+{
+    const MainWindowTexts& texts = parts_.texts;
+    switch (action) {
+    case WhenDone::Nothing:
+        return false;
+    case WhenDone::Quit:
+        parts_.owner.close();
+        return true;
+    case WhenDone::Suspend:
+        if (CountDown(&parts_.owner, Text(texts.suspendNotice), powerNoticeSeconds_) &&
+            !RequestPowerAction(PowerAction::Suspend)) {
+            ShowMessageBox(&parts_.owner, Text(texts.suspendFailed), MessageIcon::Warning);
+        }
+        // The results wait for the user's return.
+        return false;
+    case WhenDone::PowerOff:
+        if (!CountDown(&parts_.owner, Text(texts.powerOffNotice), powerNoticeSeconds_)) {
+            return false;
+        }
+        if (!RequestPowerAction(PowerAction::PowerOff)) {
+            ShowMessageBox(&parts_.owner, Text(texts.powerOffFailed), MessageIcon::Warning);
+            return false;
+        }
+        // Leaving as the window's close does (settings saved) before the
+        // system ends the program.
+        parts_.owner.close();
+        return true;
+    }
+    return false;
+}
