@@ -28,13 +28,13 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "engine/probe/AllocatorTuning.h"
 #include "controls/CheckListView.h"
 #include "engine/ffmpeg/FfmpegLog.h"
-#include "ui/mainwindow/MainWindow.h"
-#include "ui/adding/FileAdder.h"
+#include "engine/probe/AllocatorTuning.h"
 #include "engine/probe/MediaProbe.h"
 #include "platform/MessageBoxes.h"
+#include "ui/adding/FileAdder.h"
+#include "ui/mainwindow/MainWindow.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 
 #include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/ffmpeg/LocalFileUrl.h"
-#include "engine/output/OutputNamer.h"
 #include "engine/job/TranscodeRunner.h"
 #include "engine/output/OutputFile.h"
+#include "engine/output/OutputNamer.h"
 #include "engine/output/PieceJoin.h"
 
 extern "C" {

@@ -11,22 +11,22 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "platform/AppLocations.h"
-#include "platform/FolderWriteTest.h"
-#include "engine/core/JobSettings.h"
-#include "engine/probe/MediaProbe.h"
 #include "cli/PanelAliases.h"
-#include "engine/job/PanelChoices.h"
 #include "cli/ProbeCommand.h"
 #include "cli/ProgressLine.h"
 #include "config/ReasonWords.h"
 #include "config/StayAwakeWords.h"
-#include "platform/SleepInhibitor.h"
-#include "engine/job/JobResume.h"
+#include "engine/core/JobSettings.h"
 #include "engine/job/JobPreparation.h"
+#include "engine/job/JobResume.h"
+#include "engine/job/PanelChoices.h"
 #include "engine/job/TimeLeft.h"
 #include "engine/job/TranscodeRunner.h"
 #include "engine/list/TimeText.h"
+#include "engine/probe/MediaProbe.h"
+#include "platform/AppLocations.h"
+#include "platform/FolderWriteTest.h"
+#include "platform/SleepInhibitor.h"
 
 namespace {
 

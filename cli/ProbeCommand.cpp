@@ -5,8 +5,8 @@
 #include <iostream>
 
 #include "cli/JsonText.h"
-#include "engine/list/MediaRowTexts.h"
 #include "config/ReasonWords.h"
+#include "engine/list/MediaRowTexts.h"
 
 int RunProbeCommand(const std::vector<std::string>& files, bool json)
 {

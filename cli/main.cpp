@@ -5,8 +5,8 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ConvertCommand.h"
-#include "engine/ffmpeg/FfmpegLog.h"
 #include "cli/ProbeCommand.h"
+#include "engine/ffmpeg/FfmpegLog.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "config/LanguageTexts.h"
 
-#include "platform/AppLocations.h"
 #include "config/LanguageKeys.h"
-#include "platform/PrivateProfile.h"
 #include "config/PreviewWords.h"
 #include "config/ReasonWords.h"
 #include "config/StayAwakeWords.h"
+#include "platform/AppLocations.h"
+#include "platform/PrivateProfile.h"
 
 #include <algorithm>
 #include <array>

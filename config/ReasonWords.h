@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ffmpeg/ErrorCause.h"
 #include "engine/core/CopiedStreams.h"
 #include "engine/core/FileFailure.h"
 #include "engine/core/FileWarnings.h"
+#include "engine/ffmpeg/ErrorCause.h"
 #include "engine/probe/MediaProbe.h"
 
 // Every phrase a failed, refused, warned or copied file is told with, named

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "config/Settings.h"
 
+#include "config/SettingsKeys.h"
 #include "platform/AppLocations.h"
 #include "platform/PrivateProfile.h"
-#include "config/SettingsKeys.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -8,9 +8,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "platform/BitmapResources.h"
 #include "controls/CheckHeader.h"
 #include "controls/FocusRing.h"
+#include "platform/BitmapResources.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "platform/BitmapResources.h"
 #include "controls/FocusRing.h"
+#include "platform/BitmapResources.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/FuzzFolder.h"
-#include "platform/IniDocument.h"
 #include "config/LanguageTexts.h"
-#include "platform/PrivateProfile.h"
 #include "config/SettingsKeys.h"
-#include "platform/TextEncoding.h"
+#include "fuzz/FuzzFolder.h"
 #include "fuzz/Require.h"
+#include "platform/IniDocument.h"
+#include "platform/PrivateProfile.h"
+#include "platform/TextEncoding.h"
 
 namespace {
 

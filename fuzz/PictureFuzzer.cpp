@@ -9,11 +9,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "fuzz/FuzzInput.h"
-
 #include "engine/picture/DisplayMatrix.h"
 #include "engine/picture/LetterboxFit.h"
 #include "engine/picture/PicturePlan.h"
+#include "fuzz/FuzzInput.h"
 #include "fuzz/Require.h"
 
 extern "C" {

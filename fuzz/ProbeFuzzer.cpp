@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "engine/ffmpeg/FfmpegLog.h"
-#include "fuzz/FuzzFolder.h"
-#include "engine/probe/MediaProbe.h"
 #include "engine/list/MediaRowTexts.h"
+#include "engine/probe/MediaProbe.h"
+#include "fuzz/FuzzFolder.h"
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {

@@ -7,10 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/FuzzInput.h"
-
 #include "engine/audio/AudioPlacement.h"
 #include "engine/input/TimestampContinuity.h"
+#include "fuzz/FuzzInput.h"
 #include "fuzz/Require.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include <unistd.h>
 
 #include "engine/ffmpeg/FfmpegLog.h"
-#include "fuzz/FuzzFolder.h"
 #include "engine/job/TranscodeRunner.h"
+#include "fuzz/FuzzFolder.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/BusConnection.h"
 #include "engine/file/FileDescriptor.h"
+#include "platform/BusConnection.h"
 
 enum class AwakeHolder { Logind, Portal, Nobody };
 

@@ -12,9 +12,9 @@
 #include <optional>
 
 #include "engine/audio/AudioPlacement.h"
+#include "engine/core/JobSettings.h"
 #include "engine/decode/StreamDecoder.h"
 #include "engine/ffmpeg/FfmpegOwners.h"
-#include "engine/core/JobSettings.h"
 #include "engine/output/Muxer.h"
 
 // The audio a resampler was made for; compared with every decoded frame.

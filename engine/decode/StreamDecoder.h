@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/core/FileFailure.h"
+#include "engine/ffmpeg/FfmpegOwners.h"
 
 enum class DecodeResult { Ok, Failed };
 

@@ -11,8 +11,8 @@
 #include <stop_token>
 #include <string>
 
-#include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/core/FileFailure.h"
+#include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/output/OutputFile.h"
 #include "engine/output/OutputMetadata.h"
 

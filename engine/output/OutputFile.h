@@ -11,9 +11,8 @@
 #include <string>
 #include <sys/types.h>
 
-#include "engine/ffmpeg/FfmpegOwners.h"
-
 #include "engine/core/JobHooks.h"
+#include "engine/ffmpeg/FfmpegOwners.h"
 
 class OutputFile {
 public:

@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/file/FileDescriptor.h"
 #include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/ffmpeg/LocalFileUrl.h"
 #include "engine/ffmpeg/NalUnits.h"
+#include "engine/file/FileDescriptor.h"
 #include "engine/output/FragmentWalk.h"
 #include "engine/output/PieceTimeline.h"
 #include "engine/output/WorkFiles.h"

@@ -12,10 +12,10 @@
 #include "engine/audio/AudioEncoder.h"
 #include "engine/copy/CopyChoice.h"
 #include "engine/decode/StreamDecoder.h"
+#include "engine/input/SourceInput.h"
 #include "engine/picture/DisplayMatrix.h"
 #include "engine/picture/PictureStage.h"
 #include "engine/probe/SourceChecks.h"
-#include "engine/input/SourceInput.h"
 #include "engine/video/VideoEncoder.h"
 
 namespace {

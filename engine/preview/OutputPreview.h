@@ -13,10 +13,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/core/CopiedStreams.h"
 #include "engine/core/FileFailure.h"
 #include "engine/core/JobSettings.h"
+#include "engine/ffmpeg/FfmpegOwners.h"
 
 // Where in the source the picture is taken: a share of its length (0..1),
 // or seconds from its start.

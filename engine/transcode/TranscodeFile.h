@@ -19,9 +19,9 @@
 #include "engine/copy/CopyPath.h"
 #include "engine/core/FileFailure.h"
 #include "engine/core/JobStop.h"
+#include "engine/input/SourceInput.h"
 #include "engine/output/FileOutput.h"
 #include "engine/output/Muxer.h"
-#include "engine/input/SourceInput.h"
 #include "engine/video/VideoPath.h"
 
 struct TranscodeFile {

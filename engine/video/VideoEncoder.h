@@ -4,8 +4,8 @@
 // The video encoder's settings for a job file: what the job asks for and
 // what the stream's decoder tells.
 
-#include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/core/JobSettings.h"
+#include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/picture/DisplayMatrix.h"
 
 extern "C" {

@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/core/JobSettings.h"
+#include "engine/core/SparedWork.h"
 #include "engine/decode/DisposablePacket.h"
 #include "engine/decode/StreamDecoder.h"
 #include "engine/ffmpeg/FfmpegOwners.h"
-#include "engine/core/JobSettings.h"
-#include "engine/core/SparedWork.h"
 #include "engine/output/Muxer.h"
 #include "engine/picture/DisplayMatrix.h"
 #include "engine/picture/PictureStage.h"

@@ -3,8 +3,8 @@
 
 #include "cli/CommandLine.h"
 #include "cli/JsonText.h"
-#include "tests/support/MediaFixture.h"
 #include "cli/PanelAliases.h"
+#include "tests/support/MediaFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <unistd.h>

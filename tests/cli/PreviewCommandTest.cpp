@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/MediaFixture.h"
 #include "cli/PreviewCommand.h"
+#include "tests/support/MediaFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include "config/LanguageKeys.h"
 #include "config/LanguageTexts.h"
-#include "platform/PrivateProfile.h"
-#include "platform/ProgramFolder.h"
 #include "config/ReasonWords.h"
 #include "config/Settings.h"
 #include "config/SettingsKeys.h"
+#include "platform/PrivateProfile.h"
+#include "platform/ProgramFolder.h"
 
 #include <algorithm>
 #include <filesystem>

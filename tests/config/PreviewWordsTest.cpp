@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "config/LanguageKeys.h"
-#include "platform/PrivateProfile.h"
 #include "config/PreviewWords.h"
+#include "platform/PrivateProfile.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
-#include "platform/AppLocations.h"
-#include "config/ListPositions.h"
 #include "config/LanguageTexts.h"
-#include "platform/ProgramFolder.h"
+#include "config/ListPositions.h"
 #include "config/Settings.h"
 #include "config/SettingsKeys.h"
+#include "platform/AppLocations.h"
+#include "platform/ProgramFolder.h"
 #include "tests/support/TempDir.h"
 
 #include <climits>

@@ -8,8 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "platform/BitmapResources.h"
 #include "controls/ImageButton.h"
+#include "platform/BitmapResources.h"
 #include "tests/ui/TestApplication.h"
 
 namespace {

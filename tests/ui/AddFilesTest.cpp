@@ -7,15 +7,15 @@
 
 #include <QDir>
 
-#include "ui/adding/AddingStatusLine.h"
-#include "platform/AppLocations.h"
 #include "controls/CheckHeader.h"
 #include "controls/CheckListView.h"
-#include "ui/adding/FileAdder.h"
-#include "tests/ui/MainWindowFixture.h"
-#include "ui/mainwindow/MainWindowControls.h"
-#include "tests/support/MediaFixture.h"
+#include "platform/AppLocations.h"
 #include "platform/ShellCalls.h"
+#include "tests/support/MediaFixture.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/adding/AddingStatusLine.h"
+#include "ui/adding/FileAdder.h"
+#include "ui/mainwindow/MainWindowControls.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <set>
 #include <thread>
 
-#include "ui/adding/AddingStatusLine.h"
 #include "controls/CheckHeader.h"
 #include "controls/CheckListView.h"
-#include "ui/adding/FileAdder.h"
 #include "tests/ui/GatedProbe.h"
 #include "tests/ui/MainWindowFixture.h"
+#include "ui/adding/AddingStatusLine.h"
+#include "ui/adding/FileAdder.h"
 
 namespace {
 

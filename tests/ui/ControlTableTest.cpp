@@ -11,8 +11,8 @@
 #include <string>
 
 #include "config/LanguageTexts.h"
-#include "ui/mainwindow/MainWindowControls.h"
 #include "ui/job/ProgressDialogControls.h"
+#include "ui/mainwindow/MainWindowControls.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include <cstdlib>
 
-#include "ui/job/DesktopNotifier.h"
 #include "tests/support/TempDir.h"
+#include "ui/job/DesktopNotifier.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <numeric>
 
 #include "controls/CheckListView.h"
-#include "ui/common/ColumnFit.h"
+#include "tests/ui/MainWindowFixture.h"
 #include "ui/adding/FileAdder.h"
+#include "ui/common/ColumnFit.h"
+#include "ui/common/SharedWidths.h"
 #include "ui/filelist/FileRows.h"
 #include "ui/filelist/ListColumn.h"
-#include "tests/ui/MainWindowFixture.h"
 #include "ui/job/JobSession.h"
-#include "ui/mainwindow/MainWindowControls.h"
 #include "ui/job/ProgressTick.h"
-#include "ui/common/SharedWidths.h"
+#include "ui/mainwindow/MainWindowControls.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "ui/job/JobSession.h"
 #include "ui/job/ProgressDialog.h"
 #include "ui/mainwindow/MainWindow.h"
-#include "ui/job/JobSession.h"
 
 ConvertRun RunConvert(MainWindow& window, const std::function<void()>& step, int timeoutMs)
 {

@@ -5,12 +5,12 @@
 #include <QLabel>
 #include <QTest>
 
+#include "config/LanguageTexts.h"
 #include "controls/CheckListView.h"
+#include "tests/ui/MainWindowFixture.h"
 #include "ui/job/DesktopNotifier.h"
 #include "ui/job/JobEndNotice.h"
 #include "ui/job/JobSession.h"
-#include "config/LanguageTexts.h"
-#include "tests/ui/MainWindowFixture.h"
 #include "ui/job/ProgressDialog.h"
 
 namespace {

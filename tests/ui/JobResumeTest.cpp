@@ -9,16 +9,16 @@
 #include <fstream>
 
 #include "controls/CheckListView.h"
-#include "ui/filelist/FileRows.h"
-#include "ui/job/JobSession.h"
-#include "ui/filelist/ListColumn.h"
-#include "tests/ui/MainWindowFixture.h"
-#include "ui/mainwindow/MainWindowControls.h"
-#include "tests/support/MediaFixture.h"
-#include "platform/MessageBoxes.h"
-#include "ui/job/ProgressDialog.h"
 #include "engine/job/JobResume.h"
 #include "engine/output/WorkFiles.h"
+#include "platform/MessageBoxes.h"
+#include "tests/support/MediaFixture.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/filelist/FileRows.h"
+#include "ui/filelist/ListColumn.h"
+#include "ui/job/JobSession.h"
+#include "ui/job/ProgressDialog.h"
+#include "ui/mainwindow/MainWindowControls.h"
 
 namespace {
 

@@ -14,21 +14,21 @@
 #include <filesystem>
 #include <fstream>
 
+#include "controls/CheckListView.h"
+#include "controls/FlashLabel.h"
+#include "engine/core/JobSettings.h"
+#include "engine/job/TranscodeRunner.h"
+#include "platform/FileSystemCalls.h"
+#include "platform/MessageBoxes.h"
+#include "tests/support/MediaFixture.h"
+#include "tests/ui/JobDriver.h"
+#include "tests/ui/MainWindowFixture.h"
 #include "ui/adding/FileAdder.h"
 #include "ui/filelist/FileRows.h"
 #include "ui/job/JobSession.h"
-#include "ui/job/ProgressTick.h"
 #include "ui/job/ProgressDialog.h"
-#include "controls/CheckListView.h"
-#include "controls/FlashLabel.h"
-#include "platform/FileSystemCalls.h"
-#include "engine/core/JobSettings.h"
-#include "tests/ui/JobDriver.h"
-#include "tests/ui/MainWindowFixture.h"
-#include "platform/MessageBoxes.h"
+#include "ui/job/ProgressTick.h"
 #include "ui/mainwindow/MainWindowControls.h"
-#include "tests/support/MediaFixture.h"
-#include "engine/job/TranscodeRunner.h"
 
 namespace {
 

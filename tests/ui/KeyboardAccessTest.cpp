@@ -19,18 +19,18 @@
 #include <functional>
 #include <sstream>
 
-#include "ui/adding/AddingStatusLine.h"
+#include "config/LanguageTexts.h"
 #include "controls/CheckHeader.h"
 #include "controls/CheckListView.h"
-#include "ui/adding/FileAdder.h"
-#include "tests/ui/GatedProbe.h"
-#include "ui/mainwindow/KeyboardAccess.h"
-#include "config/LanguageTexts.h"
 #include "controls/LinkLabel.h"
-#include "tests/ui/MainWindowFixture.h"
-#include "ui/mainwindow/MainWindowControls.h"
-#include "ui/job/ProgressDialog.h"
 #include "platform/ShellCalls.h"
+#include "tests/ui/GatedProbe.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/adding/AddingStatusLine.h"
+#include "ui/adding/FileAdder.h"
+#include "ui/job/ProgressDialog.h"
+#include "ui/mainwindow/KeyboardAccess.h"
+#include "ui/mainwindow/MainWindowControls.h"
 
 namespace {
 

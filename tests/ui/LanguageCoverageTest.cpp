@@ -16,14 +16,14 @@
 #include <fstream>
 #include <regex>
 
-#include "ui/adding/AddingStatusLine.h"
-#include "controls/CheckListView.h"
-#include "ui/adding/FileAdder.h"
 #include "config/LanguageKeys.h"
 #include "config/LanguageTexts.h"
+#include "controls/CheckListView.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/mainwindow/MainWindowControls.h"
+#include "ui/adding/AddingStatusLine.h"
+#include "ui/adding/FileAdder.h"
 #include "ui/job/ProgressDialog.h"
+#include "ui/mainwindow/MainWindowControls.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "ui/filelist/FileRows.h"
 #include "tests/ui/MainWindowFixture.h"
+#include "ui/filelist/FileRows.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "controls/CheckListView.h"
+#include "platform/FileSystemCalls.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShellCalls.h"
-#include "platform/FileSystemCalls.h"
 #include "tests/ui/TestApplication.h"
 
 MainWindowFixture::MainWindowFixture() : application_(TestApplication()) {}

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/mainwindow/MainWindow.h"
 #include "tests/support/TempDir.h"
+#include "ui/mainwindow/MainWindow.h"
 
 struct RecordedMessage {
     QString caption;

@@ -9,8 +9,8 @@
 #include "controls/CheckListView.h"
 #include "controls/LinkLabel.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/mainwindow/MainWindowControls.h"
 #include "ui/job/ProgressDialog.h"
+#include "ui/mainwindow/MainWindowControls.h"
 #include "ui/mainwindow/WindowSize.h"
 
 class MainWindowTest : public MainWindowFixture {};

@@ -7,16 +7,16 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/AppLocations.h"
 #include "controls/CheckListView.h"
-#include "ui/adding/FileAdder.h"
+#include "platform/AppLocations.h"
 #include "platform/FileSystemCalls.h"
-#include "tests/ui/JobDriver.h"
-#include "tests/support/MediaFixture.h"
-#include "ui/mainwindow/OutputPanel.h"
 #include "platform/ShellCalls.h"
+#include "tests/support/MediaFixture.h"
+#include "tests/ui/JobDriver.h"
 #include "tests/ui/MainWindowFixture.h"
+#include "ui/adding/FileAdder.h"
 #include "ui/mainwindow/MainWindowControls.h"
+#include "ui/mainwindow/OutputPanel.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "platform/FileSystemCalls.h"
 #include "platform/FolderWriteTest.h"
 #include "platform/ShellCalls.h"
-#include "tests/support/TempDir.h"
 #include "platform/TemplateDialog.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui/TestApplication.h"
 
 TEST(DialogUnits, ConvertWithTheDialogFontsBaseUnits)

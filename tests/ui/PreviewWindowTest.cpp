@@ -9,14 +9,14 @@
 #include <filesystem>
 
 #include "controls/CheckListView.h"
+#include "engine/job/OutputSpace.h"
+#include "platform/FileSystemCalls.h"
+#include "tests/support/MediaFixture.h"
+#include "tests/ui/MainWindowFixture.h"
 #include "ui/adding/FileAdder.h"
 #include "ui/filelist/FileRows.h"
-#include "platform/FileSystemCalls.h"
-#include "tests/ui/MainWindowFixture.h"
 #include "ui/mainwindow/MainWindowControls.h"
-#include "tests/support/MediaFixture.h"
 #include "ui/preview/PreviewWindow.h"
-#include "engine/job/OutputSpace.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/job/ProgressDialog.h"
 #include "controls/CheckListView.h"
 #include "controls/FlashLabel.h"
-#include "ui/job/JobSession.h"
 #include "tests/ui/MainWindowFixture.h"
+#include "ui/job/JobSession.h"
+#include "ui/job/ProgressDialog.h"
 #include "ui/job/ProgressDialogControls.h"
 
 extern "C" {

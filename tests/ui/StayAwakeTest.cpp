@@ -30,22 +30,22 @@
 #include <fstream>
 #include <mutex>
 
-#include "controls/CheckListView.h"
-#include "ui/adding/FileAdder.h"
-#include "tests/ui/JobDriver.h"
-#include "ui/job/JobSession.h"
 #include "config/LanguageTexts.h"
-#include "tests/ui/MainWindowFixture.h"
-#include "ui/mainwindow/MainWindowControls.h"
-#include "tests/support/MediaFixture.h"
-#include "platform/MessageBoxes.h"
-#include "ui/job/ProgressDialog.h"
-#include "ui/job/ProgressTick.h"
-#include "platform/SleepInhibitor.h"
 #include "config/StayAwakeWords.h"
-#include "ui/job/WhenDone.h"
+#include "controls/CheckListView.h"
 #include "engine/job/JobResume.h"
 #include "engine/job/JobStateFile.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SleepInhibitor.h"
+#include "tests/support/MediaFixture.h"
+#include "tests/ui/JobDriver.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/adding/FileAdder.h"
+#include "ui/job/JobSession.h"
+#include "ui/job/ProgressDialog.h"
+#include "ui/job/ProgressTick.h"
+#include "ui/job/WhenDone.h"
+#include "ui/mainwindow/MainWindowControls.h"
 
 namespace {
 

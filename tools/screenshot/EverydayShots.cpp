@@ -19,16 +19,16 @@
 #include <string>
 
 #include "controls/CheckListView.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ShellCalls.h"
 #include "ui/adding/FileAdder.h"
 #include "ui/filelist/FileRows.h"
 #include "ui/job/JobSession.h"
+#include "ui/job/ProgressTick.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/mainwindow/MainWindowControls.h"
-#include "platform/MessageBoxes.h"
 #include "ui/preview/PreviewWindow.h"
-#include "platform/ProgramFolder.h"
-#include "ui/job/ProgressTick.h"
-#include "platform/ShellCalls.h"
 
 extern "C" {
 #include <libavutil/error.h>

@@ -24,20 +24,20 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include "ui/adding/FileAdder.h"
-#include "ui/filelist/FileRows.h"
-#include "ui/job/JobSession.h"
-#include "ui/job/ProgressDialog.h"
 #include "controls/CheckListView.h"
 #include "controls/FlashLabel.h"
 #include "controls/ImageButton.h"
-#include "ui/app/Application.h"
-#include "tools/screenshot/EverydayShots.h"
-#include "ui/mainwindow/MainWindow.h"
-#include "ui/mainwindow/MainWindowControls.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShellCalls.h"
+#include "tools/screenshot/EverydayShots.h"
+#include "ui/adding/FileAdder.h"
+#include "ui/app/Application.h"
+#include "ui/filelist/FileRows.h"
+#include "ui/job/JobSession.h"
+#include "ui/job/ProgressDialog.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/mainwindow/MainWindowControls.h"
 #include "ui/mainwindow/WindowSize.h"
 
 namespace {

@@ -8,18 +8,18 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/AppLocations.h"
-#include "ui/common/DisplayText.h"
-#include "ui/adding/AddingStatusLine.h"
-#include "controls/CheckListView.h"
-#include "platform/TemplateDialog.h"
 #include "config/LanguageTexts.h"
-#include "ui/adding/FileAddingSession.h"
-#include "engine/list/MediaFolders.h"
-#include "engine/probe/MediaProbe.h"
 #include "config/Settings.h"
 #include "config/SettingsKeys.h"
+#include "controls/CheckListView.h"
+#include "engine/list/MediaFolders.h"
+#include "engine/probe/MediaProbe.h"
+#include "platform/AppLocations.h"
 #include "platform/ShellCalls.h"
+#include "platform/TemplateDialog.h"
+#include "ui/adding/AddingStatusLine.h"
+#include "ui/adding/FileAddingSession.h"
+#include "ui/common/DisplayText.h"
 
 FileAdder::FileAdder(const ListWindowParts& parts) : parts_(parts), probe_(&ProbeMedia), status_(&parts.addingLine)
 {

@@ -9,15 +9,15 @@
 #include <filesystem>
 #include <utility>
 
-#include "ui/common/DisplayText.h"
+#include "config/LanguageTexts.h"
 #include "controls/CheckListView.h"
+#include "platform/MessageBoxes.h"
+#include "platform/TemplateDialog.h"
+#include "ui/adding/ListMessage.h"
+#include "ui/common/DisplayText.h"
 #include "ui/filelist/FailureText.h"
 #include "ui/filelist/FileRows.h"
-#include "platform/TemplateDialog.h"
-#include "config/LanguageTexts.h"
 #include "ui/filelist/ListColumn.h"
-#include "ui/adding/ListMessage.h"
-#include "platform/MessageBoxes.h"
 
 namespace {
 

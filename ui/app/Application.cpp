@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/app/Application.h"
 
-#include "engine/probe/AllocatorTuning.h"
-#include "ui/mainwindow/MainWindow.h"
 #include "engine/ffmpeg/FfmpegLog.h"
+#include "engine/probe/AllocatorTuning.h"
 #include "platform/ShellCalls.h"
+#include "ui/mainwindow/MainWindow.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {

@@ -6,10 +6,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "ui/adding/AddingStatusLine.h"
 #include "controls/CheckListView.h"
 #include "controls/FlashLabel.h"
 #include "controls/LinkLabel.h"
+#include "ui/adding/AddingStatusLine.h"
 
 namespace {
 

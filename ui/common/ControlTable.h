@@ -20,10 +20,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ControlAnchors.h"
-#include "ui/common/DisplayText.h"
 #include "controls/ImageButton.h"
+#include "platform/ControlAnchors.h"
 #include "platform/TemplateDialog.h"
+#include "ui/common/DisplayText.h"
 
 // What a row's control is, and how it is made.
 enum class ControlKind {

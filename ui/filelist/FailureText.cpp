@@ -3,8 +3,8 @@
 
 #include <QStringList>
 
-#include "ui/common/DisplayText.h"
 #include "config/ReasonWords.h"
+#include "ui/common/DisplayText.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <QString>
 
+#include "config/LanguageTexts.h"
 #include "engine/core/CopiedStreams.h"
 #include "engine/core/FileFailure.h"
 #include "engine/core/FileWarnings.h"
-#include "config/LanguageTexts.h"
 #include "engine/probe/MediaProbe.h"
 #include "platform/ShellCalls.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/job/JobEndNotice.h"
 
-#include "ui/common/DisplayText.h"
 #include "config/LanguageTexts.h"
+#include "ui/common/DisplayText.h"
 
 bool ShouldNotify(const JobEnd& end)
 {

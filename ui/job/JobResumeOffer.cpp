@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
+#include "config/LanguageTexts.h"
+#include "engine/job/JobResume.h"
 #include "platform/AppLocations.h"
+#include "platform/MessageBoxes.h"
 #include "ui/common/DisplayText.h"
 #include "ui/job/JobSession.h"
-#include "config/LanguageTexts.h"
-#include "platform/MessageBoxes.h"
-#include "engine/job/JobResume.h"
 
 void OfferInterruptedJob(QWidget& owner, const MainWindowTexts& texts, JobSession& session)
 {

@@ -3,21 +3,21 @@
 
 #include <QLocale>
 
-#include "platform/AppLocations.h"
-#include "ui/common/DisplayText.h"
-#include "ui/job/ProgressDialog.h"
-#include "controls/CheckListView.h"
 #include "config/LanguageTexts.h"
-#include "ui/mainwindow/OutputPanel.h"
-#include "ui/adding/FileAdder.h"
-#include "ui/filelist/FileRows.h"
+#include "config/StayAwakeWords.h"
+#include "controls/CheckListView.h"
+#include "engine/core/JobSettings.h"
+#include "platform/AppLocations.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/FolderWriteTest.h"
-#include "engine/core/JobSettings.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PowerActions.h"
+#include "ui/adding/FileAdder.h"
+#include "ui/common/DisplayText.h"
+#include "ui/filelist/FileRows.h"
 #include "ui/job/PowerCountdown.h"
-#include "config/StayAwakeWords.h"
+#include "ui/job/ProgressDialog.h"
+#include "ui/mainwindow/OutputPanel.h"
 
 JobSession::JobSession(const JobWindowParts& parts, FileAdder& adder)
     : parts_(parts), adder_(adder), dialog_(std::make_unique<ProgressDialog>(&parts.owner)), tick_(parts, *dialog_)

@@ -15,16 +15,15 @@
 #include <optional>
 #include <vector>
 
-#include "ui/job/ConversionController.h"
-#include "ui/job/DesktopNotifier.h"
-#include "ui/job/ProgressTick.h"
 #include "engine/job/JobPreparation.h"
 #include "engine/job/JobResume.h"
 #include "engine/job/TranscodeJob.h"
-
+#include "platform/SleepInhibitor.h"
+#include "ui/job/ConversionController.h"
+#include "ui/job/DesktopNotifier.h"
 #include "ui/job/JobSpaceFigures.h"
 #include "ui/job/JobWindowParts.h"
-#include "platform/SleepInhibitor.h"
+#include "ui/job/ProgressTick.h"
 #include "ui/job/WhenDone.h"
 
 class FileAdder;

@@ -10,13 +10,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "ui/common/DisplayText.h"
-#include "controls/FlashLabel.h"
 #include "config/LanguageTexts.h"
-#include "ui/job/ProgressDialogControls.h"
 #include "config/Settings.h"
 #include "config/SettingsKeys.h"
+#include "controls/FlashLabel.h"
+#include "ui/common/DisplayText.h"
 #include "ui/common/WindowInputBlock.h"
+#include "ui/job/ProgressDialogControls.h"
 
 #include <optional>
 

@@ -7,8 +7,8 @@
 
 #include <array>
 
-#include "ui/common/ControlTable.h"
 #include "config/LanguageTexts.h"
+#include "ui/common/ControlTable.h"
 
 // The progress dialog's controls, valued as the ids of its template; the
 // time left, the "When done" choice and the line that says the computer may

@@ -10,24 +10,24 @@
 #include <QStringList>
 #include <QStyle>
 
-#include "ui/job/DesktopNotifier.h"
-#include "ui/common/DisplayText.h"
-#include "ui/job/JobEndNotice.h"
-#include "engine/job/JobPercent.h"
-#include "engine/job/TimeLeftText.h"
-#include "ui/job/ProgressDialog.h"
+#include "config/LanguageTexts.h"
+#include "config/ReasonWords.h"
 #include "controls/CheckListView.h"
 #include "controls/FlashLabel.h"
-#include "config/LanguageTexts.h"
-#include "ui/mainwindow/OutputPanel.h"
+#include "engine/job/JobPercent.h"
+#include "engine/job/TimeLeftText.h"
+#include "engine/list/TimeText.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ShellCalls.h"
+#include "ui/adding/ListMessage.h"
+#include "ui/common/DisplayText.h"
 #include "ui/filelist/FailureText.h"
 #include "ui/filelist/FileRows.h"
 #include "ui/filelist/ListColumn.h"
-#include "ui/adding/ListMessage.h"
-#include "platform/MessageBoxes.h"
-#include "config/ReasonWords.h"
-#include "platform/ShellCalls.h"
-#include "engine/list/TimeText.h"
+#include "ui/job/DesktopNotifier.h"
+#include "ui/job/JobEndNotice.h"
+#include "ui/job/ProgressDialog.h"
+#include "ui/mainwindow/OutputPanel.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 
 #include "engine/job/TimeLeft.h"
 #include "engine/job/TranscodeJob.h"
-
 #include "ui/job/JobWindowParts.h"
 #include "ui/job/WhenDone.h"
 

@@ -5,9 +5,9 @@
 
 #include "controls/CheckHeader.h"
 #include "controls/CheckListView.h"
+#include "platform/TemplateDialog.h"
 #include "ui/common/ControlTable.h"
 #include "ui/mainwindow/MainWindowControls.h"
-#include "platform/TemplateDialog.h"
 
 std::vector<WindowShortcut> MainWindowShortcuts()
 {

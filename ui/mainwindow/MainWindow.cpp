@@ -17,28 +17,28 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "ui/adding/AddingStatusLine.h"
-#include "ui/common/DisplayText.h"
-#include "platform/BitmapResources.h"
-#include "ui/filelist/FileRows.h"
-#include "ui/preview/PreviewWindow.h"
-#include "ui/job/ProgressDialog.h"
+#include "config/Settings.h"
+#include "config/SettingsKeys.h"
 #include "controls/CheckListView.h"
 #include "controls/ImageButton.h"
 #include "controls/LinkLabel.h"
+#include "platform/BitmapResources.h"
+#include "platform/MessageBoxes.h"
+#include "ui/adding/AddingStatusLine.h"
 #include "ui/adding/FileAdder.h"
+#include "ui/common/DisplayText.h"
 #include "ui/filelist/FileListColumns.h"
+#include "ui/filelist/FileRows.h"
 #include "ui/filelist/ListColumn.h"
 #include "ui/job/JobResumeOffer.h"
 #include "ui/job/JobSession.h"
+#include "ui/job/ProgressDialog.h"
 #include "ui/job/ProgressTick.h"
 #include "ui/mainwindow/KeyboardAccess.h"
 #include "ui/mainwindow/MainWindowControls.h"
-#include "platform/MessageBoxes.h"
 #include "ui/mainwindow/PanelFit.h"
-#include "config/Settings.h"
-#include "config/SettingsKeys.h"
 #include "ui/mainwindow/WindowSize.h"
+#include "ui/preview/PreviewWindow.h"
 
 namespace {
 

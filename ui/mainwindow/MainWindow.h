@@ -19,8 +19,8 @@
 #include "ui/mainwindow/OutputPanel.h"
 
 #include <QPointer>
-#include "ui/app/QtTranslation.h"
 #include "platform/TemplateDialog.h"
+#include "ui/app/QtTranslation.h"
 
 class CheckListView;
 class ImageButton;

@@ -7,8 +7,8 @@
 
 #include <array>
 
-#include "ui/common/ControlTable.h"
 #include "config/LanguageTexts.h"
+#include "ui/common/ControlTable.h"
 
 // The main window's controls, valued as the ids of its template.
 enum class MainControl {

@@ -9,18 +9,18 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/AppLocations.h"
-#include "ui/common/DisplayText.h"
-#include "ui/filelist/FailureText.h"
-#include "platform/FileSystemCalls.h"
-#include "platform/FolderWriteTest.h"
 #include "config/ListPositions.h"
-#include "ui/mainwindow/MainWindowControls.h"
-#include "platform/MessageBoxes.h"
 #include "config/Settings.h"
 #include "config/SettingsKeys.h"
+#include "platform/AppLocations.h"
+#include "platform/FileSystemCalls.h"
+#include "platform/FolderWriteTest.h"
+#include "platform/MessageBoxes.h"
 #include "platform/ShellCalls.h"
 #include "platform/TemplateDialog.h"
+#include "ui/common/DisplayText.h"
+#include "ui/filelist/FailureText.h"
+#include "ui/mainwindow/MainWindowControls.h"
 
 namespace {
 

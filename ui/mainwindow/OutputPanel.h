@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/JobSettings.h"
 #include "config/LanguageTexts.h"
+#include "engine/core/JobSettings.h"
 #include "engine/job/PanelChoices.h"
 
 class QCheckBox;

@@ -10,9 +10,9 @@
 #include <array>
 #include <vector>
 
-#include "ui/mainwindow/MainWindowControls.h"
-#include "ui/common/SharedWidths.h"
 #include "platform/TemplateDialog.h"
+#include "ui/common/SharedWidths.h"
+#include "ui/mainwindow/MainWindowControls.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/common/DisplayText.h"
-#include "ui/filelist/FailureText.h"
-#include "ui/filelist/FileRows.h"
 #include "config/PreviewWords.h"
 #include "engine/job/PreviewEstimate.h"
 #include "engine/preview/PreviewImage.h"
+#include "ui/common/DisplayText.h"
+#include "ui/filelist/FailureText.h"
+#include "ui/filelist/FileRows.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <QDialog>
 #include <QTimer>
 
-#include "ui/job/JobSpaceFigures.h"
 #include "config/LanguageTexts.h"
 #include "engine/core/JobSettings.h"
 #include "engine/preview/PreviewRunner.h"
+#include "ui/job/JobSpaceFigures.h"
 
 class QLabel;
 class QSlider;

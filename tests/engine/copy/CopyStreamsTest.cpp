@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/output/ResumePoint.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/MediaFixture.h"
 #include "tests/support/TempDir.h"
-#include "engine/output/ResumePoint.h"
 
 namespace {
 

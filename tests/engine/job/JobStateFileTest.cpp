@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TempDir.h"
 #include "engine/job/JobRecord.h"
 #include "engine/job/JobResume.h"
 #include "engine/job/JobStateFile.h"
 #include "engine/output/WorkFiles.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/output/WorkFiles.h"
 #include "tests/support/MediaFixture.h"
 #include "tests/support/TempDir.h"
-#include "engine/output/WorkFiles.h"
 
 // ---- Names ----
 

@@ -14,12 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/JobFixture.h"
-#include "tests/support/MediaFixture.h"
-#include "tests/support/TempDir.h"
 #include "engine/job/PreviewEstimate.h"
 #include "engine/preview/OutputPreview.h"
 #include "engine/preview/PreviewRunner.h"
+#include "tests/support/JobFixture.h"
+#include "tests/support/MediaFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -11,8 +11,8 @@ extern "C" {
 #include <libavutil/error.h>
 }
 
-#include "tests/support/MediaFixture.h"
 #include "engine/probe/MediaProbe.h"
+#include "tests/support/MediaFixture.h"
 #include "tests/support/TempDir.h"
 
 class MediaProbe : public ::testing::Test {

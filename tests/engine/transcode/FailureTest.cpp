@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/output/OutputNamer.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/MediaFixture.h"
-#include "engine/output/OutputNamer.h"
 #include "tests/support/TempDir.h"
 
 namespace {

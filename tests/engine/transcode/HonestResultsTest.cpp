@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/probe/MediaProbe.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/MediaFixture.h"
 #include "tests/support/TempDir.h"
-#include "engine/probe/MediaProbe.h"
 
 namespace {
 

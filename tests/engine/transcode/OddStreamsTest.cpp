@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/job/TranscodeRunner.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/MediaFixture.h"
 #include "tests/support/TempDir.h"
-#include "engine/job/TranscodeRunner.h"
 
 namespace {
 

@@ -17,13 +17,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/JobFixture.h"
-#include "tests/support/MediaFixture.h"
-#include "tests/support/TempDir.h"
 #include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/output/OutputFile.h"
 #include "engine/output/PieceJoin.h"
 #include "engine/output/ResumePoint.h"
+#include "tests/support/JobFixture.h"
+#include "tests/support/MediaFixture.h"
+#include "tests/support/TempDir.h"
 
 extern "C" {
 #include <libavutil/dict.h>

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/job/TranscodeRunner.h"
+#include "engine/transcode/TranscodeSetup.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/MediaFixture.h"
 #include "tests/support/TempDir.h"
-#include "engine/transcode/TranscodeSetup.h"
-#include "engine/job/TranscodeRunner.h"
 
 namespace {
 
