@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
@@ -14,6 +15,24 @@
 #include "ui/mainwindow/WindowSize.h"
 
 class MainWindowTest : public MainWindowFixture {};
+
+// Every tooltip and every text a screen reader tells has its keys filled in:
+// no %1..%9 left over, in either language.
+TEST_F(MainWindowTest, SpokenTextsAndTooltipsHaveTheirPlaceholdersFilled)
+{
+    const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    for (const char* language : {"english.ini", "chinese.ini"}) {
+        WriteSettings(std::string("[LANGUAGE]\nfile=") + language + "\n");
+        MainWindow& window = OpenWindow();
+        for (const QWidget* widget : window.findChildren<QWidget*>()) {
+            for (const QString& text : {widget->toolTip(), widget->accessibleName(), widget->accessibleDescription()}) {
+                EXPECT_FALSE(text.contains(placeholder))
+                    << language << ", " << widget->objectName().toStdString() << ": " << text.toStdString();
+            }
+        }
+        window_.reset();
+    }
+}
 
 TEST_F(MainWindowTest, StartsWithTheLanguageTextsAndTheTemplate)
 {

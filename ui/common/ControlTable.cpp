@@ -123,7 +123,9 @@ QString FilledText(const std::string& text, const std::vector<QString>& values)
         return pattern.arg(values[0]);
     case 2:
         return pattern.arg(values[0], values[1]);
-    default:
+    case 3:
         return pattern.arg(values[0], values[1], values[2]);
+    default:
+        return pattern.arg(values[0], values[1], values[2], values[3]);
     }
 }

@@ -136,8 +136,8 @@ void SetControlText(QWidget& control, ControlKind kind, const QString& text);
 // The part of the control that takes the focus and shows the tooltip: the
 // adding line's Cancel button, else the control itself.
 QWidget& PressablePart(QWidget& control, ControlKind kind);
-// A language text with its placeholders filled in; a text the file lacks
-// stays empty.
+// A language text with its placeholders %1..%4 filled in (a row describes
+// at most four keys); a text the file lacks stays empty.
 QString FilledText(const std::string& text, const std::vector<QString>& values);
 
 // Creates every control of the table in the dialog, in the table's order
