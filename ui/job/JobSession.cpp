@@ -55,12 +55,7 @@ std::optional<std::vector<int>> JobSession::CheckedRows() const
         ShowMessageBox(&parts_.owner, Text(parts_.texts.addFilesFirst));
         return std::nullopt;
     }
-    std::vector<int> rows;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        if (list.GetCheck(row)) {
-            rows.push_back(row);
-        }
-    }
+    std::vector<int> rows = CheckedRowIndexes();
     if (rows.empty()) {
         ShowMessageBox(&parts_.owner, Text(parts_.texts.checkFilesFirst));
         return std::nullopt;
@@ -99,7 +94,7 @@ bool JobSession::GoOnDespite(const std::optional<SpaceShortfall>& shortfall) con
     return AskQuestion(&parts_.owner, question, Text(parts_.texts.convertAnyway));
 }
 
-JobSpaceFigures JobSession::SpaceFigures(const JobSettings& settings) const
+std::vector<int> JobSession::CheckedRowIndexes() const
 {
     const CheckListView& list = parts_.list;
     std::vector<int> rows;
@@ -108,17 +103,22 @@ JobSpaceFigures JobSession::SpaceFigures(const JobSettings& settings) const
             rows.push_back(row);
         }
     }
+    return rows;
+}
+
+JobSpaceFigures JobSession::SpaceFigures(const JobSettings& settings) const
+{
     const std::string folder = parts_.panel.OutputFolderText().toStdString();
-    const JobPreparation prepared = PrepareRows(rows, folder, settings);
     JobSpaceFigures figures;
+    figures.freeBytes = folder.empty() ? 0 : FileSystem().freeSpace(folder);
+    const JobPreparation prepared = PrepareRows(CheckedRowIndexes(), folder, settings, figures.freeBytes);
     figures.files = static_cast<int>(prepared.job.files.size());
     figures.neededBytes = prepared.neededBytes;
-    figures.freeBytes = folder.empty() ? 0 : FileSystem().freeSpace(folder);
     return figures;
 }
 
 JobPreparation JobSession::PrepareRows(const std::vector<int>& rows, const std::string& folder,
-                                       const JobSettings& settings) const
+                                       const JobSettings& settings, std::uintmax_t freeBytes) const
 {
     const CheckListView& list = parts_.list;
     std::vector<ChosenFile> chosen;
@@ -129,9 +129,7 @@ JobPreparation JobSession::PrepareRows(const std::vector<int>& rows, const std::
         file.durationMs = RowDurationMs(list, row);
         chosen.push_back(std::move(file));
     }
-    // The volume of the folder itself, wherever it is mounted; 0: unknown.
-    const std::uintmax_t free = FileSystem().freeSpace(folder);
-    return PrepareJob(chosen, folder, settings, free > 0 ? std::optional<std::uint64_t>(free) : std::nullopt,
+    return PrepareJob(chosen, folder, settings, freeBytes > 0 ? std::optional<std::uint64_t>(freeBytes) : std::nullopt,
                       [](const std::string& path) { return FileSystem().exists(path); });
 }
 
@@ -161,9 +159,10 @@ void JobSession::Convert()
     if (!settings) {
         return;
     }
-    JobPreparation prepared = PrepareRows(*rows, folder, *settings);
+    // The volume of the folder itself, wherever it is mounted; 0: unknown.
+    JobPreparation prepared = PrepareRows(*rows, folder, *settings, FileSystem().freeSpace(folder));
     // A file name without an extension starts no job.
-    if (prepared.folderRefused || !prepared.unnamed.empty() || !GoOnDespite(prepared.shortfall)) {
+    if (!prepared.unnamed.empty() || !GoOnDespite(prepared.shortfall)) {
         return;
     }
     TranscodeJob job = std::move(prepared.job);

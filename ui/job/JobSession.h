@@ -73,6 +73,8 @@ private:
     // Steps before anything is written; the list rows of the job, or nothing
     // after the check's message.
     std::optional<std::vector<int>> CheckedRows() const;
+    // The checked rows, in list order; asks nothing.
+    std::vector<int> CheckedRowIndexes() const;
     bool CheckFolder(const std::string& folder) const;
     // Outputs that may not fit on the folder's disk: true when the user goes
     // on anyway (or they fit).
@@ -81,9 +83,10 @@ private:
     // room, it goes on from the pieces of its file in work.
     void OfferResumeAfterFullDisk();
     // The job of the rows, as the engine prepares it: unique output names, the
-    // rows' lengths, the space its outputs may need.
-    JobPreparation PrepareRows(const std::vector<int>& rows, const std::string& folder,
-                               const JobSettings& settings) const;
+    // rows' lengths, the space its outputs may need against `freeBytes`, the
+    // folder's disk's free space (0: unknown, not checked).
+    JobPreparation PrepareRows(const std::vector<int>& rows, const std::string& folder, const JobSettings& settings,
+                               std::uintmax_t freeBytes) const;
     // The interrupted job over the rows now in the list.
     void ResumeListedRows(InterruptedJob interrupted);
 
