@@ -100,9 +100,9 @@ int RunPreviewCommand(const PreviewOptions& options)
     }
     char seconds[32] = {};
     std::snprintf(seconds, sizeof seconds, "%.3f", preview.seconds);
-    const std::uint64_t outputBytes = EstimatePreviewOutputBytes(*settings, preview);
+    const std::uint64_t outputBytes = EstimatePreviewOutputBytes(*settings, preview.plan);
     std::cout << options.file << " at " << seconds
-              << " s: " << DescribePlanAndSize(preview.video, preview.audio, outputBytes, EnglishWords) << " -> "
-              << options.pngPath << "\n";
+              << " s: " << DescribePlanAndSize(preview.plan.video, preview.plan.audio, outputBytes, EnglishWords)
+              << " -> " << options.pngPath << "\n";
     return 0;
 }

@@ -58,12 +58,12 @@ std::vector<std::string_view> PreviewWordKeys()
             kPreviewFileSize, kPreviewJobSize,      kPreviewFreeSpace};
 }
 
-std::string FrameRateText(AVRational rate)
+std::string FrameRateText(Fraction rate)
 {
     if (rate.num <= 0 || rate.den <= 0) {
         return "?";
     }
-    return ShortNumber(av_q2d(rate), 2);
+    return ShortNumber(static_cast<double>(rate.num) / rate.den, 2);
 }
 
 std::string DescribePlan(const PlannedVideo& video, const PlannedAudio& audio, const WordLookup& words)

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "config/ReasonWords.h"
-#include "engine/preview/OutputPreview.h"
+#include "engine/preview/FilePlan.h"
 
 inline constexpr std::string_view kPreviewEncoded = "ylbm";
 inline constexpr std::string_view kPreviewEncodedEnglish = "encoded: %1x%2 at %3 fps";
@@ -36,7 +36,7 @@ inline constexpr std::string_view kPreviewFreeSpaceEnglish = "%1 free in the out
 std::vector<std::string_view> PreviewWordKeys();
 
 // The rate with up to two decimals, none when whole: 25, 29.97, 23.98.
-std::string FrameRateText(AVRational rate);
+std::string FrameRateText(Fraction rate);
 
 // The video's part, then the sound's.
 std::string DescribePlan(const PlannedVideo& video, const PlannedAudio& audio, const WordLookup& words);

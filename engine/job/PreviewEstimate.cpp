@@ -3,14 +3,14 @@
 
 #include "engine/job/OutputSpace.h"
 
-std::uint64_t EstimatePreviewOutputBytes(const JobSettings& settings, const OutputPreview& preview)
+std::uint64_t EstimatePreviewOutputBytes(const JobSettings& settings, const FilePlan& plan)
 {
     OutputSizeFacts facts;
-    facts.seconds = preview.sourceSize.seconds;
-    facts.sourceBytes = preview.sourceSize.bytes;
-    facts.videoBitRate = preview.sourceSize.videoBitRate;
-    facts.audioBitRate = preview.sourceSize.audioBitRate;
-    facts.hasAudio = preview.audio.present;
-    facts.copied = preview.video.copied;
+    facts.seconds = plan.sourceSize.seconds;
+    facts.sourceBytes = plan.sourceSize.bytes;
+    facts.videoBitRate = plan.sourceSize.videoBitRate;
+    facts.audioBitRate = plan.sourceSize.audioBitRate;
+    facts.hasAudio = plan.audio.present;
+    facts.copied = plan.video.copied;
     return EstimateFileOutputBytes(settings, facts);
 }

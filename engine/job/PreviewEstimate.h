@@ -8,6 +8,6 @@
 #include <cstdint>
 
 #include "engine/core/JobSettings.h"
-#include "engine/preview/OutputPreview.h"
+#include "engine/preview/FilePlan.h"
 
-std::uint64_t EstimatePreviewOutputBytes(const JobSettings& settings, const OutputPreview& preview);
+std::uint64_t EstimatePreviewOutputBytes(const JobSettings& settings, const FilePlan& plan);

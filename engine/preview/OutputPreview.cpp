@@ -170,6 +170,11 @@ private:
     bool found_ = false;
 };
 
+Fraction FractionOf(AVRational rational)
+{
+    return Fraction{rational.num, rational.den};
+}
+
 // The sound as the job will make it: the AAC encoder's settings chosen from
 // what the source's stream says of itself, as the worker chooses them.
 PlannedAudio PlanAudio(const AVStream* audio, bool copied, const JobSettings& settings)
@@ -275,21 +280,19 @@ OutputPreview MakeOutputPreview(const std::string& path, PreviewPoint point, con
         return Failed(FailureKind::CodecSetup, 0);
     }
     // What the job will do with the file, the same for every picture.
-    OutputPreview plan;
+    FilePlan plan;
     plan.video.copied = CopiedStreams{copies.video, copies.audio};
     plan.video.width = encoder->width;
     plan.video.height = encoder->height;
-    plan.video.sampleAspect = encoder->sample_aspect_ratio;
-    plan.video.frameRate = av_inv_q(encoder->time_base);
+    plan.video.sampleAspect = FractionOf(encoder->sample_aspect_ratio);
+    plan.video.frameRate = FractionOf(av_inv_q(encoder->time_base));
     const AVStream* audio = input.audioIndex() >= 0 ? format.streams[input.audioIndex()] : nullptr;
     plan.audio = PlanAudio(audio, copies.audio, settings);
     plan.sourceSize = SourceSize(path, input.statedSeconds(), stream, audio);
     // The search's picture with the plan; a copied video's output is its
     // source picture.
     const auto planned = [&plan, &copies](OutputPreview& result) {
-        result.video = plan.video;
-        result.audio = plan.audio;
-        result.sourceSize = plan.sourceSize;
+        result.plan = plan;
         if (copies.video && result.source) {
             result.output = NewRef(*result.source);
         }

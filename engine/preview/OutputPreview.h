@@ -13,49 +13,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/CopiedStreams.h"
 #include "engine/core/FileFailure.h"
 #include "engine/core/JobSettings.h"
 #include "engine/ffmpeg/FfmpegOwners.h"
-
-// Where in the source the picture is taken: a share of its length (0..1),
-// or seconds from its start.
-struct PreviewPoint {
-    enum class Kind { Fraction, Seconds };
-    Kind kind = Kind::Fraction;
-    double value = 0.0;
-};
-
-// What the job will do with the file: which streams it copies as they are
-// (the worker's own decision, engine/copy/CopyChoice.h), and the size and
-// rate the video is encoded to (the encoder's, the rate of its frame grid)
-// when it is not copied.
-struct PlannedVideo {
-    CopiedStreams copied;
-    int width = 0;
-    int height = 0;
-    AVRational sampleAspect{1, 1};
-    AVRational frameRate{0, 1};
-};
-
-// What the job will do with the file's sound: nothing when it has none;
-// copied as it is (PlannedVideo::copied.audio); else the AAC encoder's
-// settings, as the worker chooses them (engine/audio/AudioEncoder.h).
-struct PlannedAudio {
-    bool present = false;
-    int bitRate = 0;     // bit/s
-    int sampleRate = 0;  // Hz
-    int channels = 0;
-};
-
-// The source as the job's output size estimate sees it
-// (engine/job/PreviewEstimate.h); 0 where unknown.
-struct PreviewSourceSize {
-    double seconds = 0.0;  // the converted streams' length
-    std::uint64_t bytes = 0;
-    std::int64_t videoBitRate = 0;  // bit/s
-    std::int64_t audioBitRate = 0;  // bit/s
-};
+#include "engine/preview/FilePlan.h"
 
 struct OutputPreview {
     // Why there is no picture, as a file of a job would fail: NotAFile,
@@ -69,9 +30,7 @@ struct OutputPreview {
     FramePtr source;
     // The picture's time, in seconds from the source's start.
     double seconds = 0.0;
-    PlannedVideo video;
-    PlannedAudio audio;
-    PreviewSourceSize sourceSize;
+    FilePlan plan;
 };
 
 // What the caller of a preview may do while it is made.

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/preview/PreviewImage.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 extern "C" {
@@ -54,6 +57,39 @@ FramePtr PictureInRgb(const AVFrame& picture, int width, int height)
         return nullptr;
     }
     return rgb;
+}
+
+ShowBounds ShownSize(int width, int height, Fraction sampleAspect, ShowBounds bounds)
+{
+    double squareWidth = std::max(width, 1);
+    if (sampleAspect.num > 0 && sampleAspect.den > 0) {
+        squareWidth = squareWidth * sampleAspect.num / sampleAspect.den;
+    }
+    const double tall = std::max(height, 1);
+    const double scale = std::min({1.0, std::max(bounds.width, 1) / squareWidth, std::max(bounds.height, 1) / tall});
+    // Two pixels at least: the scaler refuses a picture one pixel across.
+    return ShowBounds{std::max(2, static_cast<int>(std::lround(squareWidth * scale))),
+                      std::max(2, static_cast<int>(std::lround(tall * scale)))};
+}
+
+RgbPicture PictureToShow(const AVFrame& picture, Fraction sampleAspect, ShowBounds bounds)
+{
+    const ShowBounds size = ShownSize(picture.width, picture.height, sampleAspect, bounds);
+    const FramePtr rgb = PictureInRgb(picture, size.width, size.height);
+    RgbPicture shown;
+    if (!rgb) {
+        return shown;
+    }
+    shown.width = rgb->width;
+    shown.height = rgb->height;
+    const std::size_t rowBytes = static_cast<std::size_t>(shown.rowBytes());
+    shown.pixels.resize(rowBytes * static_cast<std::size_t>(shown.height));
+    // The frame's rows are padded for the scaler; the picture's are packed.
+    for (int row = 0; row < shown.height; ++row) {
+        std::memcpy(shown.pixels.data() + rowBytes * static_cast<std::size_t>(row),
+                    rgb->data[0] + static_cast<std::ptrdiff_t>(row) * rgb->linesize[0], rowBytes);
+    }
+    return shown;
 }
 
 int WritePng(const AVFrame& rgb, const std::string& path)

@@ -6,7 +6,8 @@
 // work (a slider moved on gives only the picture where it stopped), and the
 // caller polls for the newest answer. A picture slow to reach its point
 // (a long group of pictures) is answered early with the latest picture on
-// the way, then with the point's.
+// the way, then with the point's. The answers are made to show on the
+// runner's thread: RGB pictures and the plan in plain numbers.
 
 #include <condition_variable>
 #include <cstdint>
@@ -16,19 +17,31 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/FileFailure.h"
 #include "engine/core/JobSettings.h"
-#include "engine/preview/OutputPreview.h"
+#include "engine/preview/FilePlan.h"
+#include "engine/preview/RgbPicture.h"
 
 struct PreviewRequest {
     std::string path;
     PreviewPoint point;
     JobSettings settings;
+    // The most room each picture is shown in, in pixels.
+    int shownWidth = 480;
+    int shownHeight = 360;
 };
 
 struct PreviewAnswer {
     std::uint64_t request = 0;  // the number Request gave
     JobSettings settings;       // the request's
-    OutputPreview preview;
+    // Why there is no picture (engine/preview/OutputPreview.h).
+    FileFailure failure;
+    // The output picture and the source picture it was made from, their
+    // pixels made square and fit into the request's room.
+    RgbPicture output;
+    RgbPicture source;
+    double seconds = 0.0;  // the picture's time from the source's start
+    FilePlan plan;
     bool early = false;  // a picture on the way to the point; the point's follows
 };
 

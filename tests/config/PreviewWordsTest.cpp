@@ -18,7 +18,7 @@ struct WordsCase {
 
 class PreviewWordsTable : public ::testing::TestWithParam<WordsCase> {};
 
-PlannedVideo Video(int width, int height, AVRational rate, CopiedStreams copied = {})
+PlannedVideo Video(int width, int height, Fraction rate, CopiedStreams copied = {})
 {
     PlannedVideo video;
     video.width = width;

@@ -6,6 +6,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "controls/CheckListView.h"
@@ -56,6 +57,10 @@ TEST_F(MainWindowFixture, DoubleClickOnARowPreviewsItAndFollowsThePanel)
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("预览：clip.mp4"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview->picturesShown() > 0; }, kWaitMs));
+    // Both pictures shown: the source's and the output's.
+    const QList<QLabel*> labels = preview->findChildren<QLabel*>();
+    EXPECT_EQ(
+        std::count_if(labels.begin(), labels.end(), [](const QLabel* label) { return !label->pixmap().isNull(); }), 2);
     // Every choice the source's: the H.264 and the AAC go in as they are.
     EXPECT_TRUE(LabelText(*preview, "words").startsWith(QStringLiteral("视频和音频已复制，输出约 ")))
         << LabelText(*preview, "words").toStdString();

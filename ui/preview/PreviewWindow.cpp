@@ -7,12 +7,8 @@
 #include <QPixmap>
 #include <QSlider>
 
-#include <algorithm>
-#include <cmath>
-
 #include "config/PreviewWords.h"
 #include "engine/job/PreviewEstimate.h"
-#include "engine/preview/PreviewImage.h"
 #include "ui/common/DisplayText.h"
 #include "ui/filelist/FailureText.h"
 #include "ui/filelist/FileRows.h"
@@ -23,22 +19,13 @@ namespace {
 constexpr int kShownWidth = 480;
 constexpr int kShownHeight = 360;
 
-// A picture for a label, its pixels made square for the eye, made smaller
-// to fit the shown size (never larger than it is).
-QPixmap PixmapOf(const AVFrame& picture, AVRational sampleAspect)
+QPixmap PixmapOf(const RgbPicture& picture)
 {
-    double width = picture.width;
-    if (sampleAspect.num > 0 && sampleAspect.den > 0) {
-        width = width * sampleAspect.num / sampleAspect.den;
-    }
-    const double scale = std::min({1.0, kShownWidth / width, kShownHeight / static_cast<double>(picture.height)});
-    const int shownWidth = std::max(2, static_cast<int>(std::lround(width * scale)));
-    const int shownHeight = std::max(2, static_cast<int>(std::lround(picture.height * scale)));
-    const FramePtr rgb = PictureInRgb(picture, shownWidth, shownHeight);
-    if (!rgb) {
+    if (picture.empty()) {
         return {};
     }
-    const QImage image(rgb->data[0], rgb->width, rgb->height, rgb->linesize[0], QImage::Format_RGB888);
+    const QImage image(picture.pixels.data(), picture.width, picture.height, picture.rowBytes(), QImage::Format_RGB888);
+    // A copy: the image only borrows the answer's pixels.
     return QPixmap::fromImage(image.copy());
 }
 
@@ -87,8 +74,8 @@ void PreviewWindow::AskForPicture()
         return;
     }
     const double fraction = static_cast<double>(slider_->value()) / kSteps;
-    asked_ = runner_.Request(
-        PreviewRequest{path_.toStdString(), PreviewPoint{PreviewPoint::Kind::Fraction, fraction}, *settings});
+    asked_ = runner_.Request(PreviewRequest{path_.toStdString(), PreviewPoint{PreviewPoint::Kind::Fraction, fraction},
+                                            *settings, kShownWidth, kShownHeight});
 }
 
 void PreviewWindow::TakeAnswer()
@@ -97,20 +84,18 @@ void PreviewWindow::TakeAnswer()
     if (!answer) {
         return;
     }
-    const OutputPreview& preview = answer->preview;
-    if (preview.failure.kind != FailureKind::None || !preview.output) {
-        words_->setText(FailureText(preview.failure, texts_));
+    if (answer->failure.kind != FailureKind::None) {
+        words_->setText(FailureText(answer->failure, texts_));
         return;
     }
-    output_->setPixmap(PixmapOf(*preview.output, preview.video.sampleAspect));
-    if (preview.source) {
-        source_->setPixmap(PixmapOf(*preview.source, preview.source->sample_aspect_ratio));
-    }
+    output_->setPixmap(PixmapOf(answer->output));
+    source_->setPixmap(PixmapOf(answer->source));
     const WordLookup words = [this](std::string_view key, std::string_view english) {
         return ReasonText(texts_, key, english);
     };
-    const std::uint64_t fileBytes = EstimatePreviewOutputBytes(answer->settings, preview);
-    words_->setText(Text(DescribePlanAndSize(preview.video, preview.audio, fileBytes, words)));
+    const FilePlan& plan = answer->plan;
+    const std::uint64_t fileBytes = EstimatePreviewOutputBytes(answer->settings, plan);
+    words_->setText(Text(DescribePlanAndSize(plan.video, plan.audio, fileBytes, words)));
     const JobSpaceFigures job = space_(answer->settings);
     sizes_->setText(Text(DescribeJobSpace(job.files, job.neededBytes, job.freeBytes, words)));
     ++shown_;

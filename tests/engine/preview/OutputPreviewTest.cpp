@@ -16,6 +16,7 @@
 
 #include "engine/job/PreviewEstimate.h"
 #include "engine/preview/OutputPreview.h"
+#include "engine/preview/PreviewImage.h"
 #include "engine/preview/PreviewRunner.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/MediaFixture.h"
@@ -150,9 +151,9 @@ TEST_P(PreviewPicture, IsTheConvertedPicture)
     ASSERT_EQ(preview.failure.kind, FailureKind::None);
     ASSERT_TRUE(preview.output);
     ASSERT_TRUE(preview.source);
-    EXPECT_EQ(preview.video.width, 320);
-    EXPECT_EQ(preview.video.height, 240);
-    EXPECT_EQ(preview.video.frameRate.num * 1, 25 * preview.video.frameRate.den);
+    EXPECT_EQ(preview.plan.video.width, 320);
+    EXPECT_EQ(preview.plan.video.height, 240);
+    EXPECT_EQ(preview.plan.video.frameRate.num * 1, 25 * preview.plan.video.frameRate.den);
     EXPECT_EQ(preview.output->width, 320);
     EXPECT_EQ(preview.output->height, 240);
     EXPECT_EQ(preview.source->width, c.sourceWidth);
@@ -217,8 +218,8 @@ TEST(OutputPreview, GivesAnEarlyPictureAndStopsWhenAsked)
     ASSERT_EQ(early.size(), 1U);
     ASSERT_TRUE(early[0].output);
     EXPECT_LT(early[0].seconds, preview.seconds);
-    EXPECT_EQ(early[0].video.copied.video, preview.video.copied.video);
-    EXPECT_EQ(early[0].audio.bitRate, preview.audio.bitRate);
+    EXPECT_EQ(early[0].plan.video.copied.video, preview.plan.video.copied.video);
+    EXPECT_EQ(early[0].plan.audio.bitRate, preview.plan.audio.bitRate);
 
     progress.early = nullptr;
     progress.stop = [] { return true; };
@@ -266,27 +267,27 @@ TEST_P(PreviewPlan, IsWhatTheJobDoes)
     const JobSnapshot job = RunJob({{source, output, 2.0}}, settings);
     ASSERT_EQ(job.files[0].status, FileStatus::Converted);
 
-    EXPECT_EQ(preview.video.copied.video, job.files[0].copied.video);
-    EXPECT_EQ(preview.video.copied.audio, job.files[0].copied.audio);
+    EXPECT_EQ(preview.plan.video.copied.video, job.files[0].copied.video);
+    EXPECT_EQ(preview.plan.video.copied.audio, job.files[0].copied.audio);
     const nlohmann::json probe = ProbeJson(output);
     const std::vector<nlohmann::json> video = StreamsOfType(probe, "video");
     const std::vector<nlohmann::json> audio = StreamsOfType(probe, "audio");
     ASSERT_EQ(video.size(), 1U);
     ASSERT_EQ(audio.size(), 1U);
-    if (!preview.video.copied.video) {
-        EXPECT_EQ(video[0].value("width", 0), preview.video.width);
-        EXPECT_EQ(video[0].value("height", 0), preview.video.height);
+    if (!preview.plan.video.copied.video) {
+        EXPECT_EQ(video[0].value("width", 0), preview.plan.video.width);
+        EXPECT_EQ(video[0].value("height", 0), preview.plan.video.height);
     }
-    EXPECT_TRUE(preview.audio.present);
-    EXPECT_EQ(std::stoi(audio[0].value("sample_rate", "0")), preview.audio.sampleRate);
-    EXPECT_EQ(audio[0].value("channels", 0), preview.audio.channels);
-    EXPECT_GT(preview.audio.bitRate, 0);
+    EXPECT_TRUE(preview.plan.audio.present);
+    EXPECT_EQ(std::stoi(audio[0].value("sample_rate", "0")), preview.plan.audio.sampleRate);
+    EXPECT_EQ(audio[0].value("channels", 0), preview.plan.audio.channels);
+    EXPECT_GT(preview.plan.audio.bitRate, 0);
 
-    EXPECT_NEAR(preview.sourceSize.seconds, 2.0, 0.05);
-    EXPECT_EQ(preview.sourceSize.bytes, std::filesystem::file_size(source));
-    EXPECT_GT(preview.sourceSize.videoBitRate, 0);
-    EXPECT_GT(preview.sourceSize.audioBitRate, 0);
-    const double estimate = static_cast<double>(EstimatePreviewOutputBytes(settings, preview));
+    EXPECT_NEAR(preview.plan.sourceSize.seconds, 2.0, 0.05);
+    EXPECT_EQ(preview.plan.sourceSize.bytes, std::filesystem::file_size(source));
+    EXPECT_GT(preview.plan.sourceSize.videoBitRate, 0);
+    EXPECT_GT(preview.plan.sourceSize.audioBitRate, 0);
+    const double estimate = static_cast<double>(EstimatePreviewOutputBytes(settings, preview.plan));
     const double written = static_cast<double>(std::filesystem::file_size(output));
     // The estimate (the check before a job's, with the preview's plan) is
     // near the file the job wrote.
@@ -311,8 +312,11 @@ TEST(PreviewRunner, NewerRequestsReplaceOlder)
     const std::string source = MakeFixture(dir.path(), spec);
     PreviewRunner runner;
     std::uint64_t last = 0;
+    // Small room, so the pictures are made smaller to fit it.
+    constexpr ShowBounds kRoom{160, 160};
     for (int step = 0; step <= 10; ++step) {
-        last = runner.Request({source, PreviewPoint{PreviewPoint::Kind::Fraction, step / 10.0}, SmallJobSettings()});
+        last = runner.Request({source, PreviewPoint{PreviewPoint::Kind::Fraction, step / 10.0}, SmallJobSettings(),
+                               kRoom.width, kRoom.height});
     }
     std::uint64_t seen = 0;
     bool seenEarly = false;
@@ -328,6 +332,18 @@ TEST(PreviewRunner, NewerRequestsReplaceOlder)
         seenEarly = answer->early;
     }
     ASSERT_TRUE(answer);
-    ASSERT_EQ(answer->preview.failure.kind, FailureKind::None);
-    EXPECT_NEAR(answer->preview.seconds, 1.96, 0.001) << "the last picture, for 100 %";
+    ASSERT_EQ(answer->failure.kind, FailureKind::None);
+    EXPECT_NEAR(answer->seconds, 1.96, 0.001) << "the last picture, for 100 %";
+    // The pictures come ready to show: the output at its shown size, the
+    // source within the room, each packed RGB.
+    const PlannedVideo& video = answer->plan.video;
+    const ShowBounds shown = ShownSize(video.width, video.height, video.sampleAspect, kRoom);
+    EXPECT_EQ(answer->output.width, shown.width);
+    EXPECT_EQ(answer->output.height, shown.height);
+    EXPECT_LT(shown.width, video.width);
+    for (const RgbPicture* picture : {&answer->output, &answer->source}) {
+        EXPECT_LE(picture->width, kRoom.width);
+        EXPECT_LE(picture->height, kRoom.height);
+        EXPECT_EQ(picture->pixels.size(), static_cast<std::size_t>(picture->width * picture->height * 3));
+    }
 }
