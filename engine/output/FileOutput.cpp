@@ -18,6 +18,19 @@ void FileOutput::RemovePieces()
     ::RemovePieces(pieces_);
 }
 
+int FileOutput::CreatePiece(std::unique_ptr<OutputFile>& piece)
+{
+    auto file = std::make_unique<OutputFile>();
+    const int code = file->CreateFirstFree(
+        [this](int number) { return WorkFilePath(wanted_, WorkFileKind::Piece, number); }, write_);
+    if (code < 0) {
+        return code;
+    }
+    pieces_.push_back(file->path());
+    piece = std::move(file);
+    return 0;
+}
+
 bool FileOutput::RoomToJoin() const
 {
     std::uintmax_t bytes = 0;

@@ -37,8 +37,10 @@ public:
     // The interrupted run's pieces this run continues (cut to their whole
     // fragments already).
     void ContinuePieces(std::vector<std::string> pieces) { pieces_ = std::move(pieces); }
-    // A piece this run made (the muxer creates it under its work name).
-    void AddPiece(std::string path) { pieces_.push_back(std::move(path)); }
+    // Creates this run's piece, made by us exclusively under the first free
+    // hidden piece name (WorkFiles.h), and counts it among the pieces. 0, or
+    // the AVERROR code.
+    int CreatePiece(std::unique_ptr<OutputFile>& piece);
     // The pieces go: once joined, or when the file failed.
     void RemovePieces();
 

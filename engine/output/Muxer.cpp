@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "engine/output/PieceTimeline.h"
-#include "engine/output/WorkFiles.h"
 
 extern "C" {
 #include <libavutil/dict.h>
@@ -84,18 +83,6 @@ int Muxer::KeepSourceMetadata(const OutputMetadata& metadata)
     OutputMetadata withoutChapters = metadata;
     withoutChapters.chapters.clear();
     return WriteOutputMetadata(withoutChapters, *format_);
-}
-
-int Muxer::CreateFile(const std::string& wanted, OutputWriteFunction write)
-{
-    auto file = std::make_unique<OutputFile>();
-    const int code = file->CreateFirstFree(
-        [&wanted](int number) { return WorkFilePath(wanted, WorkFileKind::Piece, number); }, write);
-    if (code < 0) {
-        return code;
-    }
-    file_ = std::move(file);
-    return 0;
 }
 
 int Muxer::WriteHeader()

@@ -40,11 +40,9 @@ public:
     // The same, for another muxer that writes this output again.
     const OutputMetadata& keptMetadata() const { return keptMetadata_; }
 
-    // Creates the file the output is written to while it is converted: the
-    // first free hidden piece name of the output `wanted` (WorkFiles.h).
-    // 0, or the AVERROR code.
-    int CreateFile(const std::string& wanted, OutputWriteFunction write);
-    const std::string& path() const { return file_->path(); }
+    // The file the output is written to while it is converted: this run's
+    // piece (FileOutput::CreatePiece). Before WriteHeader.
+    void WriteTo(std::unique_ptr<OutputFile> file) { file_ = std::move(file); }
     // Writes the header of a fragmented MP4: a fragment at every key frame,
     // so that whatever happens to the process, the file plays up to its
     // last complete fragment, and a later run can go on from there. 0, or

@@ -2,6 +2,7 @@
 #include "engine/transcode/TranscodeSetup.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/copy/CopyChoice.h"
 #include "engine/ffmpeg/FfmpegLog.h"
@@ -170,12 +171,12 @@ SetupOutcome SetUpTranscodeFile(const JobFile& jobFile, const JobSettings& setti
         return Fail(file, result, FailureKind::OutputCreate, code);
     }
     ResumeIfPossible(jobFile.resumePieces, file, result);
-    // Made by us, exclusively, under a hidden name of its own.
-    code = file.muxer.CreateFile(file.output.wanted(), file.output.write());
+    std::unique_ptr<OutputFile> piece;
+    code = file.output.CreatePiece(piece);
     if (code < 0) {
         return Fail(file, result, FailureKind::OutputCreate, code);
     }
-    file.output.AddPiece(file.muxer.path());
+    file.muxer.WriteTo(std::move(piece));
     code = file.muxer.WriteHeader();
     if (code < 0) {
         const int writeError = file.muxer.headerWriteError();
