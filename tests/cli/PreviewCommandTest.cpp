@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct PointCase {
     std::string text;
     std::optional<PreviewPoint> expected;
 };
+
+void PrintTo(const PointCase& c, std::ostream* out)
+{
+    *out << '"' << c.text << '"';
+}
 
 class PreviewPointText : public ::testing::TestWithParam<PointCase> {};
 

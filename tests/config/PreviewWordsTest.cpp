@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,11 @@ struct WordsCase {
     PlannedAudio audio;
     std::string expected;
 };
+
+void PrintTo(const WordsCase& c, std::ostream* out)
+{
+    *out << c.expected;
+}
 
 class PreviewWordsTable : public ::testing::TestWithParam<WordsCase> {};
 

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "engine/job/TimeLeftText.h"
@@ -10,6 +12,12 @@ struct TextCase {
     const char* english;
     const char* chinese;
 };
+
+// A case by its seconds, in failures and in the test's name.
+void PrintTo(const TextCase& c, std::ostream* out)
+{
+    *out << c.seconds << " s";
+}
 
 class TimeLeftText : public ::testing::TestWithParam<TextCase> {};
 
