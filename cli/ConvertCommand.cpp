@@ -150,7 +150,7 @@ JobPreparation PrepareFiles(const ConvertOptions& options, const JobSettings& se
             refusals[i] = DescribeRefusal(probed, EnglishWords);
             continue;
         }
-        chosen.push_back(ChosenFile{file, ListedDurationMs(probed.facts), probed.facts.videoBitRate});
+        chosen.push_back(ChosenFileOf(file, probed.facts));
         fileOfChosen.push_back(i);
     }
     std::error_code error;

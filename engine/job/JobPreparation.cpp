@@ -10,6 +10,17 @@ bool IsRefusedOutputFolder(const std::string& folder)
     return folder == "/";
 }
 
+ChosenFile ChosenFileOf(const std::string& path, const MediaFacts& facts)
+{
+    ChosenFile file;
+    file.path = path;
+    file.durationMs = ListedDurationMs(facts);
+    file.videoBitRate = facts.videoStreamBitRate;
+    file.hasAudio = facts.hasAudio;
+    file.audioBitRate = facts.audioBitRate;
+    return file;
+}
+
 JobPreparation PrepareJob(const std::vector<ChosenFile>& files, const std::string& folder, const JobSettings& settings,
                           std::optional<std::uint64_t> freeBytes, OutputNamer::ExistsFunction exists)
 {
@@ -38,6 +49,8 @@ JobPreparation PrepareJob(const std::vector<ChosenFile>& files, const std::strin
         const std::uintmax_t bytes = std::filesystem::file_size(chosen.path, error);
         size.sourceBytes = error ? 0 : bytes;
         size.videoBitRate = chosen.videoBitRate;
+        size.hasAudio = chosen.hasAudio;
+        size.audioBitRate = chosen.audioBitRate;
         sizes.push_back(size);
         prepared.job.files.push_back(std::move(file));
     }

@@ -15,13 +15,21 @@
 #include "engine/job/OutputSpace.h"
 #include "engine/job/TranscodeJob.h"
 #include "engine/output/OutputNamer.h"
+#include "engine/probe/MediaFacts.h"
 
 // A file the user chose to convert, as the list or the command line knows it.
 struct ChosenFile {
-    std::string path;               // UTF-8
-    std::int64_t durationMs = 0;    // ListedDurationMs: the length the list shows; 0 when unknown
-    std::int64_t videoBitRate = 0;  // the source's video, bit/s; 0 when unknown
+    std::string path;             // UTF-8
+    std::int64_t durationMs = 0;  // ListedDurationMs: the length the list shows; 0 when unknown
+    // The source's rates for the size estimate (MediaFacts), bit/s; 0 when
+    // unknown. Sound is counted unless the file is known to have none.
+    std::int64_t videoBitRate = 0;
+    bool hasAudio = true;
+    std::int64_t audioBitRate = 0;
 };
+
+// A probed file as the job's preparation takes it.
+ChosenFile ChosenFileOf(const std::string& path, const MediaFacts& facts);
 
 // The bare root "/" is refused as an output folder: a job would scatter its
 // files over the top of the file system.

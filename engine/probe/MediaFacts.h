@@ -17,6 +17,12 @@ struct MediaFacts {
     std::int32_t height = 0;
     std::int32_t frameRateNum = 0;
     std::int32_t frameRateDen = 0;
+    // For the output size estimate (engine/job/OutputSpace.h), as the
+    // preview reads them: the video stream's own rate (0 when it tells
+    // none), whether the file has sound to convert, and its rate.
+    std::int64_t videoStreamBitRate = 0;
+    bool hasAudio = false;
+    std::int64_t audioBitRate = 0;
 };
 
 // The length as the list shows it and a job measures its progress by: whole

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/probe/MediaProbe.h"
 
+#include <algorithm>
+
 #include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/ffmpeg/LocalFileUrl.h"
 #include "engine/picture/DisplayMatrix.h"
@@ -104,6 +106,10 @@ ProbeResult ProbeMedia(const std::string& path)
         }
         if (index == videoIndex) {
             RecordVideoFields(facts, stream, *decoderContext);
+            facts.videoStreamBitRate = std::max<std::int64_t>(stream.codecpar->bit_rate, 0);
+        } else {
+            facts.hasAudio = true;
+            facts.audioBitRate = std::max<std::int64_t>(stream.codecpar->bit_rate, 0);
         }
     }
     // As long as the converted streams: one left out may stretch the

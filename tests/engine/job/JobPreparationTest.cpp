@@ -43,6 +43,32 @@ TEST(PrepareJob, NamesMeasuresAndChecksTheSpace)
     EXPECT_FALSE(PrepareJob(chosen, "/out", settings, 1000000000, taken).shortfall.has_value());
 }
 
+// A file's size is estimated from what its probe found, as the preview's
+// is: the video stream's own rate where the job keeps it, no sound where it
+// has none.
+TEST(PrepareJob, EstimatesFromTheProbedRates)
+{
+    MediaFacts facts;
+    facts.durationUs = 8'000'000;
+    facts.videoBitRate = 2'500'000;  // the container's, shown in the list
+    facts.videoStreamBitRate = 2'000'000;
+    facts.hasAudio = false;
+    const ChosenFile chosen = ChosenFileOf("/in/a.mkv", facts);
+    EXPECT_EQ(chosen.durationMs, 8000);
+    EXPECT_EQ(chosen.videoBitRate, 2'000'000);
+    EXPECT_FALSE(chosen.hasAudio);
+    JobSettings sameQuality;  // the source's video rate, and sound at 128 kbit/s
+    sameQuality.audioBitRate = 128000;
+    OutputSizeFacts expected;
+    expected.seconds = 8.0;
+    expected.videoBitRate = 2'000'000;
+    expected.hasAudio = false;
+    EXPECT_EQ(PrepareJob({chosen}, "/out", sameQuality, std::nullopt).neededBytes,
+              EstimateJobOutputBytes(sameQuality, {expected}));
+    // About twice the video's 2 MB: the output and its join.
+    EXPECT_NEAR(static_cast<double>(EstimateJobOutputBytes(sameQuality, {expected})), 4.08e6, 1e4);
+}
+
 TEST(PrepareJob, RefusesTheRootFolder)
 {
     const JobPreparation prepared = PrepareJob({{"/in/a.mkv", 1000, 0}}, "/", JobSettings{}, std::nullopt);

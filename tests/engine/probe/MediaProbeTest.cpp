@@ -62,6 +62,9 @@ TEST_F(MediaProbe, ReadsH264AacMp4)
     EXPECT_EQ(facts.frameRateNum, 25);
     EXPECT_EQ(facts.frameRateDen, 1);
     EXPECT_EQ(facts.videoBitRate, std::stoi(video.at("bit_rate").get<std::string>()));
+    EXPECT_EQ(facts.videoStreamBitRate, facts.videoBitRate);
+    EXPECT_TRUE(facts.hasAudio);
+    EXPECT_EQ(facts.audioBitRate, std::stoi(StreamsOfType(probe, "audio").at(0).at("bit_rate").get<std::string>()));
     EXPECT_EQ(facts.videoProfile, 100);
     EXPECT_NEAR(static_cast<double>(facts.durationUs), std::stod(probe["format"]["duration"].get<std::string>()) * 1e6,
                 1000.0);
@@ -89,10 +92,13 @@ TEST_F(MediaProbe, KeepsNtscRateAsFraction)
     FixtureSpec spec;
     spec.name = "ntsc.mp4";
     spec.rate = "30000/1001";
+    spec.audioCodec.clear();
     const std::string path = MakeFixture(dir.path(), spec);
     ASSERT_EQ(Probe(path), ProbeOutcome::Usable);
     EXPECT_EQ(facts.frameRateNum, 30000);
     EXPECT_EQ(facts.frameRateDen, 1001);
+    EXPECT_FALSE(facts.hasAudio);
+    EXPECT_EQ(facts.audioBitRate, 0);
 }
 
 TEST_F(MediaProbe, StreamWithoutBitRateTakesTheContainers)
@@ -104,6 +110,9 @@ TEST_F(MediaProbe, StreamWithoutBitRateTakesTheContainers)
     ASSERT_FALSE(StreamsOfType(probe, "video").at(0).contains("bit_rate"));
     ASSERT_EQ(Probe(path), ProbeOutcome::Usable);
     EXPECT_EQ(facts.videoBitRate, std::stoi(probe["format"]["bit_rate"].get<std::string>()));
+    // The size estimate is not told the container's rate as the video's:
+    // it holds the sound too.
+    EXPECT_EQ(facts.videoStreamBitRate, 0);
 }
 
 TEST_F(MediaProbe, RefusesFilesWithoutVideoAndShowsNoOldFacts)
