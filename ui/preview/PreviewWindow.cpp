@@ -15,7 +15,7 @@
 #include "engine/preview/PreviewImage.h"
 #include "ui/common/DisplayText.h"
 #include "ui/filelist/FailureText.h"
-#include "ui/filelist/FileRows.h"
+#include "ui/filelist/FileName.h"
 
 namespace {
 
