@@ -28,12 +28,12 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "controls/CheckListView.h"
 #include "engine/ffmpeg/FfmpegLog.h"
 #include "engine/probe/AllocatorTuning.h"
 #include "engine/probe/MediaProbe.h"
 #include "platform/MessageBoxes.h"
 #include "ui/adding/FileAdder.h"
+#include "ui/filelist/FileList.h"
 #include "ui/mainwindow/MainWindow.h"
 
 namespace {
@@ -188,7 +188,7 @@ int main(int argc, char* argv[])
         const qint64 total = clock.elapsed();
         const qint64 uiCpu = ThreadCpuMs() - uiCpuBefore;
         tick.stop();
-        const int rows = window.FileList().rowCount();
+        const int rows = window.Files().RowCount();
 
         // As adding did before: one file after another on the UI thread,
         // whose heap also holds the list.

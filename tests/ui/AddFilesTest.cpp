@@ -15,6 +15,7 @@
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/adding/AddingStatusLine.h"
 #include "ui/adding/FileAdder.h"
+#include "ui/filelist/FileList.h"
 #include "ui/mainwindow/MainWindowControls.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST_F(AddFilesTest, DialogAddsEveryUsableFileAndNamesTheRefused)
     EXPECT_EQ(messages_[0].text, QStringLiteral("This file cannot be added:\n\n%1: has no video that can be decoded")
                                      .arg(QString::fromStdString(voice)));
     EXPECT_EQ(messages_[1].text, "5 files were already in the list.");
-    const CheckListView& list = window.FileList();
+    const CheckListView& list = window.ListControl();
     ASSERT_EQ(list.rowCount(), 2);
     EXPECT_EQ(RowPaths(), (QStringList{"path0", path}));
     const QStringList cells = RowCells(list, 1);
@@ -86,7 +87,7 @@ TEST_F(AddFilesTest, DialogAddsEveryUsableFileAndNamesTheRefused)
     EXPECT_EQ(list.item(1, 0)->toolTip(), path);
     EXPECT_TRUE(cells[4].endsWith("kbps"));
     EXPECT_EQ(cells.mid(5, 2), (QStringList{"25.00fps", "Ready"}));
-    EXPECT_TRUE(list.GetCheck(1));
+    EXPECT_TRUE(window.Files().IsChecked(1));
     EXPECT_FALSE(window.Adder().StatusLine().isVisible());
 
     picked = {QString::fromStdString(hard)};
@@ -175,7 +176,7 @@ TEST_F(AddFilesTest, UnusableFilesNeverDropTheFilesAfterThem)
                                      ": cannot be opened as a media file\n" + QString::fromStdString(voice) +
                                      ": has no video that can be decoded");
     // The rows added before stay, checked.
-    EXPECT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 2);
+    EXPECT_EQ(window.ListControl().HeaderCtrl().GetItemImage(), 2);
 }
 
 // The Open dialog starts where files were last added from with it, after a

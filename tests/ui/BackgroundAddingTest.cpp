@@ -24,6 +24,7 @@
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/adding/AddingStatusLine.h"
 #include "ui/adding/FileAdder.h"
+#include "ui/filelist/FileList.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST_F(BackgroundAddingTest, CancelKeepsExactlyTheRowsAddedSoFar)
     window.Adder().SetProbe(probe.Function());
     window.OnDropFiles(paths);
 
-    QTRY_COMPARE_WITH_TIMEOUT(window.FileList().rowCount(), 40, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.Files().RowCount(), 40, 60000);
     const AddingStatusLine& line = window.Adder().StatusLine();
     EXPECT_TRUE(line.isVisible());
     EXPECT_EQ(line.Line().text(), "Adding 40 of 100\u2026");
@@ -166,7 +167,7 @@ TEST_F(BackgroundAddingTest, DroppedFolderAddsTheMediaFilesInside)
                                        base + "/intro.m2ts"}));
     EXPECT_TRUE(messages_.empty());
     // Every row checked, so the header box is too.
-    EXPECT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 2);
+    EXPECT_EQ(window.ListControl().HeaderCtrl().GetItemImage(), 2);
 }
 
 // A file is not added twice, whether given again, twice in one drop, or by

@@ -17,7 +17,7 @@
 #include "ui/adding/FileAdder.h"
 #include "ui/common/ColumnFit.h"
 #include "ui/common/SharedWidths.h"
-#include "ui/filelist/FileRows.h"
+#include "ui/filelist/FileList.h"
 #include "ui/filelist/ListColumn.h"
 #include "ui/job/JobSession.h"
 #include "ui/job/ProgressTick.h"
@@ -122,13 +122,13 @@ TEST_F(FileListLayoutTest, RowsShowTheFileNameAndKeepThePath)
     window.OnDropFiles(paths);
     window.Adder().WaitUntilDone();
 
-    const CheckListView& list = window.FileList();
+    const CheckListView& list = window.ListControl();
     ASSERT_EQ(list.rowCount(), 3);
     const QStringList names = {"holiday.mp4", "birthday.mkv", "no extension"};
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(list.GetItemText(row, 0), names[row]);
         EXPECT_EQ(list.item(row, 0)->toolTip(), paths[row]);
-        EXPECT_EQ(RowSourcePath(list, row), paths[row]);
+        EXPECT_EQ(window.Files().Path(row), paths[row]);
     }
     EXPECT_EQ(list.textElideMode(), Qt::ElideMiddle);
 }
@@ -142,7 +142,7 @@ TEST_F(FileListLayoutTest, ColumnsFitTheirTitlesAndTheStatusWords)
     MainWindow& window = OpenWindow();
     window.resize(window.templateSize());
     AddRows(3);
-    CheckListView& list = window.FileList();
+    CheckListView& list = window.ListControl();
     for (int column = 0; column < list.columnCount(); ++column) {
         if (!list.isColumnHidden(column)) {
             EXPECT_TRUE(PaintsWhole(list, column)) << column;
@@ -152,7 +152,7 @@ TEST_F(FileListLayoutTest, ColumnsFitTheirTitlesAndTheStatusWords)
 
     const int statusWidth = list.columnWidth(kStatusColumn);
     for (const char* status : {"Ready", "Failed", "Stopped", "Converted"}) {
-        list.SetItemText(1, kStatusColumn, status);
+        window.Files().SetStatus(1, status);
         EXPECT_EQ(list.columnWidth(kStatusColumn), statusWidth) << status;
         EXPECT_TRUE(PaintsWhole(list, kStatusColumn)) << status;
     }
@@ -191,8 +191,8 @@ TEST_F(FileListLayoutTest, StatusColumnFitsEveryStatusInBothLanguages)
             SCOPED_TRACE(width);
             window.resize(QSize(width, window.templateSize().height()));
             AddRows(1);
-            CheckListView& list = window.FileList();
-            const int row = list.rowCount() - 1;
+            CheckListView& list = window.ListControl();
+            const int row = window.Files().RowCount() - 1;
             const int statusWidth = list.columnWidth(kStatusColumn);
             ProgressTick& tick = window.Job().Tick();
             tick.Start({row});
@@ -200,7 +200,7 @@ TEST_F(FileListLayoutTest, StatusColumnFitsEveryStatusInBothLanguages)
             job.currentIndex = 0;
             job.files.resize(1);
             tick.Update(job, false);
-            EXPECT_EQ(list.GetItemText(row, kStatusColumn), QString::fromStdString(window.Texts().statusConverting));
+            EXPECT_EQ(window.Files().Status(row), QString::fromStdString(window.Texts().statusConverting));
             EXPECT_EQ(list.columnWidth(kStatusColumn), statusWidth);
             EXPECT_TRUE(PaintsWhole(list, kStatusColumn));
 
@@ -208,7 +208,7 @@ TEST_F(FileListLayoutTest, StatusColumnFitsEveryStatusInBothLanguages)
             warned.status = FileStatus::Converted;
             warned.warnings.damagedPackets = 3;
             tick.ShowResultInRow(row, warned);
-            EXPECT_FALSE(list.item(row, kStatusColumn)->icon().isNull());
+            EXPECT_TRUE(window.Files().HasWarnedMark(row));
             EXPECT_EQ(list.columnWidth(kStatusColumn), statusWidth);
             EXPECT_TRUE(PaintsWhole(list, kStatusColumn));
             for (const FileStatus status : {FileStatus::Failed, FileStatus::Stopped}) {
@@ -238,7 +238,7 @@ TEST_F(FileListLayoutTest, GrowingWindowStretchesTheListAndMovesTheControls)
     const QRect folder = place(MainControl::OutputFolder);
     const QRect format = place(MainControl::FormatList);
     const QSize before = window.size();
-    const int sourceColumn = window.FileList().columnWidth(0);
+    const int sourceColumn = window.ListControl().columnWidth(0);
 
     const QSize growth(300, 200);
     window.resize(before + growth);
@@ -251,7 +251,7 @@ TEST_F(FileListLayoutTest, GrowingWindowStretchesTheListAndMovesTheControls)
     EXPECT_EQ(place(MainControl::PanelGroup), group.adjusted(0, growth.height(), growth.width(), growth.height()));
     EXPECT_EQ(place(MainControl::OutputFolder), folder.adjusted(0, growth.height(), growth.width(), growth.height()));
     EXPECT_EQ(place(MainControl::FormatList), format.translated(0, growth.height()));
-    EXPECT_EQ(window.FileList().columnWidth(0), sourceColumn + growth.width());
+    EXPECT_EQ(window.ListControl().columnWidth(0), sourceColumn + growth.width());
 
     window.resize(before - QSize(100, 100));
     EXPECT_EQ(window.size(), before);

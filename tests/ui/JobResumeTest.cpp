@@ -8,14 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "controls/CheckListView.h"
 #include "engine/job/JobResume.h"
 #include "engine/output/WorkFiles.h"
 #include "platform/MessageBoxes.h"
 #include "tests/support/MediaFixture.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/filelist/FileRows.h"
-#include "ui/filelist/ListColumn.h"
+#include "ui/filelist/FileList.h"
 #include "ui/job/JobSession.h"
 #include "ui/job/ProgressDialog.h"
 #include "ui/mainwindow/MainWindowControls.h"
@@ -84,7 +82,7 @@ protected:
         return window;
     }
 
-    QString Status(int row) const { return window_->FileList().GetItemText(row, ColumnIndex(ListColumn::Status)); }
+    QString Status(int row) const { return window_->Files().Status(row); }
 
     std::vector<QString> questions_;
     bool answer_ = true;
@@ -100,11 +98,11 @@ TEST_F(JobResumeTest, ResumeBringsTheRowsBackAndConvertsOnlyWhatWasLeft)
     EXPECT_TRUE(questions_[0].contains("1 of its 2 files")) << questions_[0].toStdString();
     EXPECT_TRUE(questions_[0].endsWith("[Resume]")) << questions_[0].toStdString();
 
-    CheckListView& list = window.FileList();
-    ASSERT_EQ(list.rowCount(), 2);
-    EXPECT_EQ(RowSourcePath(list, 0).toStdString(), first_);
+    const FileList& files = window.Files();
+    ASSERT_EQ(files.RowCount(), 2);
+    EXPECT_EQ(files.Path(0).toStdString(), first_);
     EXPECT_EQ(Status(0), "Converted");
-    EXPECT_FALSE(list.GetCheck(0));
+    EXPECT_FALSE(files.IsChecked(0));
     // The first file's output was never made by this test: it was not
     // converted again.
     EXPECT_FALSE(std::filesystem::exists(folder_.file("out/a.mp4")));
@@ -158,7 +156,7 @@ TEST_F(JobResumeTest, CancelForgetsTheJobAndItsPieceAndItIsNotOfferedAgain)
     answer_ = false;
     MainWindow& window = OpenAndSettle();
     ASSERT_EQ(questions_.size(), 1u);
-    EXPECT_EQ(window.FileList().rowCount(), 0);
+    EXPECT_EQ(window.Files().RowCount(), 0);
     EXPECT_FALSE(std::filesystem::exists(piece_));
 
     window_.reset();

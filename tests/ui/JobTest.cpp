@@ -24,7 +24,7 @@
 #include "tests/ui/JobDriver.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/adding/FileAdder.h"
-#include "ui/filelist/FileRows.h"
+#include "ui/filelist/FileList.h"
 #include "ui/job/JobSession.h"
 #include "ui/job/ProgressDialog.h"
 #include "ui/job/ProgressTick.h"
@@ -64,7 +64,7 @@ std::vector<std::string> SameNameCopies(const std::string& source, const std::ve
 
 QString Status(const MainWindow& window, int row)
 {
-    return window.FileList().GetItemText(row, 6);
+    return window.Files().Status(row);
 }
 
 nlohmann::json OnlyStream(const nlohmann::json& probe, const std::string& type)
@@ -113,14 +113,7 @@ TEST_F(JobTest, ConvertChecksInOrder)
         {"no size", 1, false, out,
          [](MainWindow& window) { window.control<QComboBox>(MainControl::SizeList)->setCurrentIndex(-1); },
          "The conversion cannot start: no frame size is chosen."},
-        {"no extension", 1, false, out,
-         [&](MainWindow& window) {
-             CheckListView& list = window.FileList();
-             list.InsertItem(1, QString::fromStdString(folder_.file("noext")));
-             SetRowSource(list, 1, QString::fromStdString(folder_.file("noext")), 1000);
-             list.SetCheck(1, true);
-         },
-         ""},
+        {"no extension", 1, false, out, [&](MainWindow&) { AddFile(folder_.file("noext"), 1000); }, ""},
         {"too many",
          kMaxJobFiles + 1,
          false,
@@ -135,14 +128,16 @@ TEST_F(JobTest, ConvertChecksInOrder)
         MainWindow& window = OpenWindow();
         messages_.clear();
         ResetFileSystemCalls();
-        CheckListView& list = window.FileList();
-        list.setUpdatesEnabled(false);
-        for (int row = 0; row < c.rows; ++row) {
-            list.InsertItem(row, QString::fromStdString(existing));
-            SetRowSource(list, row, QString::fromStdString(existing), 1000);
-            list.SetCheck(row, !c.noneChecked);
+        FileList& files = window.Files();
+        files.Control().setUpdatesEnabled(false);
+        {
+            const FileList::Appending appending(files);
+            for (int row = 0; row < c.rows; ++row) {
+                AddFile(existing, 1000);
+                files.SetChecked(row, !c.noneChecked);
+            }
         }
-        list.setUpdatesEnabled(true);
+        files.Control().setUpdatesEnabled(true);
         window.control<QComboBox>(MainControl::OutputFolder)->setEditText(QString::fromStdString(c.folder));
         if (c.prepare) {
             c.prepare(window);
@@ -178,10 +173,7 @@ TEST_F(JobTest, OutputsThatMayNotFitAskBeforeTheJob)
         goOn = answer;
         questions.clear();
         MainWindow& window = OpenWindow();
-        CheckListView& list = window.FileList();
-        list.InsertItem(0, QString::fromStdString(clip));
-        SetRowSource(list, 0, QString::fromStdString(clip), 500);
-        list.SetCheck(0, true);
+        AddFile(clip, 500);
         window.control<QComboBox>(MainControl::OutputFolder)->setEditText(QString::fromStdString(folder_.file("out")));
         FileSystem().freeSpace = [](const std::string&) { return std::uintmax_t{1000}; };
         const ConvertRun run = RunConvert(window);
@@ -216,7 +208,7 @@ TEST_F(JobTest, SameAsSourceJobNamesItsOutputsApart)
     // Typed, not chosen with Browse: the job's folder is still remembered.
     window.control<QComboBox>(MainControl::OutputFolder)->setEditText(QString::fromStdString(out));
     Drop(window, SameNameCopies(source, {"again"}));
-    ASSERT_EQ(window.FileList().rowCount(), 2);
+    ASSERT_EQ(window.Files().RowCount(), 2);
     // What the job takes from the panel (the worker later writes the
     // source's size into the record).
     const std::optional<JobSettings> settings = ParsePanelTexts(window.Panel().ChoiceTexts());
@@ -268,12 +260,12 @@ TEST_F(JobTest, DroppedFilesConvertThroughTheWindow)
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].text,
               QString::fromStdString("This file cannot be added:\n\n" + voice + ": has no video that can be decoded"));
-    ASSERT_EQ(window.FileList().rowCount(), 2);
+    ASSERT_EQ(window.Files().RowCount(), 2);
     Drop(window, {second});
     ASSERT_EQ(messages_.size(), 2u);
     EXPECT_EQ(messages_[1].text, "1 file was already in the list.");
-    ASSERT_EQ(window.FileList().rowCount(), 2);
-    EXPECT_TRUE(window.FileList().GetItemText(1, 2).startsWith("00:00:02."));
+    ASSERT_EQ(window.Files().RowCount(), 2);
+    EXPECT_TRUE(window.ListControl().GetItemText(1, 2).startsWith("00:00:02."));
     EXPECT_EQ(Status(window, 1), "Ready");
     window.control<QComboBox>(MainControl::SizeList)->setCurrentText("1280*720");
     window.control<QComboBox>(MainControl::FrameRateList)->setCurrentText("25.0 fps");
@@ -317,7 +309,7 @@ TEST_F(JobTest, DroppedFilesConvertThroughTheWindow)
                             [](const DialogSnapshot& snapshot) { return snapshot.statuses.contains("Converting"); }));
     for (int row = 0; row < 2; ++row) {
         EXPECT_EQ(Status(window, row), "Converted") << row;
-        EXPECT_FALSE(window.FileList().GetCheck(row)) << row;
+        EXPECT_FALSE(window.Files().IsChecked(row)) << row;
     }
 
     const std::pair<std::string, double> outputs[] = {{out + "/first.mp4", 1.0}, {out + "/second.mp4", 2.0}};
@@ -351,7 +343,7 @@ TEST_F(JobTest, StopDuringTheSecondFile)
 
     MainWindow& window = OpenWindow();
     Drop(window, SameNameCopies(source, {"b", "c"}));
-    ASSERT_EQ(window.FileList().rowCount(), 3);
+    ASSERT_EQ(window.Files().RowCount(), 3);
     // The large frame keeps each file busy for a while.
     window.control<QComboBox>(MainControl::SizeList)->setCurrentText("1280*720");
 
@@ -381,9 +373,9 @@ TEST_F(JobTest, StopDuringTheSecondFile)
     QTRY_VERIFY_WITH_TIMEOUT(!window.Job().Tick().IsActive(), 10000);
     EXPECT_EQ((QStringList{Status(window, 0), Status(window, 1), Status(window, 2)}),
               (QStringList{"Converted", "Stopped", "Ready"}));
-    EXPECT_EQ((std::vector<bool>{window.FileList().GetCheck(0), window.FileList().GetCheck(1),
-                                 window.FileList().GetCheck(2)}),
-              (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(
+        (std::vector<bool>{window.Files().IsChecked(0), window.Files().IsChecked(1), window.Files().IsChecked(2)}),
+        (std::vector<bool>{false, true, true}));
     const JobSnapshot job = window.Job().Controller().Snapshot();
     EXPECT_EQ(job.files[0].status, FileStatus::Converted);
     EXPECT_EQ(job.files[1].status, FileStatus::Stopped);
@@ -411,12 +403,13 @@ TEST_F(JobTest, FailingFirstFileLeavesTheJobGoing)
     const std::string good = MakeFixture(folder_.path(), spec);
 
     MainWindow& window = OpenWindow();
-    CheckListView& list = window.FileList();
-    list.InsertItem(0, QString::fromStdString(folder_.path() + "/gone.mp4"));
-    SetRowSource(list, 0, QString::fromStdString(folder_.path() + "/gone.mp4"), 1000);
-    list.SetItemText(0, 2, "00:00:01.000");
-    list.SetItemText(0, 6, "Ready");
-    list.SetCheck(0, true);
+    FileList& files = window.Files();
+    ListedFile gone;
+    gone.path = QString::fromStdString(folder_.path() + "/gone.mp4");
+    gone.durationMs = 1000;
+    gone.texts.duration = "00:00:01.000";
+    gone.status = "Ready";
+    files.AppendRow(gone);
     Drop(window, {good});
     const ConvertRun run = RunConvert(window, {}, 60000);
     ASSERT_FALSE(run.timedOut);
@@ -426,7 +419,7 @@ TEST_F(JobTest, FailingFirstFileLeavesTheJobGoing)
     EXPECT_TRUE(messages_[0].text.startsWith("1 of 2 files failed:")) << messages_[0].text.toStdString();
     EXPECT_TRUE(messages_[0].text.contains("gone.mp4: cannot be opened as a media file"));
     EXPECT_EQ((QStringList{Status(window, 0), Status(window, 1)}), (QStringList{"Failed", "Converted"}));
-    EXPECT_EQ((std::vector<bool>{list.GetCheck(0), list.GetCheck(1)}), (std::vector<bool>{true, false}));
+    EXPECT_EQ((std::vector<bool>{files.IsChecked(0), files.IsChecked(1)}), (std::vector<bool>{true, false}));
     EXPECT_TRUE(std::filesystem::exists(out + "/good.mp4"));
     EXPECT_FALSE(std::filesystem::exists(out + "/gone.mp4"));
 }
@@ -447,7 +440,7 @@ TEST_F(JobTest, CloseBoxStopsTheJob)
 
     MainWindow& window = OpenWindow();
     Drop(window, SameNameCopies(source, {"b"}));
-    ASSERT_EQ(window.FileList().rowCount(), 2);
+    ASSERT_EQ(window.Files().RowCount(), 2);
     window.control<QComboBox>(MainControl::SizeList)->setCurrentText("1280*720");
 
     bool closed = false;
@@ -469,7 +462,7 @@ TEST_F(JobTest, CloseBoxStopsTheJob)
     const JobSnapshot job = window.Job().Controller().Snapshot();
     ASSERT_EQ(job.files[0].status, FileStatus::Stopped);
     EXPECT_EQ(job.files[1].status, FileStatus::Pending);
-    const QString tip = window.FileList().item(0, 6)->toolTip();
+    const QString tip = window.Files().StatusNote(0);
     const QRegularExpression expected(
         QStringLiteral("^Stopped at (\\d{1,2})% of the file; the part converted is kept in %1$")
             .arg(QRegularExpression::escape(QString::fromStdString(out + "/long.partial.mp4"))));
@@ -504,24 +497,21 @@ TEST_F(JobTest, FilesConvertedWithWarningsAreMarkedAndNamed)
     WriteFileBytes(gone, "no video");
 
     MainWindow& window = OpenWindow();
-    CheckListView& list = window.FileList();
-    list.InsertItem(0, QString::fromStdString(gone));
-    SetRowSource(list, 0, QString::fromStdString(gone), 1000);
-    list.SetItemText(0, 6, "Ready");
-    list.SetCheck(0, true);
+    FileList& files = window.Files();
+    AddFile(gone, 1000, "Ready");
     Drop(window, {whole, cut});
-    ASSERT_EQ(list.rowCount(), 3);
+    ASSERT_EQ(files.RowCount(), 3);
     const ConvertRun run = RunConvert(window, {}, 90000);
     ASSERT_FALSE(run.timedOut);
 
     EXPECT_EQ((QStringList{Status(window, 0), Status(window, 1), Status(window, 2)}),
               (QStringList{"Failed", "Converted", "Converted"}));
-    EXPECT_TRUE(list.item(1, 6)->icon().isNull());
-    EXPECT_TRUE(list.item(1, 6)->toolTip().isEmpty());
-    EXPECT_FALSE(list.item(2, 6)->icon().isNull());
+    EXPECT_FALSE(files.HasWarnedMark(1));
+    EXPECT_TRUE(files.StatusNote(1).isEmpty());
+    EXPECT_TRUE(files.HasWarnedMark(2));
     // The packet the cut runs through may also count as damaged.
-    EXPECT_TRUE(list.item(2, 6)->toolTip().contains(QRegularExpression("the source ends early, at 0:0[2-4] of 0:06$")))
-        << list.item(2, 6)->toolTip().toStdString();
+    EXPECT_TRUE(files.StatusNote(2).contains(QRegularExpression("the source ends early, at 0:0[2-4] of 0:06$")))
+        << files.StatusNote(2).toStdString();
     ASSERT_EQ(messages_.size(), 1u);
     const QString& message = messages_[0].text;
     EXPECT_TRUE(message.startsWith("1 of 3 files failed:")) << message.toStdString();

@@ -28,6 +28,7 @@
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/adding/AddingStatusLine.h"
 #include "ui/adding/FileAdder.h"
+#include "ui/filelist/FileList.h"
 #include "ui/job/ProgressDialog.h"
 #include "ui/mainwindow/KeyboardAccess.h"
 #include "ui/mainwindow/MainWindowControls.h"
@@ -161,7 +162,7 @@ TEST_F(KeyboardAccessTest, ShortcutsDoTheirActions)
     WriteSettings(Settings("english.ini"));
     MainWindow& window = OpenWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    CheckListView& list = window.FileList();
+    CheckListView& list = window.ListControl();
     int openDialogs = 0;
     Shell().pickOpenFiles = [&openDialogs](QWidget*, const QString&, const QString&) {
         ++openDialogs;
@@ -211,7 +212,7 @@ TEST_F(KeyboardAccessTest, ShortcutsDoTheirActions)
     };
     for (QWidget* focus : {static_cast<QWidget*>(&list), window.controlById(MainControl::SizeList)}) {
         for (const Case& c : cases) {
-            list.DeleteAllItems();
+            window.Files().RemoveAllRows();
             c.before();
             focus->setFocus();
             QTest::keyClick(focus, c.key, c.modifiers);
@@ -268,7 +269,7 @@ TEST_F(KeyboardAccessTest, TabFollowsTheReadingOrder)
         MainWindow& window = OpenWindow();
         AddRows(3);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        window.FileList().setFocus();
+        window.ListControl().setFocus();
         QStringList forward = {FocusName()};
         QStringList backward = {FocusName()};
         for (int step = 0; step < order.size(); ++step) {
@@ -303,7 +304,7 @@ TEST_F(KeyboardAccessTest, ScreenReadersFindANameForEveryControl)
         MainWindow& window = OpenWindow();
         const MainWindowTexts& texts = window.Texts();
         AddRows(2);
-        window.FileList().SetItemText(1, 6, QString::fromStdString(texts.statusReady));
+        window.Files().SetStatus(1, QString::fromStdString(texts.statusReady));
         HeldAdding adding(window);
         ASSERT_TRUE(adding.Shows());
         // The list and its header, six buttons, the link, six lists, the
@@ -332,7 +333,7 @@ TEST_F(KeyboardAccessTest, ScreenReadersFindANameForEveryControl)
         auto& link = *window.control<LinkLabel>(MainControl::HelpLink);
         EXPECT_EQ(SpokenName(link), QString::fromStdString(texts.helpLinkText)) << file;
         EXPECT_TRUE(SpokenDescription(link).contains(QString::fromStdString(texts.keyHelp))) << file;
-        CheckListView& list = window.FileList();
+        CheckListView& list = window.ListControl();
         EXPECT_EQ(SpokenName(list), QString::fromStdString(texts.nameFileList)) << file;
         EXPECT_TRUE(SpokenDescription(list).contains(QString::fromStdString(texts.keySelectAll))) << file;
         EXPECT_EQ(SpokenName(list.HeaderCtrl()), QString::fromStdString(texts.nameCheckAll)) << file;

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/filelist/FileRows.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -9,12 +8,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "controls/CheckListView.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShellCalls.h"
 #include "tests/ui/TestApplication.h"
+#include "ui/filelist/FileList.h"
 
 MainWindowFixture::MainWindowFixture() : application_(TestApplication()) {}
 
@@ -70,21 +69,26 @@ MainWindow& MainWindowFixture::OpenWindow()
 
 void MainWindowFixture::AddRows(int count)
 {
-    CheckListView& list = window_->FileList();
     for (int i = 0; i < count; ++i) {
-        const int row = list.rowCount();
-        list.InsertItem(row, QStringLiteral("path%1").arg(row));
-        SetRowSource(list, row, QStringLiteral("path%1").arg(row), 1000);
-        list.SetCheck(row, true);
+        AddFile("path" + std::to_string(window_->Files().RowCount()), 1000);
     }
+}
+
+void MainWindowFixture::AddFile(const std::string& path, std::int64_t durationMs, const QString& status)
+{
+    ListedFile file;
+    file.path = QString::fromStdString(path);
+    file.durationMs = durationMs;
+    file.status = status;
+    window_->Files().AppendRow(file);
 }
 
 QStringList MainWindowFixture::RowPaths() const
 {
     QStringList paths;
-    const CheckListView& list = window_->FileList();
-    for (int row = 0; row < list.rowCount(); ++row) {
-        paths.push_back(RowSourcePath(list, row));
+    const FileList& files = window_->Files();
+    for (int row = 0; row < files.RowCount(); ++row) {
+        paths.push_back(files.Path(row));
     }
     return paths;
 }

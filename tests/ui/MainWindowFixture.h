@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,10 @@ protected:
 
     // Adds rows path0, path1, ... with checked boxes.
     void AddRows(int count);
-    // The rows' source paths (RowSourcePath).
+    // A checked row for the file at `path`, listed with that length and
+    // status as an adding would list it.
+    void AddFile(const std::string& path, std::int64_t durationMs, const QString& status = QString());
+    // The rows' source paths.
     QStringList RowPaths() const;
     void ClickButton(MainControl id);
 

@@ -10,6 +10,7 @@
 #include "controls/CheckListView.h"
 #include "controls/LinkLabel.h"
 #include "tests/ui/MainWindowFixture.h"
+#include "ui/filelist/FileList.h"
 #include "ui/job/ProgressDialog.h"
 #include "ui/mainwindow/MainWindowControls.h"
 #include "ui/mainwindow/WindowSize.h"
@@ -43,7 +44,7 @@ TEST_F(MainWindowTest, StartsWithTheLanguageTextsAndTheTemplate)
     EXPECT_EQ(window.size(),
               StartWindowSize(QSize(), window.templateSize(), window.screen()->availableGeometry().size()));
 
-    const CheckListView& list = window.FileList();
+    const CheckListView& list = window.ListControl();
     const QStringList titles = {"Source file",   "Video format", "Duration", "Frame size",
                                 "Video Quality", "Frame rate",   "Status",   "profile"};
     ASSERT_EQ(list.columnCount(), 8);
@@ -53,7 +54,7 @@ TEST_F(MainWindowTest, StartsWithTheLanguageTextsAndTheTemplate)
     }
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(187, 222, 251));
     EXPECT_EQ(list.palette().color(QPalette::Base), QColor(241, 250, 233));
-    EXPECT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 1);
+    EXPECT_EQ(window.ListControl().HeaderCtrl().GetItemImage(), 1);
 
     auto* link = window.control<LinkLabel>(MainControl::HelpLink);
     EXPECT_EQ(link->text(), "How to use Reelsmith");
@@ -78,9 +79,9 @@ TEST_F(MainWindowTest, WithoutSettingsTextsAreEmptyButFixedTitlesStay)
 {
     MainWindow& window = OpenWindow();
     EXPECT_EQ(window.windowTitle(), " ");
-    EXPECT_EQ(window.FileList().horizontalHeaderItem(0)->text(), "");
-    EXPECT_EQ(window.FileList().horizontalHeaderItem(4)->text(), "");
-    EXPECT_EQ(window.FileList().horizontalHeaderItem(7)->text(), "profile");
+    EXPECT_EQ(window.ListControl().horizontalHeaderItem(0)->text(), "");
+    EXPECT_EQ(window.ListControl().horizontalHeaderItem(4)->text(), "");
+    EXPECT_EQ(window.ListControl().horizontalHeaderItem(7)->text(), "profile");
 }
 
 TEST_F(MainWindowTest, EnterAndEscapeLeaveTheWindowOpen)
@@ -133,9 +134,9 @@ TEST_F(MainWindowTest, RemoveSelectedTakesEverySelectedRow)
         {"nothing selected", 2, {}, {"path0", "path1"}, -1},
     };
     MainWindow& window = OpenWindow();
-    CheckListView& list = window.FileList();
+    CheckListView& list = window.ListControl();
     for (const RemoveCase& c : cases) {
-        list.DeleteAllItems();
+        window.Files().RemoveAllRows();
         AddRows(c.rows);
         list.clearSelection();
         for (int row : c.selected) {
@@ -159,19 +160,20 @@ TEST_F(MainWindowTest, RemoveAllEmptiesTheListAndUnchecksTheHeaderBox)
 {
     MainWindow& window = OpenWindow();
     AddRows(3);
-    ASSERT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 2);
+    CheckHeader& header = window.ListControl().HeaderCtrl();
+    ASSERT_EQ(header.GetItemImage(), 2);
     ClickButton(MainControl::RemoveAll);
-    EXPECT_EQ(window.FileList().rowCount(), 0);
-    EXPECT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 1);
+    EXPECT_EQ(window.Files().RowCount(), 0);
+    EXPECT_EQ(header.GetItemImage(), 1);
     AddRows(1);
-    EXPECT_EQ(window.FileList().HeaderCtrl().GetItemImage(), 2);
+    EXPECT_EQ(header.GetItemImage(), 2);
 }
 
 TEST_F(MainWindowTest, DeleteInTheFolderFieldRemovesTheRowNotText)
 {
     MainWindow& window = OpenWindow();
     AddRows(2);
-    window.FileList().selectRow(0);
+    window.ListControl().selectRow(0);
     auto* field = window.control<QComboBox>(MainControl::OutputFolder);
     field->setEditText("/videos/out");
     field->lineEdit()->setFocus();

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <optional>
 
-#include "controls/CheckListView.h"
 #include "platform/AppLocations.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/ShellCalls.h"
@@ -15,6 +14,7 @@
 #include "tests/ui/JobDriver.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/adding/FileAdder.h"
+#include "ui/filelist/FileList.h"
 #include "ui/mainwindow/MainWindowControls.h"
 #include "ui/mainwindow/OutputPanel.h"
 
@@ -131,7 +131,7 @@ TEST_F(OutputPanelTest, FirstStartOffersTheVideosFolderAndTheFirstJobMakesIt)
     EXPECT_TRUE(fs::exists(home + "/Filme/clip.mp4"));
     EXPECT_NE(SettingsFileText().find("name=" + home + "/Filme"), std::string::npos) << SettingsFileText();
 
-    window.FileList().SetCheck(0, true);
+    window.Files().SetChecked(0, true);
     window.control<QComboBox>(MainControl::OutputFolder)->setEditText(QString());
     RunConvert(window, {}, 10000);
     ASSERT_EQ(messages_.size(), 1u);

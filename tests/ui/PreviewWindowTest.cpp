@@ -15,7 +15,7 @@
 #include "tests/support/MediaFixture.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/adding/FileAdder.h"
-#include "ui/filelist/FileRows.h"
+#include "ui/filelist/FileList.h"
 #include "ui/mainwindow/MainWindowControls.h"
 #include "ui/preview/PreviewWindow.h"
 
@@ -46,9 +46,9 @@ TEST_F(MainWindowFixture, DoubleClickOnARowPreviewsItAndFollowsThePanel)
     MainWindow& window = OpenWindow();
     window.OnDropFiles({QString::fromStdString(source)});
     window.Adder().WaitUntilDone();
-    ASSERT_EQ(window.FileList().rowCount(), 1);
+    ASSERT_EQ(window.Files().RowCount(), 1);
 
-    CheckListView& list = window.FileList();
+    CheckListView& list = window.ListControl();
     const QRect cell = list.visualRect(list.model()->index(0, 1));
     // As a user's double-click comes: a press first.
     QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
@@ -68,7 +68,7 @@ TEST_F(MainWindowFixture, DoubleClickOnARowPreviewsItAndFollowsThePanel)
     const std::optional<JobSettings> settings = ParsePanelTexts(window.Panel().ChoiceTexts());
     ASSERT_TRUE(settings);
     OutputSizeFacts facts;
-    facts.seconds = static_cast<double>(RowDurationMs(list, 0)) / 1000.0;
+    facts.seconds = static_cast<double>(window.Files().DurationMs(0)) / 1000.0;
     facts.sourceBytes = std::filesystem::file_size(source);
     const QString needed = QString::fromStdString(ByteSizeText(EstimateJobOutputBytes(*settings, {facts})));
     EXPECT_EQ(LabelText(*preview, "sizes"),
@@ -106,7 +106,7 @@ TEST_F(MainWindowFixture, EnterOnTheListPreviewsTheCurrentRow)
     MainWindow& window = OpenWindow();
     window.OnDropFiles({QString::fromStdString(source)});
     window.Adder().WaitUntilDone();
-    CheckListView& list = window.FileList();
+    CheckListView& list = window.ListControl();
     ASSERT_EQ(list.rowCount(), 1);
     EXPECT_EQ(window.findChild<PreviewWindow*>(), nullptr);
     list.setCurrentCell(0, 1);

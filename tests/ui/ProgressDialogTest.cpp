@@ -6,9 +6,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "controls/CheckListView.h"
 #include "controls/FlashLabel.h"
 #include "tests/ui/MainWindowFixture.h"
+#include "ui/filelist/FileList.h"
 #include "ui/job/JobSession.h"
 #include "ui/job/ProgressDialog.h"
 #include "ui/job/ProgressDialogControls.h"
@@ -118,11 +118,11 @@ TEST_F(ProgressDialogTest, TickWritesTheLinesBarsAndStatuses)
     // its percent.
     EXPECT_EQ(dialog.JobBar().value(), 47);
     EXPECT_EQ(dialog.FileBar().value(), 42);
-    EXPECT_EQ(window.FileList().GetItemText(0, 6), "Converted");
-    EXPECT_EQ(window.FileList().GetItemText(1, 6), "Converting");
-    EXPECT_EQ(window.FileList().GetItemText(2, 6), "");
-    EXPECT_FALSE(window.FileList().GetCheck(0));
-    EXPECT_TRUE(window.FileList().GetCheck(1));
+    EXPECT_EQ(window.Files().Status(0), "Converted");
+    EXPECT_EQ(window.Files().Status(1), "Converting");
+    EXPECT_EQ(window.Files().Status(2), "");
+    EXPECT_FALSE(window.Files().IsChecked(0));
+    EXPECT_TRUE(window.Files().IsChecked(1));
     EXPECT_TRUE(messages_.empty());
 }
 
@@ -134,7 +134,7 @@ TEST_F(ProgressDialogTest, TickMovesTheJobBarWithinAFileAndMarksTheFileInWork)
     WriteSettings("[LANGUAGE]\nfile=english.ini\n");
     MainWindow& window = OpenWindow();
     AddRows(3);
-    window.FileList().SetItemText(2, 6, "Stopped");
+    window.Files().SetStatus(2, "Stopped");
     ProgressTick& tick = window.Job().Tick();
     tick.Start({0, 1, 2}, {10.0, 20.0, 30.0});
     ProgressDialog& dialog = window.JobDialog();
@@ -162,7 +162,7 @@ TEST_F(ProgressDialogTest, TickMovesTheJobBarWithinAFileAndMarksTheFileInWork)
         EXPECT_EQ(dialog.JobBar().value(), step.bar);
         QStringList cells;
         for (int row = 0; row < 3; ++row) {
-            cells.push_back(window.FileList().GetItemText(row, 6));
+            cells.push_back(window.Files().Status(row));
         }
         EXPECT_EQ(cells, step.cells);
     }
@@ -222,8 +222,8 @@ TEST_F(ProgressDialogTest, TickEndsTheJob)
         QStringList cells;
         std::vector<bool> checked;
         for (int row = 0; row < 3; ++row) {
-            cells.push_back(window.FileList().GetItemText(row, 6));
-            checked.push_back(window.FileList().GetCheck(row));
+            cells.push_back(window.Files().Status(row));
+            checked.push_back(window.Files().IsChecked(row));
         }
         SCOPED_TRACE(c.index);
         EXPECT_EQ(cells, c.cells);
@@ -235,7 +235,7 @@ TEST_F(ProgressDialogTest, TickEndsTheJob)
         }
         const int failedRow = c.statuses[1] == S::Failed ? 1 : 2;
         if (c.statuses[static_cast<std::size_t>(failedRow)] == S::Failed) {
-            EXPECT_EQ(window.FileList().item(failedRow, 6)->toolTip(), "no space left on the output disk");
+            EXPECT_EQ(window.Files().StatusNote(failedRow), "no space left on the output disk");
         }
         EXPECT_EQ(opened_.size(), c.folderOpened ? 1u : 0u);
         EXPECT_EQ(tick.IsActive(), c.workerRunning);
@@ -271,7 +271,7 @@ TEST_F(ProgressDialogTest, FailureTextsArePlainWordsWithoutAddresses)
         tick.Start({0, 1});
         tick.Update(job, false);
 
-        const QString tip = window.FileList().item(0, 6)->toolTip();
+        const QString tip = window.Files().StatusNote(0);
         EXPECT_EQ(tip, c.reason + "\n" + c.detail);
         ASSERT_EQ(messages_.size(), 1u);
         EXPECT_TRUE(messages_[0].text.endsWith("\npath0: " + c.reason)) << messages_[0].text.toStdString();
@@ -328,7 +328,7 @@ TEST_F(ProgressDialogTest, CopiedStreamsAreToldInTheRowsAndAtTheEnd)
                 continue;
             }
             for (int row = 0; row < 4; ++row) {
-                EXPECT_EQ(window.FileList().item(row, 6)->toolTip(), c.tips[row]) << row;
+                EXPECT_EQ(window.Files().StatusNote(row), c.tips[row]) << row;
             }
             ASSERT_EQ(messages_.size(), 1u);
             EXPECT_TRUE(messages_[0].text.endsWith("\n\n" + c.closing)) << messages_[0].text.toStdString();
@@ -349,7 +349,7 @@ TEST_F(ProgressDialogTest, AStoppedFileTellsItsCopiedStreams)
     ProgressTick& tick = window.Job().Tick();
     tick.Start({0});
     tick.Update(job, true);
-    EXPECT_EQ(window.FileList().item(0, 6)->toolTip(),
+    EXPECT_EQ(window.Files().StatusNote(0),
               "Stopped at 40% of the file; the part converted is kept in /out/a.partial.mp4\n"
               "video copied: the source's own data, not encoded again");
 }

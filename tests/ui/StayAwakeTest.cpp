@@ -41,6 +41,7 @@
 #include "tests/ui/JobDriver.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/adding/FileAdder.h"
+#include "ui/filelist/FileList.h"
 #include "ui/job/JobSession.h"
 #include "ui/job/ProgressDialog.h"
 #include "ui/job/ProgressTick.h"
@@ -285,7 +286,7 @@ protected:
         const std::string second = MakeFixture(folder_.file("b"), spec);
         window.OnDropFiles({QString::fromStdString(first), QString::fromStdString(second)});
         window.Adder().WaitUntilDone();
-        EXPECT_EQ(window.FileList().rowCount(), 2);
+        EXPECT_EQ(window.Files().RowCount(), 2);
         window.Job().SetPowerNoticeSeconds(1);
         return window;
     }
@@ -608,9 +609,9 @@ TEST_F(StayAwake, TheMainWindowTakesNoInputDuringAJob)
         }
         tried = true;
         QTest::mouseClick(window.controlById(MainControl::RemoveAll), Qt::LeftButton);
-        window.FileList().selectAll();
-        QTest::keyClick(&window.FileList(), Qt::Key_Delete);
-        rowsAfter = window.FileList().rowCount();
+        window.ListControl().selectAll();
+        QTest::keyClick(&window.ListControl(), Qt::Key_Delete);
+        rowsAfter = window.Files().RowCount();
         dialog.OnStop();
     });
     ASSERT_FALSE(run.timedOut);
@@ -619,7 +620,7 @@ TEST_F(StayAwake, TheMainWindowTakesNoInputDuringAJob)
     WaitForTheJobsEnd(window);
     // Afterwards the window is the user's again.
     QTest::mouseClick(window.controlById(MainControl::RemoveAll), Qt::LeftButton);
-    EXPECT_EQ(window.FileList().rowCount(), 0);
+    EXPECT_EQ(window.Files().RowCount(), 0);
 }
 
 #include "StayAwakeTest.moc"

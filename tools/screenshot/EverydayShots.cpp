@@ -23,7 +23,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ShellCalls.h"
 #include "ui/adding/FileAdder.h"
-#include "ui/filelist/FileRows.h"
+#include "ui/filelist/FileList.h"
+#include "ui/filelist/ListColumn.h"
 #include "ui/job/JobSession.h"
 #include "ui/job/ProgressTick.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -36,7 +37,7 @@ extern "C" {
 
 namespace {
 
-constexpr int kStatusColumn = 6;
+constexpr int kStatusColumn = ColumnIndex(ListColumn::Status);
 
 bool SavePicture(const QPixmap& picture, const QString& path)
 {
@@ -179,10 +180,10 @@ bool SaveRefusedMessage(const QDir& out, const QString& suffix)
 // The window with the status cell's tooltip of `row` drawn where it shows.
 QPixmap WithToolTip(MainWindow& window, int row)
 {
-    CheckListView& list = window.FileList();
+    CheckListView& list = window.ListControl();
     const QRect cell = list.visualItemRect(list.item(row, kStatusColumn));
     const QPoint at = list.viewport()->mapToGlobal(cell.center());
-    QToolTip::showText(at, list.item(row, kStatusColumn)->toolTip(), list.viewport(), cell);
+    QToolTip::showText(at, window.Files().StatusNote(row), list.viewport(), cell);
     QTest::qWait(100);
     QPixmap picture = window.grab();
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -211,20 +212,14 @@ bool SaveRowToolTips(const QDir& out, const QString& suffix)
     MainWindow window;
     window.resize(window.templateSize() * 5 / 4);
     window.show();
-    CheckListView& list = window.FileList();
     const char* const names[] = {"beach.mp4", "boat.mp4", "harbour.mp4"};
+    ListedFile file;
+    file.durationMs = 61000;
+    file.texts = {"", "mp4", "00:01:01.000", "1280*720", "2400kbps", "25.00fps", "100"};
+    file.status = QString::fromStdString(window.Texts().statusReady);
     for (const char* name : names) {
-        const int row = list.rowCount();
-        const QString path = QStringLiteral("/home/anna/Videos/trip/") + name;
-        list.InsertItem(row, FileNameOf(path));
-        SetRowSource(list, row, path, 61000);
-        const QString cells[] = {"mp4",      "00:01:01.000", "1280*720",
-                                 "2400kbps", "25.00fps",     QString::fromStdString(window.Texts().statusReady),
-                                 "100"};
-        for (int column = 1; column <= 7; ++column) {
-            list.SetItemText(row, column, cells[column - 1]);
-        }
-        list.SetCheck(row, true);
+        file.path = QStringLiteral("/home/anna/Videos/trip/") + name;
+        window.Files().AppendRow(file);
     }
     JobSnapshot job;
     job.currentIndex = 2;
@@ -241,7 +236,7 @@ bool SaveRowToolTips(const QDir& out, const QString& suffix)
     ProgressTick& tick = window.Job().Tick();
     tick.Start({0, 1, 2});
     tick.Update(job, true);
-    list.clearSelection();
+    window.ListControl().clearSelection();
     QTest::qWait(50);
     bool ok = SavePicture(WithToolTip(window, 1), out.filePath(QStringLiteral("row-failed%1.png").arg(suffix)));
     ok = SavePicture(WithToolTip(window, 2), out.filePath(QStringLiteral("row-stopped%1.png").arg(suffix))) && ok;

@@ -33,7 +33,7 @@
 #include "tools/screenshot/EverydayShots.h"
 #include "ui/adding/FileAdder.h"
 #include "ui/app/Application.h"
-#include "ui/filelist/FileRows.h"
+#include "ui/filelist/FileList.h"
 #include "ui/job/JobSession.h"
 #include "ui/job/ProgressDialog.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -84,20 +84,18 @@ bool PrepareProgramFolder(const QString& shipped, const QString& folder, const Q
     return true;
 }
 
-void AddRows(CheckListView& list, const QString& ready)
+void AddRows(MainWindow& window, const QString& ready)
 {
+    FileList& files = window.Files();
     for (const SampleRow& sample : kRows) {
-        const int row = list.rowCount();
-        list.InsertItem(row, QString());
-        SetRowSource(list, row, QString::fromUtf8(sample.path), 0);
-        const QString cells[] = {sample.format,    sample.duration, sample.size,          sample.bitRate,
-                                 sample.frameRate, ready,           QStringLiteral("100")};
-        for (int column = 1; column <= 7; ++column) {
-            list.SetItemText(row, column, cells[column - 1]);
-        }
-        list.SetCheck(row, sample.checked);
+        ListedFile file;
+        file.path = QString::fromUtf8(sample.path);
+        file.texts = {"", sample.format, sample.duration, sample.size, sample.bitRate, sample.frameRate, "100"};
+        file.status = ready;
+        files.AppendRow(file);
+        files.SetChecked(files.RowCount() - 1, sample.checked);
     }
-    list.selectRow(1);
+    window.ListControl().selectRow(1);
 }
 
 // The size a first start gives on a screen with room, whatever screen this
@@ -123,7 +121,7 @@ bool TabTo(MainWindow& window, const QWidget& control)
     if (!QTest::qWaitForWindowActive(&window)) {
         return false;
     }
-    window.FileList().setFocus();
+    window.ListControl().setFocus();
     for (int step = 0; step < 20 && !control.hasFocus(); ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
@@ -200,7 +198,7 @@ bool SaveConversion(const QDir& out, const QString& work, const QString& suffix)
     while (window.Job().Tick().IsActive()) {
         QTest::qWait(20);
     }
-    window.FileList().clearSelection();
+    window.ListControl().clearSelection();
     QTest::qWait(50);
     ok = Save(window, out.filePath(QStringLiteral("list-after-job%1.png").arg(suffix))) && ok;
     if (!dialogSaved) {
@@ -232,7 +230,7 @@ int main(int argc, char* argv[])
     OverrideProgramFolder(folder.path().toStdString());
 
     MainWindow window;
-    AddRows(window.FileList(), QString::fromStdString(window.Texts().statusReady));
+    AddRows(window, QString::fromStdString(window.Texts().statusReady));
     ShowAtFirstStartSize(window);
     QTest::qWait(50);
     bool ok = Save(window, out.filePath(QStringLiteral("main-window%1.png").arg(suffix)));
@@ -247,7 +245,7 @@ int main(int argc, char* argv[])
     // The window as a keyboard user sees it after a Tab: the focus on Add.
     ok = TabTo(window, *window.controlById(MainControl::AddFiles)) &&
          Save(window, out.filePath(QStringLiteral("keyboard-focus%1.png").arg(suffix))) && ok;
-    window.FileList().setFocus();
+    window.ListControl().setFocus();
     ok = SaveConversion(out, folder.path(), suffix) && ok;
     ok = SaveEverydayShots(out, folder.path(), suffix) && ok;
     return ok ? 0 : 1;

@@ -11,7 +11,6 @@
 #include "config/LanguageTexts.h"
 #include "config/Settings.h"
 #include "config/SettingsKeys.h"
-#include "controls/CheckListView.h"
 #include "engine/list/MediaFolders.h"
 #include "engine/probe/MediaProbe.h"
 #include "platform/AppLocations.h"

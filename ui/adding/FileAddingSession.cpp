@@ -3,21 +3,17 @@
 
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QSignalBlocker>
 #include <QTimer>
 
-#include <filesystem>
 #include <utility>
 
 #include "config/LanguageTexts.h"
-#include "controls/CheckListView.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TemplateDialog.h"
 #include "ui/adding/ListMessage.h"
 #include "ui/common/DisplayText.h"
 #include "ui/filelist/FailureText.h"
-#include "ui/filelist/FileRows.h"
-#include "ui/filelist/ListColumn.h"
+#include "ui/filelist/FileList.h"
 
 namespace {
 
@@ -27,31 +23,6 @@ constexpr qint64 kAppendBudgetMs = 8;
 // A row shows at most this long after its file and those before it are
 // probed.
 constexpr int kTakeIntervalMs = 50;
-// Where a row keeps the key of its file, for spotting it again.
-constexpr int kKeyRole = Qt::UserRole + 1;
-constexpr int kIdentityRole = Qt::UserRole + 2;
-
-// Rows added here carry their key; others (none today) fall back to their
-// path, without a look at the file system on this thread.
-std::vector<FileKey> KeysInList(const CheckListView& list)
-{
-    std::vector<FileKey> keys;
-    keys.reserve(static_cast<std::size_t>(list.rowCount()));
-    for (int row = 0; row < list.rowCount(); ++row) {
-        const QTableWidgetItem* cell = list.item(row, ColumnIndex(ListColumn::Source));
-        const QString path = cell != nullptr ? cell->data(kKeyRole).toString() : QString();
-        FileKey key;
-        if (!path.isEmpty()) {
-            key.path = path.toStdString();
-            key.identity = cell->data(kIdentityRole).toString().toStdString();
-        } else {
-            key.path = std::filesystem::path(RowSourcePath(list, row).toStdString()).lexically_normal().string();
-        }
-        keys.push_back(std::move(key));
-    }
-    return keys;
-}
-
 std::vector<std::string> Utf8Paths(const QStringList& paths)
 {
     std::vector<std::string> utf8;
@@ -66,7 +37,7 @@ std::vector<std::string> Utf8Paths(const QStringList& paths)
 
 FileAddingSession::FileAddingSession(const ListWindowParts& parts, const QStringList& given, ProbeFunction probe,
                                      ListFunction list)
-    : QObject(&parts.owner), parts_(parts), decider_(KeysInList(parts.list))
+    : QObject(&parts.owner), parts_(parts), decider_(parts.files.Keys())
 {
     takeTimer_.setSingleShot(true);
     takeTimer_.setInterval(kTakeIntervalMs);
@@ -126,24 +97,20 @@ void FileAddingSession::AppendSome()
     if (over_) {
         return;
     }
-    CheckListView& list = parts_.list;
-    if (!ready_.empty() && list.rowCount() > 0) {
-        list.selectionModel()->select(list.model()->index(0, 0),
-                                      QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    if (!ready_.empty()) {
+        parts_.files.DeselectFirstRow();
     }
-    const int rowsBefore = list.rowCount();
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready_.empty() && clock.elapsed() < kAppendBudgetMs) {
-        const ProbedFile file = std::move(ready_.front());
-        ready_.pop_front();
-        ++decided_;
-        Decide(file);
+    {
+        const FileList::Appending appending(parts_.files);
+        QElapsedTimer clock;
+        clock.start();
+        while (!ready_.empty() && clock.elapsed() < kAppendBudgetMs) {
+            const ProbedFile file = std::move(ready_.front());
+            ready_.pop_front();
+            ++decided_;
+            Decide(file);
+        }
     }
-    if (list.rowCount() != rowsBefore) {
-        list.OnItemChanged(CheckListView::kChangedState);
-    }
-    list.viewport()->update();
     ReportProgress();
     if (total_ && decided_ == *total_) {
         End(true);
@@ -167,29 +134,8 @@ void FileAddingSession::Decide(const ProbedFile& file)
     if (decision == AddDecision::AlreadyInList) {
         return;
     }
-    CheckListView& list = parts_.list;
-    const int row = list.rowCount();
-    const QString path = QString::fromStdString(file.path);
-    list.InsertItem(row, FileNameOf(path));
-    QTableWidgetItem* source = list.item(row, ColumnIndex(ListColumn::Source));
-    source->setData(kKeyRole, QString::fromStdString(file.key.path));
-    source->setData(kIdentityRole, QString::fromStdString(file.key.identity));
-    SetRowSource(list, row, path, ListedDurationMs(file.probe.facts));
-    const MediaRowTexts& cells = file.texts;
-    const std::pair<ListColumn, const std::string*> texts[] = {
-        {ListColumn::Format, &cells.format},       {ListColumn::Duration, &cells.duration},
-        {ListColumn::FrameSize, &cells.size},      {ListColumn::Quality, &cells.videoBitRate},
-        {ListColumn::FrameRate, &cells.frameRate}, {ListColumn::Status, &parts_.texts.statusReady},
-        {ListColumn::Profile, &cells.profile}};
-    for (const auto& [column, text] : texts) {
-        list.SetItemText(row, ColumnIndex(column), Text(*text));
-    }
-    {
-        // Each check would rescan the whole list for the header box; the
-        // batch asks once at its end (see AppendSome).
-        const QSignalBlocker blocker(list.model());
-        list.SetCheck(row, true);
-    }
+    parts_.files.AppendRow({QString::fromStdString(file.path), ListedDurationMs(file.probe.facts), file.key, file.texts,
+                            Text(parts_.texts.statusReady)});
 }
 
 void FileAddingSession::ReportProgress()
@@ -201,7 +147,7 @@ void FileAddingSession::End(bool tell)
 {
     over_ = true;
     pool_->Cancel();
-    parts_.list.viewport()->update();
+    parts_.files.Repaint();
     // The message boxes run their own event loops: wakes meanwhile must not
     // delete this session.
     showingMessages_ = true;

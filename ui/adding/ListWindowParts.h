@@ -5,13 +5,13 @@
 // hands them over, so the adding classes never reach back into it.
 
 class AddingStatusLine;
-class CheckListView;
+class FileList;
 class TemplateDialog;
 struct MainWindowTexts;
 
 struct ListWindowParts {
     TemplateDialog& owner;         // parent of messages
-    CheckListView& list;           // the file list rows are added to
+    FileList& files;               // the file list rows are added to
     const MainWindowTexts& texts;  // the language file's texts, as the window read them
     AddingStatusLine& addingLine;  // tells how an adding goes
 };

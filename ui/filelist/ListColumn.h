@@ -5,7 +5,7 @@
 // indexes are kept.
 
 enum class ListColumn {
-    Source,  // the file's name; its cell keeps the row's path and length (FileRows.h)
+    Source,  // the file's name; its cell keeps the row's path and length (FileList.h)
     Format,
     Duration,
     FrameSize,

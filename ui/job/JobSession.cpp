@@ -5,7 +5,6 @@
 
 #include "config/LanguageTexts.h"
 #include "config/StayAwakeWords.h"
-#include "controls/CheckListView.h"
 #include "engine/core/JobSettings.h"
 #include "platform/AppLocations.h"
 #include "platform/FileSystemCalls.h"
@@ -14,7 +13,7 @@
 #include "platform/PowerActions.h"
 #include "ui/adding/FileAdder.h"
 #include "ui/common/DisplayText.h"
-#include "ui/filelist/FileRows.h"
+#include "ui/filelist/FileList.h"
 #include "ui/job/PowerCountdown.h"
 #include "ui/job/ProgressDialog.h"
 #include "ui/mainwindow/OutputPanel.h"
@@ -48,14 +47,13 @@ bool JobSession::AddingDone()
     return !adder_.IsAdding() || (adder_.WaitUntilDone() && parts_.owner.isVisible());
 }
 
-std::optional<std::vector<int>> JobSession::CheckedRows() const
+std::optional<std::vector<int>> JobSession::JobRows() const
 {
-    const CheckListView& list = parts_.list;
-    if (list.rowCount() == 0) {
+    if (parts_.files.IsEmpty()) {
         ShowMessageBox(&parts_.owner, Text(parts_.texts.addFilesFirst));
         return std::nullopt;
     }
-    std::vector<int> rows = CheckedRowIndexes();
+    std::vector<int> rows = parts_.files.CheckedRows();
     if (rows.empty()) {
         ShowMessageBox(&parts_.owner, Text(parts_.texts.checkFilesFirst));
         return std::nullopt;
@@ -94,24 +92,12 @@ bool JobSession::GoOnDespite(const std::optional<SpaceShortfall>& shortfall) con
     return AskQuestion(&parts_.owner, question, Text(parts_.texts.convertAnyway));
 }
 
-std::vector<int> JobSession::CheckedRowIndexes() const
-{
-    const CheckListView& list = parts_.list;
-    std::vector<int> rows;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        if (list.GetCheck(row)) {
-            rows.push_back(row);
-        }
-    }
-    return rows;
-}
-
 JobSpaceFigures JobSession::SpaceFigures(const JobSettings& settings) const
 {
     const std::string folder = parts_.panel.OutputFolderText().toStdString();
     JobSpaceFigures figures;
     figures.freeBytes = folder.empty() ? 0 : FileSystem().freeSpace(folder);
-    const JobPreparation prepared = PrepareRows(CheckedRowIndexes(), folder, settings, figures.freeBytes);
+    const JobPreparation prepared = PrepareRows(parts_.files.CheckedRows(), folder, settings, figures.freeBytes);
     figures.files = static_cast<int>(prepared.job.files.size());
     figures.neededBytes = prepared.neededBytes;
     return figures;
@@ -120,13 +106,12 @@ JobSpaceFigures JobSession::SpaceFigures(const JobSettings& settings) const
 JobPreparation JobSession::PrepareRows(const std::vector<int>& rows, const std::string& folder,
                                        const JobSettings& settings, std::uintmax_t freeBytes) const
 {
-    const CheckListView& list = parts_.list;
     std::vector<ChosenFile> chosen;
     chosen.reserve(rows.size());
     for (int row : rows) {
         ChosenFile file;
-        file.path = RowSourcePath(list, row).toStdString();
-        file.durationMs = RowDurationMs(list, row);
+        file.path = parts_.files.Path(row).toStdString();
+        file.durationMs = parts_.files.DurationMs(row);
         chosen.push_back(std::move(file));
     }
     return PrepareJob(chosen, folder, settings, freeBytes > 0 ? std::optional<std::uint64_t>(freeBytes) : std::nullopt,
@@ -138,7 +123,7 @@ void JobSession::Convert()
     if (!AddingDone()) {
         return;
     }
-    const std::optional<std::vector<int>> rows = CheckedRows();
+    const std::optional<std::vector<int>> rows = JobRows();
     if (!rows) {
         return;
     }
@@ -183,23 +168,14 @@ void JobSession::Resume(InterruptedJob interrupted, const QStringList& paths)
 
 void JobSession::ResumeListedRows(InterruptedJob interrupted)
 {
-    CheckListView& list = parts_.list;
-    std::vector<bool> taken(static_cast<std::size_t>(list.rowCount()), false);
-    // The first row of that path not given to another file of the job.
-    const auto rowOf = [&](const std::string& path) {
-        const QString wanted = QString::fromStdString(path);
-        for (int row = 0; row < list.rowCount(); ++row) {
-            if (!taken[static_cast<std::size_t>(row)] && RowSourcePath(list, row) == wanted) {
-                taken[static_cast<std::size_t>(row)] = true;
-                return row;
-            }
-        }
-        return -1;
-    };
     const std::vector<RecordedFile>& recorded = interrupted.record.files;
-    std::vector<int> rowOfRecord(recorded.size(), -1);
+    QStringList paths;
+    for (const RecordedFile& file : recorded) {
+        paths.push_back(QString::fromStdString(file.file.inPath));
+    }
+    // Files of one path take that path's rows in order.
+    const std::vector<int> rowOfRecord = parts_.files.RowsOf(paths);
     for (std::size_t i = 0; i < recorded.size(); ++i) {
-        rowOfRecord[i] = rowOf(recorded[i].file.inPath);
         const FileResult& result = recorded[i].result;
         if (rowOfRecord[i] >= 0 && (result.status == FileStatus::Converted || result.status == FileStatus::Failed)) {
             tick_.ShowResultInRow(rowOfRecord[i], result);
@@ -218,7 +194,7 @@ void JobSession::ResumeListedRows(InterruptedJob interrupted)
     std::vector<int> rows;
     for (const int index : resumed.recordIndex) {
         rows.push_back(rowOfRecord[static_cast<std::size_t>(index)]);
-        list.SetCheck(rows.back(), true);
+        parts_.files.SetChecked(rows.back(), true);
     }
     StartJob(std::move(resumed.job), std::move(resumed.recording), std::move(rows));
 }

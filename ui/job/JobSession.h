@@ -72,9 +72,7 @@ private:
     bool AddingDone();
     // Steps before anything is written; the list rows of the job, or nothing
     // after the check's message.
-    std::optional<std::vector<int>> CheckedRows() const;
-    // The checked rows, in list order; asks nothing.
-    std::vector<int> CheckedRowIndexes() const;
+    std::optional<std::vector<int>> JobRows() const;
     bool CheckFolder(const std::string& folder) const;
     // Outputs that may not fit on the folder's disk: true when the user goes
     // on anyway (or they fit).

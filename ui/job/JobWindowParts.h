@@ -4,14 +4,14 @@
 // The parts of the main window a job works with. The window hands them over,
 // so the job's classes never reach back into the window itself.
 
-class CheckListView;
+class FileList;
 class OutputPanel;
 class QWidget;
 struct MainWindowTexts;
 
 struct JobWindowParts {
     QWidget& owner;                // parent of the job's message boxes
-    CheckListView& list;           // the file list; job file i is at jobRows[i]
+    FileList& files;               // the file list; job file i is at jobRows[i]
     const MainWindowTexts& texts;  // the language file's texts, as the window read them
     OutputPanel& panel;            // output folder and choices
 };

@@ -5,14 +5,11 @@
 #include <chrono>
 
 #include <QApplication>
-#include <QIcon>
 #include <QProgressBar>
 #include <QStringList>
-#include <QStyle>
 
 #include "config/LanguageTexts.h"
 #include "config/ReasonWords.h"
-#include "controls/CheckListView.h"
 #include "controls/FlashLabel.h"
 #include "engine/job/JobPercent.h"
 #include "engine/job/TimeLeftText.h"
@@ -22,8 +19,7 @@
 #include "ui/adding/ListMessage.h"
 #include "ui/common/DisplayText.h"
 #include "ui/filelist/FailureText.h"
-#include "ui/filelist/FileRows.h"
-#include "ui/filelist/ListColumn.h"
+#include "ui/filelist/FileList.h"
 #include "ui/job/DesktopNotifier.h"
 #include "ui/job/JobEndNotice.h"
 #include "ui/job/ProgressDialog.h"
@@ -37,11 +33,6 @@ double SteadySeconds()
 }
 
 }  // namespace
-
-QIcon WarnedMark()
-{
-    return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-}
 
 ProgressTick::ProgressTick(const JobWindowParts& parts, ProgressDialog& dialog)
     : parts_(parts),
@@ -104,7 +95,7 @@ void ProgressTick::ShowTimeLeft(const JobSnapshot& job, int total)
 
 void ProgressTick::SetStatus(int row, const std::string& text)
 {
-    parts_.list.SetItemText(row, ColumnIndex(ListColumn::Status), Text(text));
+    parts_.files.SetStatus(row, Text(text));
 }
 
 void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
@@ -113,12 +104,11 @@ void ProgressTick::Update(const JobSnapshot& job, bool stopRequested)
         return;
     }
     const MainWindowTexts& texts = parts_.texts;
-    CheckListView& list = parts_.list;
     const int total = std::min(static_cast<int>(jobRows_.size()), static_cast<int>(job.files.size()));
     const int index = std::min(job.currentIndex, total);
 
     const QString currentFile =
-        index >= 0 && index < total ? RowSourcePath(list, jobRows_[static_cast<std::size_t>(index)]) : QString();
+        index >= 0 && index < total ? parts_.files.Path(jobRows_[static_cast<std::size_t>(index)]) : QString();
     if (index < total) {
         dialog_.FileLine().setText(currentFile + QStringLiteral("   ") + QString::number(job.percent) +
                                    QStringLiteral("% ") + Text(texts.fileDone));
@@ -162,20 +152,16 @@ void ProgressTick::MarkInWork(const JobSnapshot& job, int index, int total)
     }
     const int row = jobRows_[static_cast<std::size_t>(index)];
     inWork_ = index;
-    inWorkBefore_ = parts_.list.GetItemText(row, ColumnIndex(ListColumn::Status));
+    inWorkBefore_ = parts_.files.Status(row);
     SetStatus(row, parts_.texts.statusConverting);
     // An earlier job's explanation and mark are not this run's.
-    if (QTableWidgetItem* cell = parts_.list.item(row, ColumnIndex(ListColumn::Status))) {
-        cell->setToolTip(QString());
-        cell->setIcon(QIcon());
-    }
+    parts_.files.SetStatusNote(row, QString(), false);
 }
 
 void ProgressTick::ShowResult(int jobIndex, const FileResult& result)
 {
     if (jobIndex == inWork_ && result.status == FileStatus::Pending) {
-        parts_.list.SetItemText(jobRows_[static_cast<std::size_t>(jobIndex)], ColumnIndex(ListColumn::Status),
-                                inWorkBefore_);
+        parts_.files.SetStatus(jobRows_[static_cast<std::size_t>(jobIndex)], inWorkBefore_);
         inWork_ = -1;
         return;
     }
@@ -185,7 +171,6 @@ void ProgressTick::ShowResult(int jobIndex, const FileResult& result)
 void ProgressTick::ShowResultInRow(int row, const FileResult& result)
 {
     const MainWindowTexts& texts = parts_.texts;
-    CheckListView& list = parts_.list;
     // The status cell's tooltip explains the status; an earlier job's goes.
     // A file that converted but lost something on the way carries a mark.
     QString tip;
@@ -193,7 +178,7 @@ void ProgressTick::ShowResultInRow(int row, const FileResult& result)
     switch (result.status) {
     case FileStatus::Converted:
         SetStatus(row, texts.statusConverted);
-        list.SetCheck(row, false);
+        parts_.files.SetChecked(row, false);
         {
             const QString warnings = WarningsText(result.warnings, texts, QStringLiteral("\n"));
             warned = !warnings.isEmpty();
@@ -221,10 +206,7 @@ void ProgressTick::ShowResultInRow(int row, const FileResult& result)
     case FileStatus::Pending:
         return;
     }
-    if (QTableWidgetItem* cell = list.item(row, ColumnIndex(ListColumn::Status))) {
-        cell->setToolTip(tip);
-        cell->setIcon(warned ? WarnedMark() : QIcon());
-    }
+    parts_.files.SetStatusNote(row, tip, warned);
 }
 
 void ProgressTick::EndJob(const JobSnapshot& job, bool finished, bool stopped)
@@ -246,7 +228,7 @@ void ProgressTick::EndJob(const JobSnapshot& job, bool finished, bool stopped)
     int copied = 0;
     for (int i = 0; i < total; ++i) {
         const FileResult& result = job.files[static_cast<std::size_t>(i)];
-        const QString path = RowSourcePath(parts_.list, jobRows_[static_cast<std::size_t>(i)]);
+        const QString path = parts_.files.Path(jobRows_[static_cast<std::size_t>(i)]);
         if (result.status == FileStatus::Failed) {
             failures << path + QStringLiteral(": ") + FailureText(result.failure, texts);
         } else if (result.status == FileStatus::Converted && result.warnings.any()) {

@@ -23,11 +23,6 @@
 
 class DesktopNotifier;
 class ProgressDialog;
-class QIcon;
-
-// The mark beside the status of a file converted with warnings.
-QIcon WarnedMark();
-
 class ProgressTick {
 public:
     ProgressTick(const JobWindowParts& parts, ProgressDialog& dialog);

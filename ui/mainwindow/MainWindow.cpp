@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -27,13 +26,10 @@
 #include "ui/adding/AddingStatusLine.h"
 #include "ui/adding/FileAdder.h"
 #include "ui/common/DisplayText.h"
-#include "ui/filelist/FileListColumns.h"
-#include "ui/filelist/FileRows.h"
-#include "ui/filelist/ListColumn.h"
+#include "ui/filelist/FileList.h"
 #include "ui/job/JobResumeOffer.h"
 #include "ui/job/JobSession.h"
 #include "ui/job/ProgressDialog.h"
-#include "ui/job/ProgressTick.h"
 #include "ui/mainwindow/KeyboardAccess.h"
 #include "ui/mainwindow/MainWindowControls.h"
 #include "ui/mainwindow/PanelFit.h"
@@ -56,9 +52,10 @@ MainWindow::MainWindow(QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
     BuildControls(*this, kMainWindowControls);
+    files_ = std::make_unique<FileList>(*control<CheckListView>(MainControl::FileList));
     fileAdder_ = std::make_unique<FileAdder>(
-        ListWindowParts{*this, FileList(), texts_, *control<AddingStatusLine>(MainControl::AddingLine)});
-    job_ = std::make_unique<JobSession>(JobWindowParts{*this, FileList(), texts_, panel_}, *fileAdder_);
+        ListWindowParts{*this, *files_, texts_, *control<AddingStatusLine>(MainControl::AddingLine)});
+    job_ = std::make_unique<JobSession>(JobWindowParts{*this, *files_, texts_, panel_}, *fileAdder_);
     // An open preview follows the panel's choices.
     panel_.OnChoiceChanged([this] {
         if (preview_) {
@@ -119,9 +116,9 @@ ProgressDialog& MainWindow::JobDialog() const
     return job_->Dialog();
 }
 
-CheckListView& MainWindow::FileList() const
+CheckListView& MainWindow::ListControl() const
 {
-    return *control<CheckListView>(MainControl::FileList);
+    return files_->Control();
 }
 
 ImageButton& MainWindow::Button(MainControl id) const
@@ -137,65 +134,42 @@ void MainWindow::OnInitDialog()
     setPalette(colours);
     setAutoFillBackground(true);
     languagePath_ = LanguageFilePath(languageFile_);
-    SetUpFileList();
+    ConnectRowPreview();
     LoadMainWindowTexts();
-    // A converted file's status may carry the warning mark.
-    columns_->SetTextsToFit(ColumnIndex(ListColumn::Status),
-                            {Text(texts_.statusReady), Text(texts_.statusConverting), Text(texts_.statusConverted),
-                             Text(texts_.statusFailed), Text(texts_.statusStopped)},
-                            WarnedMark());
     LoadButtonPictures();
-    QPalette listColours = FileList().palette();
+    QPalette listColours = ListControl().palette();
     listColours.setColor(QPalette::Base, QColor(kListColour));
-    FileList().setPalette(listColours);
+    ListControl().setPalette(listColours);
     panel_.FillAndRestore(Text(texts_.sameAsSource));
     FitPanelToTexts(*this);
 }
 
-void MainWindow::SetUpFileList()
+void MainWindow::ConnectRowPreview()
 {
-    CheckListView& list = FileList();
-    list.setSelectionBehavior(QAbstractItemView::SelectRows);
-    list.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list.setShowGrid(true);
-    // A name too long for its column keeps its start and its extension.
-    list.setTextElideMode(Qt::ElideMiddle);
-    list.setColumnCount(kListColumnCount);
-    list.horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    list.horizontalHeader()->setMinimumSectionSize(0);
-    list.horizontalHeader()->setStretchLastSection(false);
-    for (int column = 0; column < kListColumnCount; ++column) {
-        list.setHorizontalHeaderItem(column, new QTableWidgetItem());
-    }
-    list.setColumnHidden(ColumnIndex(ListColumn::Profile), true);
-    list.verticalHeader()->setDefaultSectionSize(list.fontMetrics().height() + 4);
-    list.InitHeaderCheck();
-    // A screen reader on a row's name hears its status with it.
-    list.SetDescribingColumn(ColumnIndex(ListColumn::Status));
-    columns_ = std::make_unique<FileListColumns>(list, ColumnIndex(ListColumn::Source));
+    CheckListView& list = ListControl();
     connect(&list, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OnPreviewRow(row); });
     // Enter on the list previews its current row; elsewhere Enter keeps
     // its own meaning.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* enter = new QShortcut(QKeySequence(key), &list);
         enter->setContext(Qt::WidgetShortcut);
-        connect(enter, &QShortcut::activated, this, [this] { OnPreviewRow(FileList().currentRow()); });
+        connect(enter, &QShortcut::activated, this, [this] { OnPreviewRow(ListControl().currentRow()); });
     }
     list.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const int row = FileList().rowAt(at.y());
+        const int row = ListControl().rowAt(at.y());
         if (row < 0) {
             return;
         }
         QMenu menu(this);
         menu.addAction(Text(texts_.previewMenu), this, [this, row] { OnPreviewRow(row); });
-        menu.exec(FileList().viewport()->mapToGlobal(at));
+        menu.exec(ListControl().viewport()->mapToGlobal(at));
     });
 }
 
 void MainWindow::OnPreviewRow(int row)
 {
-    const QString path = RowSourcePath(FileList(), row);
+    const QString path = files_->Path(row);
     if (path.isEmpty()) {
         return;
     }
@@ -222,15 +196,7 @@ void MainWindow::LoadMainWindowTexts()
     // being cut; there is room above the first button.
     link->setWordWrap(true);
     link->resize(link->width(), std::max(link->height(), link->heightForWidth(link->width())));
-
-    const std::pair<ListColumn, QString> titles[] = {
-        {ListColumn::Source, Text(texts_.columnSource)},     {ListColumn::Format, Text(texts_.columnFormat)},
-        {ListColumn::Duration, Text(texts_.columnDuration)}, {ListColumn::FrameSize, Text(texts_.columnFrameSize)},
-        {ListColumn::Quality, Text(texts_.columnQuality)},   {ListColumn::FrameRate, Text(texts_.columnFrameRate)},
-        {ListColumn::Status, Text(texts_.columnStatus)},     {ListColumn::Profile, QStringLiteral("profile")}};
-    for (const auto& [column, title] : titles) {
-        FileList().horizontalHeaderItem(ColumnIndex(column))->setText(title);
-    }
+    files_->ShowTexts(texts_);
     setWindowTitle(Text(texts_.name) + QLatin1Char(' ') + Text(texts_.version));
     link->SetFailureTexts(Text(texts_.linkHasNoAddress), Text(texts_.linkDoesNotOpen));
     qtTranslation_.Use(Text(texts_.locale));
@@ -279,31 +245,20 @@ void MainWindow::reject() {}
 
 void MainWindow::OnRemoveSelected()
 {
-    CheckListView& list = FileList();
-    const int row = list.FirstSelectedRow();
-    if (row < 0) {
-        return;
+    if (files_->RemoveSelectedRows()) {
+        ListControl().setFocus();
     }
-    list.DeleteSelectedItems();
-    list.viewport()->update();
-    if (list.rowCount() == 0) {
-        return;
-    }
-    const int next = std::min(row, list.rowCount() - 1);
-    list.clearSelection();
-    list.setCurrentCell(next, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list.setFocus();
 }
 
 void MainWindow::OnRemoveAll()
 {
-    FileList().DeleteAllItems();
+    files_->RemoveAllRows();
 }
 
 void MainWindow::OnSelectAllRows()
 {
-    FileList().selectAll();
-    FileList().setFocus(Qt::ShortcutFocusReason);
+    files_->SelectAllRows();
+    ListControl().setFocus(Qt::ShortcutFocusReason);
 }
 
 void MainWindow::OnHelp()

@@ -23,9 +23,9 @@
 #include "ui/app/QtTranslation.h"
 
 class CheckListView;
-class ImageButton;
 class FileAdder;
-class FileListColumns;
+class FileList;
+class ImageButton;
 class JobSession;
 class ProgressDialog;
 class PreviewWindow;
@@ -37,7 +37,9 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    CheckListView& FileList() const;
+    FileList& Files() const { return *files_; }
+    // The list's widget, for focus, keyboard and geometry.
+    CheckListView& ListControl() const;
     OutputPanel& Panel() { return panel_; }
     const MainWindowTexts& Texts() const { return texts_; }
     ProgressDialog& JobDialog() const;
@@ -77,7 +79,8 @@ protected:
 
 private:
     void OnInitDialog();
-    void SetUpFileList();
+    // Double-click, Enter and the context menu on a row open its preview.
+    void ConnectRowPreview();
     void LoadMainWindowTexts();
     // The size of the last close, else one with room for the list.
     void RestoreSize();
@@ -92,8 +95,8 @@ private:
     std::string languagePath_;
     bool sessionEnding_ = false;
     OutputPanel panel_;
-    // Goes before the list does, so the list's end measures nothing.
-    std::unique_ptr<FileListColumns> columns_;
+    // The rows; goes before the list's widget does.
+    std::unique_ptr<FileList> files_;
     // The job, its progress dialog and its end.
     std::unique_ptr<JobSession> job_;
     // Last: an adding in progress stops before the rest goes.

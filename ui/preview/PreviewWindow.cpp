@@ -11,7 +11,7 @@
 #include "engine/job/PreviewEstimate.h"
 #include "ui/common/DisplayText.h"
 #include "ui/filelist/FailureText.h"
-#include "ui/filelist/FileRows.h"
+#include "ui/filelist/FileName.h"
 
 namespace {
 
