@@ -55,9 +55,14 @@ TEST_F(FileListTest, RowsGiveBackWhatTheyWereGiven)
         {File("/videos/deep/../b.mkv", 0, "Failed"), "b.mkv", {"/videos/b.mkv", ""}},
         {File("c.avi", 1500, ""), "c.avi", {"c.avi", ""}},
     };
-    for (const Case& c : cases) {
-        files_.AppendRow(c.file);
-    }
+    ListedFile silent = cases[1].file;  // the source's rates, for the job's size estimate
+    silent.videoBitRate = 2'000'000;
+    silent.hasAudio = false;
+    ListedFile withSound = cases[2].file;
+    withSound.audioBitRate = 96'000;
+    files_.AppendRow(cases[0].file);
+    files_.AppendRow(silent);
+    files_.AppendRow(withSound);
     files_.SetChecked(1, false);
     ASSERT_EQ(files_.RowCount(), 3);
     const std::vector<FileKey> keys = files_.Keys();
@@ -70,7 +75,15 @@ TEST_F(FileListTest, RowsGiveBackWhatTheyWereGiven)
         EXPECT_EQ(list_.GetItemText(row, 0).toStdString(), c.name);
         EXPECT_EQ(keys[static_cast<std::size_t>(row)].path, c.key.path);
         EXPECT_EQ(keys[static_cast<std::size_t>(row)].identity, c.key.identity);
+        const ChosenFile chosen = files_.Chosen(row);
+        EXPECT_EQ(chosen.path, c.file.path.toStdString());
+        EXPECT_EQ(chosen.durationMs, c.file.durationMs);
     }
+    EXPECT_EQ(files_.Chosen(0).videoBitRate, 0);
+    EXPECT_TRUE(files_.Chosen(0).hasAudio);
+    EXPECT_EQ(files_.Chosen(1).videoBitRate, 2'000'000);
+    EXPECT_FALSE(files_.Chosen(1).hasAudio);
+    EXPECT_EQ(files_.Chosen(2).audioBitRate, 96'000);
     EXPECT_EQ(files_.CheckedRows(), (std::vector<int>{0, 2}));
     // No row (the list's current row when it has none): no file.
     EXPECT_EQ(files_.Path(-1), QString());

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "controls/CheckListView.h"
 #include "engine/job/OutputSpace.h"
@@ -64,12 +65,16 @@ TEST_F(MainWindowFixture, DoubleClickOnARowPreviewsItAndFollowsThePanel)
     // Every choice the source's: the H.264 and the AAC go in as they are.
     EXPECT_TRUE(LabelText(*preview, "words").startsWith(QStringLiteral("视频和音频已复制，输出约 ")))
         << LabelText(*preview, "words").toStdString();
-    // The figures of the check before a job, for the one checked file.
+    // The figures of the check before a job, for the one checked file, from
+    // its streams' own rates as the preview's file figure takes them.
     const std::optional<JobSettings> settings = ParsePanelTexts(window.Panel().ChoiceTexts());
     ASSERT_TRUE(settings);
+    const nlohmann::json probe = ProbeJson(source);
     OutputSizeFacts facts;
     facts.seconds = static_cast<double>(window.Files().DurationMs(0)) / 1000.0;
     facts.sourceBytes = std::filesystem::file_size(source);
+    facts.videoBitRate = std::stoll(StreamsOfType(probe, "video").at(0).at("bit_rate").get<std::string>());
+    facts.audioBitRate = std::stoll(StreamsOfType(probe, "audio").at(0).at("bit_rate").get<std::string>());
     const QString needed = QString::fromStdString(ByteSizeText(EstimateJobOutputBytes(*settings, {facts})));
     EXPECT_EQ(LabelText(*preview, "sizes"),
               QStringLiteral("已勾选的文件（1 个）：约需 %1，输出目录剩余 5.0 GB").arg(needed));

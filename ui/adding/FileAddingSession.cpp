@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "config/LanguageTexts.h"
+#include "engine/job/JobPreparation.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TemplateDialog.h"
 #include "ui/adding/ListMessage.h"
@@ -134,8 +135,17 @@ void FileAddingSession::Decide(const ProbedFile& file)
     if (decision == AddDecision::AlreadyInList) {
         return;
     }
-    parts_.files.AppendRow({QString::fromStdString(file.path), ListedDurationMs(file.probe.facts), file.key, file.texts,
-                            Text(parts_.texts.statusReady)});
+    const ChosenFile chosen = ChosenFileOf(file.path, file.probe.facts);
+    ListedFile listed;
+    listed.path = QString::fromStdString(file.path);
+    listed.durationMs = chosen.durationMs;
+    listed.key = file.key;
+    listed.texts = file.texts;
+    listed.status = Text(parts_.texts.statusReady);
+    listed.videoBitRate = chosen.videoBitRate;
+    listed.hasAudio = chosen.hasAudio;
+    listed.audioBitRate = chosen.audioBitRate;
+    parts_.files.AppendRow(listed);
 }
 
 void FileAddingSession::ReportProgress()

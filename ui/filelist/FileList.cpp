@@ -25,6 +25,9 @@ constexpr int kKeyRole = Qt::UserRole + 1;
 constexpr int kIdentityRole = Qt::UserRole + 2;
 constexpr int kPathRole = Qt::UserRole + 10;
 constexpr int kDurationRole = Qt::UserRole + 11;
+constexpr int kVideoRateRole = Qt::UserRole + 12;
+constexpr int kHasAudioRole = Qt::UserRole + 13;
+constexpr int kAudioRateRole = Qt::UserRole + 14;
 
 constexpr int kSource = ColumnIndex(ListColumn::Source);
 constexpr int kStatus = ColumnIndex(ListColumn::Status);
@@ -101,6 +104,9 @@ void FileList::AppendRow(const ListedFile& file)
     source->setData(kIdentityRole, QString::fromStdString(file.key.identity));
     source->setData(kPathRole, file.path);
     source->setData(kDurationRole, static_cast<qlonglong>(file.durationMs));
+    source->setData(kVideoRateRole, static_cast<qlonglong>(file.videoBitRate));
+    source->setData(kHasAudioRole, file.hasAudio);
+    source->setData(kAudioRateRole, static_cast<qlonglong>(file.audioBitRate));
     // Long paths share their start; the name is what tells rows apart.
     source->setText(FileNameOf(file.path));
     source->setToolTip(file.path);
@@ -146,6 +152,23 @@ std::int64_t FileList::DurationMs(int row) const
 {
     const QTableWidgetItem* cell = SourceCell(row);
     return cell != nullptr ? cell->data(kDurationRole).toLongLong() : 0;
+}
+
+ChosenFile FileList::Chosen(int row) const
+{
+    ChosenFile file;
+    const QTableWidgetItem* cell = SourceCell(row);
+    if (cell == nullptr) {
+        return file;
+    }
+    file.path = cell->data(kPathRole).toString().toStdString();
+    file.durationMs = cell->data(kDurationRole).toLongLong();
+    file.videoBitRate = cell->data(kVideoRateRole).toLongLong();
+    // A row added without the facts counts its sound, as the estimate does.
+    const QVariant hasAudio = cell->data(kHasAudioRole);
+    file.hasAudio = !hasAudio.isValid() || hasAudio.toBool();
+    file.audioBitRate = cell->data(kAudioRateRole).toLongLong();
+    return file;
 }
 
 std::vector<FileKey> FileList::Keys() const

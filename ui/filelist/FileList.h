@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/job/JobPreparation.h"
 #include "engine/list/FileKey.h"
 #include "engine/list/MediaRowTexts.h"
 
@@ -31,6 +32,10 @@ struct ListedFile {
     FileKey key;
     MediaRowTexts texts;  // the cells between the name and the status
     QString status;
+    // What the job's size estimate takes of the source (ChosenFile).
+    std::int64_t videoBitRate = 0;
+    bool hasAudio = true;
+    std::int64_t audioBitRate = 0;
 };
 
 class FileList {
@@ -71,6 +76,8 @@ public:
     bool IsEmpty() const { return RowCount() == 0; }
     QString Path(int row) const;             // empty for no such row
     std::int64_t DurationMs(int row) const;  // 0 when unknown
+    // The row's file as a job's preparation takes it.
+    ChosenFile Chosen(int row) const;
     // Of every row, in list order.
     std::vector<FileKey> Keys() const;
     // For each path, the first row of that path not given to an earlier

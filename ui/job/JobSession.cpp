@@ -109,10 +109,7 @@ JobPreparation JobSession::PrepareRows(const std::vector<int>& rows, const std::
     std::vector<ChosenFile> chosen;
     chosen.reserve(rows.size());
     for (int row : rows) {
-        ChosenFile file;
-        file.path = parts_.files.Path(row).toStdString();
-        file.durationMs = parts_.files.DurationMs(row);
-        chosen.push_back(std::move(file));
+        chosen.push_back(parts_.files.Chosen(row));
     }
     return PrepareJob(chosen, folder, settings, freeBytes > 0 ? std::optional<std::uint64_t>(freeBytes) : std::nullopt,
                       [](const std::string& path) { return FileSystem().exists(path); });
