@@ -18,16 +18,25 @@ void FileOutput::RemovePieces()
     ::RemovePieces(pieces_);
 }
 
-int FileOutput::CreatePiece(std::unique_ptr<OutputFile>& piece)
+int FileOutput::CreateWorkFile(WorkFileKind kind, std::unique_ptr<OutputFile>& file) const
 {
-    auto file = std::make_unique<OutputFile>();
-    const int code = file->CreateFirstFree(
-        [this](int number) { return WorkFilePath(wanted_, WorkFileKind::Piece, number); }, write_);
+    auto created = std::make_unique<OutputFile>();
+    const int code =
+        created->CreateFirstFree([this, kind](int number) { return WorkFilePath(wanted_, kind, number); }, write_);
     if (code < 0) {
         return code;
     }
-    pieces_.push_back(file->path());
-    piece = std::move(file);
+    file = std::move(created);
+    return 0;
+}
+
+int FileOutput::CreatePiece(std::unique_ptr<OutputFile>& piece)
+{
+    const int code = CreateWorkFile(WorkFileKind::Piece, piece);
+    if (code < 0) {
+        return code;
+    }
+    pieces_.push_back(piece->path());
     return 0;
 }
 
@@ -50,13 +59,10 @@ bool FileOutput::RoomToJoin() const
 
 int FileOutput::Join(const AVFormatContext& layout, const OutputMetadata& description)
 {
-    auto joined = std::make_unique<OutputFile>();
-    int code = joined->CreateFirstFree(
-        [this](int number) { return WorkFilePath(wanted_, WorkFileKind::Finishing, number); }, write_);
+    int code = CreateWorkFile(WorkFileKind::Finishing, joined_);
     if (code < 0) {
         return code;
     }
-    joined_ = std::move(joined);
     code = JoinPieces(pieces_, layout, description, *joined_);
     const int closed = joined_->Close();
     return code < 0 ? code : closed;

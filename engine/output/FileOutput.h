@@ -17,6 +17,7 @@
 #include "engine/output/OutputCheck.h"
 #include "engine/output/OutputFile.h"
 #include "engine/output/OutputMetadata.h"
+#include "engine/output/WorkFiles.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -65,6 +66,10 @@ public:
     bool KeepSourceDate(const std::string& source) const;
 
 private:
+    // A file of ours, made exclusively under the first free work name of
+    // `kind`; set only on success. 0, or the AVERROR code.
+    int CreateWorkFile(WorkFileKind kind, std::unique_ptr<OutputFile>& file) const;
+
     std::string wanted_;
     OutputWriteFunction write_ = nullptr;
     std::vector<std::string> pieces_;
