@@ -56,7 +56,7 @@ JobPreparation PrepareJob(const std::vector<ChosenFile>& files, const std::strin
     }
     prepared.neededBytes = EstimateJobOutputBytes(settings, sizes);
     if (freeBytes) {
-        prepared.shortfall = CheckOutputSpace(settings, sizes, *freeBytes);
+        prepared.shortfall = CheckOutputSpace(prepared.neededBytes, *freeBytes);
     }
     return prepared;
 }

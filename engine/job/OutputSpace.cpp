@@ -64,14 +64,12 @@ std::uint64_t EstimateJobOutputBytes(const JobSettings& settings, const std::vec
     return total + largest;
 }
 
-std::optional<SpaceShortfall> CheckOutputSpace(const JobSettings& settings, const std::vector<OutputSizeFacts>& files,
-                                               std::uint64_t freeBytes)
+std::optional<SpaceShortfall> CheckOutputSpace(std::uint64_t neededBytes, std::uint64_t freeBytes)
 {
-    const std::uint64_t needed = EstimateJobOutputBytes(settings, files);
-    if (needed <= freeBytes) {
+    if (neededBytes <= freeBytes) {
         return std::nullopt;
     }
-    return SpaceShortfall{needed, freeBytes};
+    return SpaceShortfall{neededBytes, freeBytes};
 }
 
 std::string ByteSizeText(std::uint64_t bytes)

@@ -39,10 +39,9 @@ struct SpaceShortfall {
     std::uint64_t freeBytes = 0;
 };
 
-// Nothing when the job fits in `freeBytes`; else both figures, for the
-// warning.
-std::optional<SpaceShortfall> CheckOutputSpace(const JobSettings& settings, const std::vector<OutputSizeFacts>& files,
-                                               std::uint64_t freeBytes);
+// Nothing when a job needing `neededBytes` (EstimateJobOutputBytes) fits in
+// `freeBytes`; else both figures, for the warning.
+std::optional<SpaceShortfall> CheckOutputSpace(std::uint64_t neededBytes, std::uint64_t freeBytes);
 
 // A size in decimal units, one decimal below 100: "850 KB", "3.2 GB".
 std::string ByteSizeText(std::uint64_t bytes);

@@ -64,8 +64,9 @@ TEST_P(JobSpace, WarnsWithBothFiguresWhenTheOutputsMayNotFit)
 {
     const std::vector<OutputSizeFacts> files = {Facts(10, 50000000, 0, 0, true), Facts(10, 50000000, 0, 0, false)};
     const JobSettings settings = Rates(1000000, 128000);
-    EXPECT_EQ(EstimateJobOutputBytes(settings, files), 4151400u);
-    const std::optional<SpaceShortfall> shortfall = CheckOutputSpace(settings, files, GetParam().freeBytes);
+    const std::uint64_t needed = EstimateJobOutputBytes(settings, files);
+    EXPECT_EQ(needed, 4151400u);
+    const std::optional<SpaceShortfall> shortfall = CheckOutputSpace(needed, GetParam().freeBytes);
     EXPECT_EQ(!shortfall.has_value(), GetParam().fits);
     if (shortfall) {
         EXPECT_EQ(shortfall->neededBytes, 4151400u);
