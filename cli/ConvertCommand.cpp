@@ -174,11 +174,9 @@ JobPreparation PrepareFiles(const ConvertOptions& options, const JobSettings& se
 void WarnOfShortSpace(const std::optional<SpaceShortfall>& shortfall)
 {
     if (shortfall) {
-        std::string line = FillPlaceholder(std::string(kSpaceShortEnglish), ByteSizeText(shortfall->neededBytes));
-        const std::size_t at = line.find("%2");
-        if (at != std::string::npos) {
-            line.replace(at, 2, ByteSizeText(shortfall->freeBytes));
-        }
+        const std::string line =
+            FillPlaceholders(std::string(kSpaceShortEnglish),
+                             {ByteSizeText(shortfall->neededBytes), ByteSizeText(shortfall->freeBytes)});
         std::cerr << "reelsmith-cli: warning: " << line << "\n";
     }
 }

@@ -9,15 +9,6 @@
 
 namespace {
 
-std::string Replaced(std::string text, std::string_view placeholder, const std::string& value)
-{
-    const std::size_t at = text.find(placeholder);
-    if (at != std::string::npos) {
-        text.replace(at, placeholder.size(), value);
-    }
-    return text;
-}
-
 // Up to `decimals` decimals, trailing zeros left out: 25, 29.97, 44.1.
 std::string ShortNumber(double value, int decimals)
 {
@@ -37,7 +28,7 @@ std::string ShortNumber(double value, int decimals)
 
 std::string Joined(const std::string& first, const std::string& second, const WordLookup& words)
 {
-    return Replaced(Replaced(words(kPreviewJoin, kPreviewJoinEnglish), "%1", first), "%2", second);
+    return FillPlaceholders(words(kPreviewJoin, kPreviewJoinEnglish), {first, second});
 }
 
 std::string DescribeAudio(const PlannedAudio& audio, const WordLookup& words)
@@ -45,9 +36,9 @@ std::string DescribeAudio(const PlannedAudio& audio, const WordLookup& words)
     if (!audio.present) {
         return words(kPreviewNoAudio, kPreviewNoAudioEnglish);
     }
-    std::string text = words(kPreviewAudioEncoded, kPreviewAudioEncodedEnglish);
-    text = Replaced(std::move(text), "%1", audio.bitRate > 0 ? ShortNumber(audio.bitRate / 1000.0, 0) : "?");
-    return Replaced(std::move(text), "%2", audio.sampleRate > 0 ? ShortNumber(audio.sampleRate / 1000.0, 1) : "?");
+    return FillPlaceholders(words(kPreviewAudioEncoded, kPreviewAudioEncodedEnglish),
+                            {audio.bitRate > 0 ? ShortNumber(audio.bitRate / 1000.0, 0) : "?",
+                             audio.sampleRate > 0 ? ShortNumber(audio.sampleRate / 1000.0, 1) : "?"});
 }
 
 }  // namespace
@@ -76,10 +67,9 @@ std::string DescribePlan(const PlannedVideo& video, const PlannedAudio& audio, c
     if (copied.video) {
         text = DescribeCopied(CopiedStreams{true, false}, words);
     } else {
-        text = words(kPreviewEncoded, kPreviewEncodedEnglish);
-        text = Replaced(std::move(text), "%1", std::to_string(video.width));
-        text = Replaced(std::move(text), "%2", std::to_string(video.height));
-        text = Replaced(std::move(text), "%3", FrameRateText(video.frameRate));
+        text = FillPlaceholders(
+            words(kPreviewEncoded, kPreviewEncodedEnglish),
+            {std::to_string(video.width), std::to_string(video.height), FrameRateText(video.frameRate)});
     }
     const std::string sound =
         copied.audio ? DescribeCopied(CopiedStreams{false, true}, words) : DescribeAudio(audio, words);
@@ -95,9 +85,8 @@ std::string DescribePlanAndSize(const PlannedVideo& video, const PlannedAudio& a
 
 std::string DescribeJobSpace(int files, std::uint64_t neededBytes, std::uint64_t freeBytes, const WordLookup& words)
 {
-    std::string text = words(kPreviewJobSize, kPreviewJobSizeEnglish);
-    text = Replaced(std::move(text), "%1", std::to_string(files));
-    text = Replaced(std::move(text), "%2", ByteSizeText(neededBytes));
+    const std::string text = FillPlaceholders(words(kPreviewJobSize, kPreviewJobSizeEnglish),
+                                              {std::to_string(files), ByteSizeText(neededBytes)});
     if (freeBytes == 0) {
         return text;
     }

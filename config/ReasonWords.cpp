@@ -16,12 +16,7 @@ std::string Join(const WordLookup& words, const std::string& reason, ErrorCause 
     if (row == kCauseWords.end() || row->phrase == reasonPhrase) {
         return reason;
     }
-    std::string joined = Say(words, Phrase::ReasonAndCause);
-    const std::size_t second = joined.find("%2");
-    if (second != std::string::npos) {
-        joined.replace(second, 2, Say(words, row->phrase));
-    }
-    return FillPlaceholder(std::move(joined), reason);
+    return FillPlaceholders(Say(words, Phrase::ReasonAndCause), {reason, Say(words, row->phrase)});
 }
 
 }  // namespace
@@ -101,12 +96,8 @@ std::vector<std::string> DescribeWarnings(const FileWarnings& warnings, const Wo
     if (warnings.cut) {
         const std::string read = FormatClockText(warnings.cut->readSeconds);
         if (warnings.cut->statedSeconds > 0.0) {
-            std::string text = Say(words, Phrase::EndsEarly);
-            const std::size_t second = text.find("%2");
-            if (second != std::string::npos) {
-                text.replace(second, 2, FormatClockText(warnings.cut->statedSeconds));
-            }
-            parts.push_back(FillPlaceholder(std::move(text), read));
+            parts.push_back(
+                FillPlaceholders(Say(words, Phrase::EndsEarly), {read, FormatClockText(warnings.cut->statedSeconds)}));
         } else {
             parts.push_back(FillPlaceholder(Say(words, Phrase::EndsEarlyUnstated), read));
         }
@@ -133,8 +124,22 @@ std::string DescribeCopied(const CopiedStreams& copied, const WordLookup& words)
 
 std::string FillPlaceholder(std::string text, std::string_view value)
 {
-    for (std::size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + value.size())) {
-        text.replace(at, 2, value);
+    return FillPlaceholders(text, {std::string(value)});
+}
+
+std::string FillPlaceholders(const std::string& text, const std::vector<std::string>& values)
+{
+    std::string filled;
+    filled.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+        const auto number = static_cast<std::size_t>(next - '0');
+        if (text[at] == '%' && next >= '1' && next <= '9' && number <= values.size()) {
+            filled += values[number - 1];
+            ++at;
+        } else {
+            filled += text[at];
+        }
     }
-    return text;
+    return filled;
 }

@@ -235,3 +235,6 @@ std::string DescribeCopied(const CopiedStreams& copied, const WordLookup& words)
 
 // `text` with each "%1" replaced by `value`.
 std::string FillPlaceholder(std::string text, std::string_view value);
+// `text` with each "%N" replaced by values[N - 1] (N from 1 to 9), in one
+// pass: a value holding "%2" stays as it is.
+std::string FillPlaceholders(const std::string& text, const std::vector<std::string>& values);

@@ -123,6 +123,11 @@ TEST(ReasonWords, FillPlaceholderReplacesEachOne)
 {
     EXPECT_EQ(FillPlaceholder("%1 and %1", "x%1"), "x%1 and x%1");
     EXPECT_EQ(FillPlaceholder("none", "x"), "none");
+    // Several values in one pass: a value's own "%2" is not filled again, a
+    // placeholder without a value stays.
+    EXPECT_EQ(FillPlaceholders("%1x%2 at %3 fps", {"640", "480", "25"}), "640x480 at 25 fps");
+    EXPECT_EQ(FillPlaceholders("%2, %1", {"a%2", "b"}), "b, a%2");
+    EXPECT_EQ(FillPlaceholders("%1 of %2%", {"3"}), "3 of %2%");
 }
 
 }  // namespace
