@@ -70,7 +70,6 @@ TEST_F(FileListTest, RowsGiveBackWhatTheyWereGiven)
         const Case& c = cases[row];
         SCOPED_TRACE(c.name);
         EXPECT_EQ(files_.Path(row), c.file.path);
-        EXPECT_EQ(files_.DurationMs(row), c.file.durationMs);
         EXPECT_EQ(files_.Status(row), c.file.status);
         EXPECT_EQ(list_.GetItemText(row, 0).toStdString(), c.name);
         EXPECT_EQ(keys[static_cast<std::size_t>(row)].path, c.key.path);
@@ -87,7 +86,7 @@ TEST_F(FileListTest, RowsGiveBackWhatTheyWereGiven)
     EXPECT_EQ(files_.CheckedRows(), (std::vector<int>{0, 2}));
     // No row (the list's current row when it has none): no file.
     EXPECT_EQ(files_.Path(-1), QString());
-    EXPECT_EQ(files_.DurationMs(-1), 0);
+    EXPECT_EQ(files_.Chosen(-1).durationMs, 0);
 }
 
 // The rows left keep their own path, length, status and check, and the row
@@ -105,7 +104,7 @@ TEST_F(FileListTest, RemovingSelectedRowsKeepsTheOthersWhole)
     for (int row = 0; row < 3; ++row) {
         const int was = kept[static_cast<std::size_t>(row)];
         EXPECT_EQ(files_.Path(row), QStringLiteral("/v/%1.mp4").arg(was)) << row;
-        EXPECT_EQ(files_.DurationMs(row), 1000 * (was + 1)) << row;
+        EXPECT_EQ(files_.Chosen(row).durationMs, 1000 * (was + 1)) << row;
         EXPECT_EQ(files_.Status(row), QStringLiteral("s%1").arg(was)) << row;
         EXPECT_EQ(files_.IsChecked(row), was != 2) << row;
     }

@@ -71,7 +71,7 @@ TEST_F(MainWindowFixture, DoubleClickOnARowPreviewsItAndFollowsThePanel)
     ASSERT_TRUE(settings);
     const nlohmann::json probe = ProbeJson(source);
     OutputSizeFacts facts;
-    facts.seconds = static_cast<double>(window.Files().DurationMs(0)) / 1000.0;
+    facts.seconds = static_cast<double>(window.Files().Chosen(0).durationMs) / 1000.0;
     facts.sourceBytes = std::filesystem::file_size(source);
     facts.videoBitRate = std::stoll(StreamsOfType(probe, "video").at(0).at("bit_rate").get<std::string>());
     facts.audioBitRate = std::stoll(StreamsOfType(probe, "audio").at(0).at("bit_rate").get<std::string>());

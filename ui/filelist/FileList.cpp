@@ -148,12 +148,6 @@ QString FileList::Path(int row) const
     return cell != nullptr ? cell->data(kPathRole).toString() : QString();
 }
 
-std::int64_t FileList::DurationMs(int row) const
-{
-    const QTableWidgetItem* cell = SourceCell(row);
-    return cell != nullptr ? cell->data(kDurationRole).toLongLong() : 0;
-}
-
 ChosenFile FileList::Chosen(int row) const
 {
     ChosenFile file;

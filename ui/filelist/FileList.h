@@ -74,9 +74,9 @@ public:
 
     int RowCount() const;
     bool IsEmpty() const { return RowCount() == 0; }
-    QString Path(int row) const;             // empty for no such row
-    std::int64_t DurationMs(int row) const;  // 0 when unknown
-    // The row's file as a job's preparation takes it.
+    QString Path(int row) const;  // empty for no such row
+    // The row's file as a job's preparation takes it: its path, listed
+    // length (0 when unknown) and source rates; empty for no such row.
     ChosenFile Chosen(int row) const;
     // Of every row, in list order.
     std::vector<FileKey> Keys() const;
