@@ -9,11 +9,13 @@
 #include "engine/ffmpeg/FfmpegLog.h"
 #include "engine/list/MediaRowTexts.h"
 #include "engine/probe/MediaProbe.h"
+#include "fuzz/FfmpegAllocations.h"
 #include "fuzz/FuzzFolder.h"
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
     RouteFfmpegLog(false);
+    CapFfmpegAllocations();
     return 0;
 }
 

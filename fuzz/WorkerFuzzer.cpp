@@ -18,6 +18,7 @@
 
 #include "engine/ffmpeg/FfmpegLog.h"
 #include "engine/job/TranscodeRunner.h"
+#include "fuzz/FfmpegAllocations.h"
 #include "fuzz/FuzzFolder.h"
 
 namespace {
@@ -70,6 +71,7 @@ bool Exists(const std::string& path)
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
     RouteFfmpegLog(false);
+    CapFfmpegAllocations();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -93,15 +94,19 @@ void SetSameAsSourceTimeBase(AVCodecContext& encoder, AVCodecContext& decoder, c
 // "Same as source" quality: enough bits for the output's pixels; at
 // constant quality when the source's rate is unknown.
 constexpr double kFloorBitsPerPixel = 0.02;
+constexpr std::int64_t kLeastEncoderBitRate = 1000;
 constexpr int kConstantQuality = 20;  // x264's CRF scale; the encoder's default guess is far worse at no rate
 
 void SetSameAsSourceRate(AVCodecContext& encoder, const AVCodecContext& decoder, double outFrameRate)
 {
     const double sourceRate = decoder.framerate.num > 0 && decoder.framerate.den > 0 ? av_q2d(decoder.framerate) : 0.0;
     const double outRate = outFrameRate > 0.0 ? outFrameRate : sourceRate;
-    encoder.bit_rate = ScaleSourceBitRate(decoder.bit_rate, decoder.width, decoder.height, sourceRate, encoder.width,
-                                          encoder.height, outRate, kFloorBitsPerPixel);
-    if (encoder.bit_rate > 0) {
+    const std::int64_t scaled = ScaleSourceBitRate(decoder.bit_rate, decoder.width, decoder.height, sourceRate,
+                                                   encoder.width, encoder.height, outRate, kFloorBitsPerPixel);
+    if (scaled > 0) {
+        // x264 counts whole kbit/s and refuses to start at none: a tiny
+        // picture at a few frames a second scales below that.
+        encoder.bit_rate = std::max<std::int64_t>(scaled, kLeastEncoderBitRate);
         return;
     }
     if (encoder.priv_data != nullptr && av_opt_set_int(encoder.priv_data, "crf", kConstantQuality, 0) >= 0) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -133,11 +134,17 @@ struct PictureCase {
     int outWidth = 320;
     int outHeight = 240;
     int videoBitRate = 400000;  // 0: same as source
+    double outFrameRate = 25.0;
     // ffmpeg arguments that make the source from lavfi (its output path is appended).
     std::vector<std::string> source;
     std::string extension = "mkv";
     std::function<void(const std::string& source, const std::string& output, const TempDir& dir)> check;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 // A white picture with the given sample aspect must cover `width` x `height`
 // of the output, centred, with square pixels.
@@ -314,6 +321,26 @@ std::vector<PictureCase> Cases()
     };
     cases.push_back(starved);
 
+    // A few hundred bits a second once scaled: below what the encoder counts
+    // in (whole kbit/s), where it would refuse to start.
+    PictureCase tiny;
+    tiny.name = "TinyPictureAtFewFramesAtSameAsSourceQuality";
+    tiny.outWidth = 16;
+    tiny.outHeight = 16;
+    tiny.outFrameRate = 8.0;
+    tiny.videoBitRate = 0;
+    tiny.extension = "mp4";
+    tiny.source = {"-f", "lavfi", "-i", "color=c=gray:size=32x32:rate=25:duration=4", "-c:v", "libx264"};
+    tiny.check = [](const std::string& source, const std::string& output, const TempDir&) {
+        const nlohmann::json in = VideoOf(source);
+        EXPECT_LT(std::stoll(in.value("bit_rate", "0")) * 16 * 16 * 8 / (32 * 32 * 25), 1000);
+        const auto video = StreamsOfType(ProbeJson(output, true), "video");
+        ASSERT_EQ(video.size(), 1U);
+        EXPECT_EQ(video[0].value("width", 0), 16);
+        EXPECT_EQ(video[0].value("nb_read_frames", ""), "32");
+    };
+    cases.push_back(tiny);
+
     return cases;
 }
 
@@ -334,6 +361,7 @@ TEST_P(PictureQuality, LooksRight)
     settings.outWidth = c.outWidth;
     settings.outHeight = c.outHeight;
     settings.videoBitRate = c.videoBitRate;
+    settings.outFrameRate = c.outFrameRate;
     const std::string output = dir.file("out.mp4");
     const JobSnapshot job = RunJob({{source, output, 1.0}}, settings);
     ASSERT_EQ(job.files[0].status, FileStatus::Converted);
