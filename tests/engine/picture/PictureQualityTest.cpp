@@ -337,7 +337,7 @@ std::vector<PictureCase> Cases()
         const auto video = StreamsOfType(ProbeJson(output, true), "video");
         ASSERT_EQ(video.size(), 1U);
         EXPECT_EQ(video[0].value("width", 0), 16);
-        EXPECT_EQ(video[0].value("nb_read_frames", ""), "32");
+        EXPECT_EQ(CountedFrames(video[0]), 32);
     };
     cases.push_back(tiny);
 
