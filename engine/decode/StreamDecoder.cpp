@@ -2,9 +2,12 @@
 #include "engine/decode/StreamDecoder.h"
 
 #include "engine/decode/DamagedData.h"
+#include "engine/ffmpeg/FfmpegLog.h"
 
 int StreamDecoder::Open(AVFormatContext& input, AVStream& stream)
 {
+    // Made before the context, so it outlives it on every path.
+    auto notes = std::make_unique<ConcealmentNotes>();
     const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
     CodecContextPtr decoder(codec != nullptr ? avcodec_alloc_context3(codec) : nullptr);
     if (!decoder) {
@@ -22,11 +25,15 @@ int StreamDecoder::Open(AVFormatContext& input, AVStream& stream)
     // Automatic threading: the decoders are drained at the end, so the
     // frames frame-threading holds back are not lost.
     decoder->thread_count = 0;
+    // Set before opening: the frame threads copy it then.
+    decoder->opaque = notes.get();
+    EnsureFfmpegLogRouted();
     result = avcodec_open2(decoder.get(), codec, nullptr);
     if (result < 0) {
         return result;
     }
     context_ = std::move(decoder);
+    notes_ = std::move(notes);
     return 0;
 }
 

@@ -5,9 +5,12 @@
 // that owns it. Damaged data is skipped and counted, so its neighbours still
 // decode; any other decoder error fails the file.
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/FileFailure.h"
+#include "engine/ffmpeg/ConcealmentNotes.h"
 #include "engine/ffmpeg/FfmpegOwners.h"
 
 enum class DecodeResult { Ok, Failed };
@@ -31,8 +34,12 @@ public:
     // Packets and frames rejected as damaged data so far.
     std::int64_t damaged() const { return damaged_; }
     // Frames the decoder gave with damage concealed (or built on missing
-    // references) so far.
-    std::int64_t concealed() const { return concealed_; }
+    // references) so far: the frames' flags, or the concealment FFmpeg
+    // noted, whichever tells more, since frame threads can lose the flags.
+    std::int64_t concealed() const
+    {
+        return std::max(concealed_, notes_ != nullptr ? notes_->pictures.load() : std::int64_t{0});
+    }
 
 private:
     template <typename TakeFrame>
@@ -41,6 +48,9 @@ private:
     // error that is not about the data.
     bool SkipDamaged(int error, FileFailure& failure);
 
+    // On the heap, so the context's opaque stays valid when the decoder
+    // moves; declared first, so it outlives the context and its threads.
+    std::unique_ptr<ConcealmentNotes> notes_;
     CodecContextPtr context_;
     FramePtr frame_;  // reused for every frame
     std::int64_t damaged_ = 0;

@@ -4,9 +4,14 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <string_view>
+
+#include "engine/ffmpeg/ConcealmentNotes.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavutil/log.h>
 }
 
@@ -26,8 +31,27 @@ LogState& State()
     return *state;
 }
 
+// FFmpeg's error concealment writes this note once for each picture it
+// conceals, from the thread that decodes the picture.
+constexpr std::string_view kConcealmentNote = "concealing ";
+
+void CountConcealment(void* object, const char* format)
+{
+    if (object == nullptr || format == nullptr || *static_cast<const AVClass* const*>(object) != avcodec_get_class() ||
+        std::strncmp(format, kConcealmentNote.data(), kConcealmentNote.size()) != 0) {
+        return;
+    }
+    // Frame threads log through their copy of the context, which keeps the
+    // decoder's opaque.
+    auto* notes = static_cast<ConcealmentNotes*>(static_cast<const AVCodecContext*>(object)->opaque);
+    if (notes != nullptr) {
+        notes->pictures.fetch_add(1);
+    }
+}
+
 void LogCallback(void* object, int level, const char* format, va_list arguments)
 {
+    CountConcealment(object, format);
     LogState& state = State();
     if (level <= AV_LOG_ERROR) {
         va_list copy;
@@ -56,7 +80,13 @@ void RouteFfmpegLog(bool show)
 {
     State().show.store(show);
     av_log_set_level(show ? AV_LOG_INFO : AV_LOG_ERROR);
-    av_log_set_callback(LogCallback);
+    EnsureFfmpegLogRouted();
+}
+
+void EnsureFfmpegLogRouted()
+{
+    static std::once_flag routed;
+    std::call_once(routed, [] { av_log_set_callback(LogCallback); });
 }
 
 void ClearLastFfmpegError()

@@ -7,43 +7,18 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/probe/MediaProbe.h"
+#include "tests/support/DamagedMedia.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/MediaFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-constexpr std::size_t kTsPacket = 188;
-constexpr int kVideoPid = 0x100;
-
-// The byte where the n-th transport packet of a PID begins; 0 when there
-// are fewer.
-std::size_t TsPacketOfPid(const std::string& data, int pid, int n)
-{
-    int seen = 0;
-    for (std::size_t at = 0; at + kTsPacket <= data.size(); at += kTsPacket) {
-        const auto* packet = reinterpret_cast<const unsigned char*>(&data[at]);
-        if (packet[0] == 0x47 && (((packet[1] & 0x1F) << 8) | packet[2]) == pid && seen++ == n) {
-            return at;
-        }
-    }
-    return 0;
-}
-
-// Overwrites `count` bytes from `offset` with a pattern, as a bad sector or
-// a broken transmission leaves a recording.
-void OverwriteBytes(std::string& data, std::size_t offset, std::size_t count)
-{
-    ASSERT_LE(offset + count, data.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        data[offset + i] = static_cast<char>((i * 37 + 0x5A) & 0xFF);
-    }
-}
 
 struct HonestInput {
     std::string name;
@@ -54,6 +29,11 @@ struct HonestInput {
     std::optional<double> probedSeconds;              // the length the list shows, when checked
 };
 
+void PrintTo(const HonestInput& input, std::ostream* out)
+{
+    *out << input.name;
+}
+
 const std::string testsrc = "testsrc2=size=320x240:rate=25:duration=";
 
 std::vector<HonestInput> Inputs()
@@ -61,20 +41,7 @@ std::vector<HonestInput> Inputs()
     return {
         // Two 400-byte overwrites in the video of a recording: the demuxer
         // marks packets damaged, the decoder conceals what it lost.
-        {"TsWithOverwrittenBytes",
-         [](const TempDir& dir) {
-             RunFfmpeg({"-f", "lavfi", "-i", testsrc + "4", "-f", "lavfi", "-i", "sine=duration=4", "-c:v", "libx264",
-                        "-g", "50", "-c:a", "aac", dir.file("clean.ts")});
-             std::string data = ReadFileBytes(dir.file("clean.ts"));
-             for (const int n : {150, 300}) {
-                 const std::size_t at = TsPacketOfPid(data, kVideoPid, n);
-                 EXPECT_GT(at, 0u);
-                 OverwriteBytes(data, at + 100, 400);
-             }
-             WriteFileBytes(dir.file("damaged.ts"), data);
-             return dir.file("damaged.ts");
-         },
-         4.0, 4.0, true, std::nullopt},
+        {"TsWithOverwrittenBytes", MakeTsWithOverwrittenBytes, 4.0, 4.0, true, std::nullopt},
         // A stray AAC stream, listed first, whose times begin 38 s after the
         // picture and then jump three hours: the container's length is
         // hours, the picture and its sound 4 s.
@@ -154,7 +121,11 @@ TEST_P(HonestResults, ConvertAndSayOnlyWhatIsTrue)
     const FileResult& result = job.files[0];
     ASSERT_EQ(result.status, FileStatus::Converted) << static_cast<int>(result.failure.kind);
     EXPECT_FALSE(result.warnings.cut.has_value()) << result.warnings.cut->readSeconds;
-    EXPECT_EQ(result.warnings.concealedPictures > 0, input.concealed) << result.warnings.concealedPictures;
+    // Counted whole however the decoder's threads finish: the frames' own
+    // flags lose some.
+    const std::int64_t concealed = PicturesFfmpegConceals(source);
+    EXPECT_EQ(concealed > 0, input.concealed) << concealed;
+    EXPECT_EQ(result.warnings.concealedPictures, concealed);
     EXPECT_EQ(result.warnings.corruptPackets > 0, input.concealed) << result.warnings.corruptPackets;
     const nlohmann::json probe = ProbeJson(out);
     const auto video = StreamsOfType(probe, "video");
