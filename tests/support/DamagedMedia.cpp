@@ -39,8 +39,8 @@ void OverwriteBytes(std::string& data, std::size_t offset, std::size_t count)
 
 std::string MakeTsWithOverwrittenBytes(const TempDir& dir)
 {
-    RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=4", "-f", "lavfi", "-i",
-               "sine=duration=4", "-c:v", "libx264", "-g", "50", "-c:a", "aac", dir.file("clean.ts")});
+    RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=4", "-f", "lavfi", "-i", "sine=duration=4",
+               "-c:v", "libx264", "-g", "50", "-c:a", "aac", dir.file("clean.ts")});
     std::string data = ReadFileBytes(dir.file("clean.ts"));
     for (const int n : {150, 300}) {
         OverwriteBytes(data, TsPacketOfPid(data, kVideoPid, n) + 100, 400);
