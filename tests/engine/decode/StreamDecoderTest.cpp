@@ -8,37 +8,30 @@
 #include <gtest/gtest.h>
 
 #include "engine/decode/StreamDecoder.h"
-#include "engine/ffmpeg/FfmpegOwners.h"
+#include "engine/input/SourceInput.h"
 #include "tests/support/DamagedMedia.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-// Decodes the source's best video stream to its end on the decoder's own
-// threads; the pictures it says it concealed.
+// Decodes the video the worker would convert to its end, on the decoder's
+// own threads; the pictures it says it concealed.
 std::int64_t ConcealedByStreamDecoder(const std::string& source)
 {
-    AVFormatContext* opened = nullptr;
-    EXPECT_GE(avformat_open_input(&opened, source.c_str(), nullptr, nullptr), 0);
-    const InputFormatPtr input(opened);
-    if (!input || avformat_find_stream_info(input.get(), nullptr) < 0) {
-        ADD_FAILURE() << "cannot read " << source;
-        return -1;
-    }
-    const int index = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    SourceInput input;
     StreamDecoder decoder;
-    if (index < 0 || decoder.Open(*input, *input->streams[index]) < 0 || !decoder.AllocateFrame()) {
+    if (input.Open(source) < 0 || !input.AllocatePacket() || input.videoIndex() < 0 ||
+        decoder.Open(input.format(), *input.format().streams[input.videoIndex()]) < 0 || !decoder.AllocateFrame()) {
         ADD_FAILURE() << "cannot decode the video of " << source;
         return -1;
     }
-    const PacketPtr packet(av_packet_alloc());
     FileFailure failure;
     const auto take = [](AVFrame&) { return true; };
-    while (av_read_frame(input.get(), packet.get()) >= 0) {
-        if (packet->stream_index == index) {
-            EXPECT_EQ(decoder.Decode(packet.get(), failure, take), DecodeResult::Ok);
+    while (input.Read() >= 0) {
+        if (input.packet().stream_index == input.videoIndex()) {
+            EXPECT_EQ(decoder.Decode(&input.packet(), failure, take), DecodeResult::Ok);
         }
-        av_packet_unref(packet.get());
+        av_packet_unref(&input.packet());
     }
     EXPECT_EQ(decoder.Decode(nullptr, failure, take), DecodeResult::Ok);
     return decoder.concealed();
