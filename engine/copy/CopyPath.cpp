@@ -11,7 +11,7 @@ extern "C" {
 }
 
 CopyPath::CopyPath(const AVStream& stream, std::int64_t originUs)
-    : stream_(&stream), video_(stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+    : stream_(&stream), video_(stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO), order_(video_)
 {
     if (originUs != AV_NOPTS_VALUE) {
         origin_ = av_rescale_q(originUs, AV_TIME_BASE_Q, stream.time_base);
@@ -126,6 +126,19 @@ void CopyPath::TakePacket(AVPacket& packet, Muxer& muxer)
     packet.pts -= *origin_;
     if (packet.dts != AV_NOPTS_VALUE) {
         packet.dts -= *origin_;
+    } else if (!video_) {
+        packet.dts = packet.pts;
+    }
+    if (packet.dts != AV_NOPTS_VALUE) {
+        PacketTimes times{packet.dts, packet.pts, packet.duration};
+        if (order_.Mend(times) == TimeMend::Dropped) {
+            if ((packet.flags & AV_PKT_FLAG_CORRUPT) != 0) {
+                --damaged_;
+            }
+            return;
+        }
+        packet.dts = times.dts;
+        packet.pts = times.pts;
     }
     ++packetsOut_;
     if (!held_) {

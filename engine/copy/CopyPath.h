@@ -13,7 +13,8 @@
 // cannot be decoded without what came before the file, and the pictures
 // that follow it in decoding order but show before it (an open group's
 // leading pictures) are dropped too, so the first picture shows at time 0.
-// Copied audio drops the packets that end before the origin.
+// Copied audio drops the packets that end before the origin. Where joined
+// parts overlap, the times are mended as CopiedTimeOrder says.
 //
 // Damage: a copy decodes nothing, so it knows of damage only what the
 // demuxer marks (AV_PKT_FLAG_CORRUPT: a transport stream's lost packets, a
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/copy/CopiedTimeOrder.h"
 #include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/output/Muxer.h"
 
@@ -55,6 +57,8 @@ public:
     std::int64_t packetsOut() const { return packetsOut_; }
     std::int64_t damagedPackets() const { return damaged_; }
     std::int64_t packets() const { return packets_; }
+    // Packets left out, or moved a tick, where joined parts overlap.
+    const CopiedTimeOrder& timeOrder() const { return order_; }
 
 private:
     bool Starts(const AVPacket& packet, std::int64_t time);
@@ -63,6 +67,7 @@ private:
 
     const AVStream* stream_;
     const bool video_;
+    CopiedTimeOrder order_;
     std::optional<std::int64_t> origin_;  // in the stream's time base
     std::int32_t outIndex_ = -1;
     BsfContextPtr filter_;  // ADTS to raw AAC; none when the form stays
