@@ -47,13 +47,18 @@ VideoMisfit VideoMisfitBeforeRate(const VideoStreamFacts& facts, const JobSettin
         return VideoMisfit::Size;
     }
     // An unknown bit rate cannot be shown to be at or below the chosen one.
-    if (settings.videoBitRate > 0 && (facts.bitRate <= 0 || facts.bitRate > settings.videoBitRate)) {
+    if (settings.videoBitRate > 0 && !BitRateFits(facts.bitRate, settings.videoBitRate)) {
         return VideoMisfit::BitRate;
     }
     return VideoMisfit::None;
 }
 
 }  // namespace
+
+bool BitRateFits(std::int64_t measured, int chosen)
+{
+    return measured > 0 && static_cast<double>(measured) <= static_cast<double>(chosen) * (1.0 + kBitRateFitMargin);
+}
 
 VideoMisfit VideoMisfitOf(const VideoStreamFacts& facts, const JobSettings& settings)
 {
@@ -96,7 +101,7 @@ AudioMisfit AudioMisfitOf(const AudioStreamFacts& facts, const JobSettings& sett
     if (settings.sampleRate > 0 && facts.sampleRate != settings.sampleRate) {
         return AudioMisfit::SampleRate;
     }
-    if (settings.audioBitRate > 0 && (facts.bitRate <= 0 || facts.bitRate > settings.audioBitRate)) {
+    if (settings.audioBitRate > 0 && !BitRateFits(facts.bitRate, settings.audioBitRate)) {
         return AudioMisfit::BitRate;
     }
     return AudioMisfit::None;

@@ -11,6 +11,15 @@
 
 #include "engine/core/JobSettings.h"
 
+// A measured bit rate fits a chosen one up to this share above it: x264 and
+// FFmpeg's AAC encoder land within a few percent of their target, and a
+// container's overhead counts in the measure, so a stream made at "128
+// kbps" measures 128.1 or 130.4.
+inline constexpr double kBitRateFitMargin = 0.05;
+
+// Whether a stream's measured bit rate fits the chosen one (bit/s, above 0).
+bool BitRateFits(std::int64_t measured, int chosen);
+
 // What decides a video stream, as read from the opened source.
 struct VideoStreamFacts {
     bool h264 = false;

@@ -109,6 +109,19 @@ INSTANTIATE_TEST_SUITE_P(
                   VideoMisfit::None},
         VideoCase{"BitRateAboveChosen", [](VideoStreamFacts&, JobSettings& s) { s.videoBitRate = 4'000'000; },
                   VideoMisfit::BitRate},
+        // An encoder lands a little above its target: up to 5 % over fits.
+        VideoCase{"BitRateFivePercentOverCopies",
+                  [](VideoStreamFacts& f, JobSettings& s) {
+                      f.bitRate = 2'100'000;
+                      s.videoBitRate = 2'000'000;
+                  },
+                  VideoMisfit::None},
+        VideoCase{"BitRateSixPercentOver",
+                  [](VideoStreamFacts& f, JobSettings& s) {
+                      f.bitRate = 2'120'000;
+                      s.videoBitRate = 2'000'000;
+                  },
+                  VideoMisfit::BitRate},
         VideoCase{"BitRateUnknownWithChosen",
                   [](VideoStreamFacts& f, JobSettings& s) {
                       f.bitRate = 0;
@@ -179,6 +192,18 @@ INSTANTIATE_TEST_SUITE_P(
         AudioCase{"BitRateAtChosenCopies", [](AudioStreamFacts&, JobSettings& s) { s.audioBitRate = 128000; },
                   AudioMisfit::None},
         AudioCase{"BitRateAboveChosen", [](AudioStreamFacts&, JobSettings& s) { s.audioBitRate = 96000; },
+                  AudioMisfit::BitRate},
+        AudioCase{"BitRateMeasuredAtTwoPercentOverCopies",
+                  [](AudioStreamFacts& f, JobSettings& s) {
+                      f.bitRate = 130'400;
+                      s.audioBitRate = 128000;
+                  },
+                  AudioMisfit::None},
+        AudioCase{"BitRateSixPercentOver",
+                  [](AudioStreamFacts& f, JobSettings& s) {
+                      f.bitRate = 135'700;
+                      s.audioBitRate = 128000;
+                  },
                   AudioMisfit::BitRate},
         AudioCase{"BitRateUnknownWithChosen",
                   [](AudioStreamFacts& f, JobSettings& s) {
