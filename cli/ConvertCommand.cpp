@@ -87,10 +87,16 @@ std::string WarningsLine(const FileWarnings& warnings)
 }
 
 // " (video copied)" after a result's first word when the file copied
-// streams as they were; empty when it copied none.
+// streams as they were, with any stream encoded because its copy failed
+// (" (audio copied; video encoded: its times could not be copied)"); empty
+// when there is neither.
 std::string CopiedNote(const CopiedStreams& copied)
 {
-    const std::string words = DescribeCopied(copied, EnglishWords);
+    std::string words = DescribeCopied(copied, EnglishWords);
+    const std::string fallbacks = DescribeFallbacks(copied, EnglishWords);
+    if (!fallbacks.empty()) {
+        words += (words.empty() ? "" : "; ") + fallbacks;
+    }
     return words.empty() ? words : " (" + words + ")";
 }
 

@@ -136,6 +136,7 @@ constexpr std::array kLanguageTexts = std::to_array<LanguageText>({
     {kHint, "dkml", &Window::tipFindTarget},      // tooltip: Find Target
     {kHint, "tztj", &Window::tipCancelAdding},    // tooltip: the adding line's Cancel
     {kHint, "fzts", &Window::tipCopyFit},         // tooltip: the check box that copies streams that fit
+    {kHint, "zlts", &Window::tipQuality},         // tooltip of the two quality lists: which rate a copy fits
     {kHint, "kjts", &Window::tipWithKey},         // a tooltip (%1) with its shortcut (%2)
     {kHint, "kjtj", &Window::keyAddFiles},        // shortcut: add files
     {kHint, "kjsc", &Window::keyRemoveSelected},  // shortcut: remove the selected files

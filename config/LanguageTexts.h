@@ -65,7 +65,7 @@ struct MainWindowTexts {
     std::string timeLeft, hoursLeft, minutesLeft, secondsLeft, noticeTitle, noticeCounts;
     // HINT: tooltips
     std::string tipAddFiles, tipConvert, tipRemoveSelected, tipRemoveAll, tipDropFiles, tipBrowse, tipFindTarget,
-        tipCancelAdding, tipCopyFit, tipPreviewRow;
+        tipCancelAdding, tipCopyFit, tipQuality, tipPreviewRow;
     // HINT: the shortcuts' keys as the texts show them, and a tooltip that names its key
     std::string keyAddFiles, keyRemoveSelected, keySelectAll, keyStart, keyHelp, keyCancelAdding, keyCheck, keyPreview,
         tipWithKey;

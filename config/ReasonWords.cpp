@@ -108,7 +108,9 @@ std::vector<std::string> DescribeWarnings(const FileWarnings& warnings, const Wo
     return parts;
 }
 
-std::string DescribeCopied(const CopiedStreams& copied, const WordLookup& words)
+namespace {
+
+std::string CopiedWords(const CopiedStreams& copied, const WordLookup& words)
 {
     if (copied.video && copied.audio) {
         return Say(words, Phrase::BothCopied);
@@ -120,6 +122,44 @@ std::string DescribeCopied(const CopiedStreams& copied, const WordLookup& words)
         return Say(words, Phrase::AudioCopied);
     }
     return {};
+}
+
+std::string FallbackWords(Phrase stream, CopyFallback why, const WordLookup& words)
+{
+    Phrase cause = Phrase::CopyUnsound;
+    switch (why) {
+    case CopyFallback::None:
+        return {};
+    case CopyFallback::Times:
+        cause = Phrase::CopyTimesRefused;
+        break;
+    case CopyFallback::Refused:
+        cause = Phrase::CopyRefused;
+        break;
+    case CopyFallback::Unsound:
+        cause = Phrase::CopyUnsound;
+        break;
+    }
+    return FillPlaceholder(Say(words, stream), Say(words, cause));
+}
+
+}  // namespace
+
+std::string DescribeCopied(const CopiedStreams& copied, const WordLookup& words)
+{
+    return CopiedWords(copied, words);
+}
+
+std::string DescribeFallbacks(const CopiedStreams& copied, const WordLookup& words)
+{
+    std::string text;
+    for (const std::string& fallback : {FallbackWords(Phrase::VideoEncodedAfterCopy, copied.videoFallback, words),
+                                        FallbackWords(Phrase::AudioEncodedAfterCopy, copied.audioFallback, words)}) {
+        if (!fallback.empty()) {
+            text += (text.empty() ? "" : "; ") + fallback;
+        }
+    }
+    return text;
 }
 
 std::string FillPlaceholder(std::string text, std::string_view value)

@@ -71,6 +71,12 @@ enum class Phrase {
     VideoCopied,
     AudioCopied,
     BothCopied,
+    // a stream that fit, encoded because its copy failed the file (%1 why)
+    VideoEncodedAfterCopy,
+    AudioEncodedAfterCopy,
+    CopyTimesRefused,
+    CopyRefused,
+    CopyUnsound,
 };
 
 // A phrase's key in the language files and its English words: the windows
@@ -121,6 +127,11 @@ inline constexpr std::array kPhrases = {
     PhraseWords{Phrase::VideoCopied, "fzsp", "video copied"},
     PhraseWords{Phrase::AudioCopied, "fzyp", "audio copied"},
     PhraseWords{Phrase::BothCopied, "fzqb", "video and audio copied"},
+    PhraseWords{Phrase::VideoEncodedAfterCopy, "fzspb", "video encoded: %1"},
+    PhraseWords{Phrase::AudioEncodedAfterCopy, "fzypb", "audio encoded: %1"},
+    PhraseWords{Phrase::CopyTimesRefused, "fzsj", "its times could not be copied"},
+    PhraseWords{Phrase::CopyRefused, "fzjj", "the MP4 output would not take it as it was"},
+    PhraseWords{Phrase::CopyUnsound, "fzbq", "its copy did not read back whole"},
 };
 
 constexpr bool PhrasesInOrder()
@@ -130,7 +141,7 @@ constexpr bool PhrasesInOrder()
             return false;
         }
     }
-    return kPhrases.back().phrase == Phrase::BothCopied;
+    return kPhrases.back().phrase == Phrase::CopyUnsound;
 }
 static_assert(PhrasesInOrder(), "kPhrases holds each phrase once, in the order of Phrase");
 
@@ -232,6 +243,9 @@ std::vector<std::string> DescribeWarnings(const FileWarnings& warnings, const Wo
 
 // Which streams a file copied, in a few words; empty when it copied none.
 std::string DescribeCopied(const CopiedStreams& copied, const WordLookup& words);
+// Which streams it encoded because their copy failed the file, and why
+// ("video encoded: its times could not be copied"); empty when none.
+std::string DescribeFallbacks(const CopiedStreams& copied, const WordLookup& words);
 
 // `text` with each "%1" replaced by `value`.
 std::string FillPlaceholder(std::string text, std::string_view value);

@@ -49,18 +49,19 @@ bool CopiesVideo(const std::string& path, const SourceInput& input, const JobSet
 
 }  // namespace
 
-CopyChoice ChooseCopies(const std::string& path, SourceInput& input, const JobSettings& settings)
+CopyChoice ChooseCopies(const std::string& path, SourceInput& input, const JobSettings& settings,
+                        const CopiedStreams& fellBack)
 {
     CopyChoice choice;
     choice.originUs = input.startTime();
-    if (CopiesVideo(path, input, settings)) {
+    if (fellBack.videoFallback == CopyFallback::None && CopiesVideo(path, input, settings)) {
         if (const std::optional<std::int64_t> key = input.ReadAheadToVideoKey(kMostPacketsBeforeKey)) {
             choice.video = true;
             choice.originUs = *key;
         }
     }
     const std::int32_t audio = input.audioIndex();
-    choice.audio =
-        audio >= 0 && AudioMisfitOf(ReadAudioFacts(*input.format().streams[audio]), settings) == AudioMisfit::None;
+    choice.audio = audio >= 0 && fellBack.audioFallback == CopyFallback::None &&
+                   AudioMisfitOf(ReadAudioFacts(*input.format().streams[audio]), settings) == AudioMisfit::None;
     return choice;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/CopiedStreams.h"
 #include "engine/core/JobSettings.h"
 #include "engine/input/SourceInput.h"
 
@@ -25,4 +26,6 @@ struct CopyChoice {
 // or quality other than the source's is chosen. The input is read ahead to
 // the video's first key frame (Read() gives those packets again); a video
 // with no key frame near its start is encoded.
-CopyChoice ChooseCopies(const std::string& path, SourceInput& input, const JobSettings& settings);
+// A stream `fellBack` names is encoded: its copy failed an earlier try.
+CopyChoice ChooseCopies(const std::string& path, SourceInput& input, const JobSettings& settings,
+                        const CopiedStreams& fellBack = {});

@@ -17,4 +17,7 @@ struct JobHooks {
     // the job there as a killed process would (nothing finished, closed or
     // removed).
     std::function<bool(double)> abandonWhen;
+    // Asked before each copied packet is written (true: video); true makes
+    // the output refuse it, as FFmpeg's muxer refuses times it cannot store.
+    std::function<bool(bool)> refuseCopiedPacket;
 };

@@ -90,9 +90,13 @@ std::optional<std::int64_t> SourceInput::ReadAheadToVideoKey(int limit)
         }
         const AVPacket& read = *packet;
         ahead_.push_back(std::move(packet));
-        if (read.stream_index == videoIndex_ && (read.flags & AV_PKT_FLAG_KEY) != 0 && read.pts != AV_NOPTS_VALUE) {
-            return av_rescale_q(read.pts, format_->streams[videoIndex_]->time_base, AV_TIME_BASE_Q);
+        if (read.stream_index != videoIndex_ || (read.flags & AV_PKT_FLAG_KEY) == 0) {
+            continue;
         }
+        if (read.pts == AV_NOPTS_VALUE || (read.flags & AV_PKT_FLAG_DISCARD) != 0) {
+            return std::nullopt;
+        }
+        return av_rescale_q(read.pts, format_->streams[videoIndex_]->time_base, AV_TIME_BASE_Q);
     }
     return std::nullopt;
 }

@@ -49,8 +49,10 @@ public:
     AVPacket& packet() { return *packet_; }
     // Reads ahead to the chosen video's first key frame, keeping what it
     // read for Read() to give again in order. That frame's presentation
-    // time in AV_TIME_BASE units; nothing when no key frame with a time
-    // comes within `limit` packets.
+    // time in AV_TIME_BASE units; nothing when no key frame comes within
+    // `limit` packets, or the first one has no time or is one the source
+    // hides (an edit list that starts after it): a copy starting there
+    // would show what the source does not, or lose its first pictures.
     std::optional<std::int64_t> ReadAheadToVideoKey(int limit);
     // The input moved (a seek): what was read ahead no longer follows.
     void DropReadAhead() { ahead_.clear(); }

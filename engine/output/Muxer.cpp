@@ -181,9 +181,11 @@ void Muxer::WriteCopied(AVPacket& packet, AVRational from, std::int32_t index, b
     if (packet.dts != AV_NOPTS_VALUE) {
         packet.dts += later;
     }
-    const int written = av_interleaved_write_frame(format_.get(), &packet);
+    const int written =
+        refuseCopied_ && refuseCopied_(video) ? AVERROR(EINVAL) : av_interleaved_write_frame(format_.get(), &packet);
     if (written < 0 && writeError_ == 0) {
         writeError_ = written;
+        failedCopyWrite_ = video ? FailedCopyWrite::Video : FailedCopyWrite::Audio;
     }
 }
 

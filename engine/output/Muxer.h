@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stop_token>
 #include <string>
@@ -15,6 +16,13 @@
 #include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/output/OutputFile.h"
 #include "engine/output/OutputMetadata.h"
+
+// The packet write that failed the output, when it was a copied stream's.
+enum class FailedCopyWrite {
+    None,
+    Video,
+    Audio,
+};
 
 class Muxer {
 public:
@@ -66,8 +74,12 @@ public:
     // Writes a packet of a copied stream, its times on the output's timeline
     // in ticks of `from`, into output stream `index`.
     void WriteCopied(AVPacket& packet, AVRational from, std::int32_t index, bool video);
+    // Tests: asked before each copied packet (true: video); true refuses it.
+    void RefuseCopiedWhen(std::function<bool(bool)> refuse) { refuseCopied_ = std::move(refuse); }
     // The first failed packet write, or 0: going on is then pointless.
     int writeError() const { return writeError_; }
+    // Whether that write was a copied stream's packet, and which.
+    FailedCopyWrite failedCopyWrite() const { return failedCopyWrite_; }
     // Where the output's video and audio have got, in seconds.
     double videoSeconds() const { return reachedSeconds_[0]; }
     double audioSeconds() const { return reachedSeconds_[1]; }
@@ -94,6 +106,8 @@ private:
     OutputMetadata keptMetadata_;
     PacketPtr packet_;  // received from an encoder
     int writeError_ = 0;
+    FailedCopyWrite failedCopyWrite_ = FailedCopyWrite::None;
+    std::function<bool(bool)> refuseCopied_;
     std::array<double, 2> reachedSeconds_{};  // video, audio
     std::int32_t lastVideoDts_ = 0;           // stand-in for out-of-range encoded timestamps
     std::int32_t skipIndex_ = -1;             // SkipFirstPackets

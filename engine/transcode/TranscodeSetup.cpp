@@ -128,10 +128,12 @@ void ResumeIfPossible(const std::vector<std::string>& pieces, TranscodeFile& fil
 }  // namespace
 
 SetupOutcome SetUpTranscodeFile(const JobFile& jobFile, const JobSettings& settings, const JobHooks& hooks,
-                                std::stop_token stop, TranscodeFile& file, FileResult& result)
+                                const CopiedStreams& fellBack, std::stop_token stop, TranscodeFile& file,
+                                FileResult& result)
 {
     file.stop = std::move(stop);
     file.abandonWhen = hooks.abandonWhen;
+    file.muxer.RefuseCopiedWhen(hooks.refuseCopiedPacket);
     file.output = FileOutput(jobFile.outPath, hooks.outputWrite);
     ClearLastFfmpegError();
     result = FileResult{};
@@ -145,7 +147,7 @@ SetupOutcome SetUpTranscodeFile(const JobFile& jobFile, const JobSettings& setti
     if (code < 0) {
         return Fail(file, result, FailureKind::CannotOpen, code);
     }
-    code = OpenPaths(file, ChooseCopies(jobFile.inPath, file.input, settings));
+    code = OpenPaths(file, ChooseCopies(jobFile.inPath, file.input, settings, fellBack));
     if (code < 0) {
         return Fail(file, result, FailureKind::CodecSetup, code);
     }

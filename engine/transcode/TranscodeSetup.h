@@ -18,6 +18,8 @@ enum class SetupOutcome {
 // and the decoders of the streams it converts, creates the output with an
 // encoder for each, writes the header and readies the audio conversion.
 // `result` starts afresh: the output's path, and the failure when there is
-// one.
+// one. The streams `fellBack` names are encoded although they fit: their
+// copy failed an earlier try.
 SetupOutcome SetUpTranscodeFile(const JobFile& jobFile, const JobSettings& settings, const JobHooks& hooks,
-                                std::stop_token stop, TranscodeFile& file, FileResult& result);
+                                const CopiedStreams& fellBack, std::stop_token stop, TranscodeFile& file,
+                                FileResult& result);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/copy/CopyFallback.h"
 #include "engine/decode/DamagedData.h"
 #include "engine/ffmpeg/FfmpegLog.h"
 #include "engine/output/FileOutput.h"
@@ -120,39 +121,82 @@ void SettleResult(FinishedOutput finished, FileOutput& output, FileResult& resul
     output.RemovePieces();
 }
 
-}  // namespace
+// One try of the file; `fellBack` are the streams to encode although they
+// fit. Also says what the try copied and how it failed, for the next.
+struct FileTry {
+    FileOutcome outcome;
+    CopyTry copy;
+};
 
-FileOutcome ConvertFile(const JobFile& jobFile, const JobSettings& settings, const JobHooks& hooks,
-                        std::stop_token stop, const std::atomic<StopKind>* stopKind, FileProgressSink& progress)
+FileTry ConvertOnce(const JobFile& jobFile, const JobSettings& settings, const JobHooks& hooks,
+                    const CopiedStreams& fellBack, std::stop_token stop, const std::atomic<StopKind>* stopKind,
+                    FileProgressSink& progress)
 {
+    FileTry tried;
     FileResult result;
     std::optional<TranscodeFile> file(std::in_place);
     file->stopKind = stopKind;
-    if (SetUpTranscodeFile(jobFile, settings, hooks, std::move(stop), *file, result) != SetupOutcome::Ready) {
+    const SetupOutcome setup = SetUpTranscodeFile(jobFile, settings, hooks, fellBack, std::move(stop), *file, result);
+    tried.copy.copied = CopiedStreams{file->videoCopy.has_value(), file->audioCopy.has_value()};
+    if (setup != SetupOutcome::Ready) {
+        tried.copy.failure = result.failure;
         if (result.failure.kind == FailureKind::DiskFull) {
-            return FileOutcome{std::nullopt, JobPause::DiskFull};
+            tried.outcome = FileOutcome{std::nullopt, JobPause::DiskFull};
+        } else {
+            tried.outcome = FileOutcome{result};
         }
-        return FileOutcome{result};
+        return tried;
     }
     // A later run continues from these when this one never ends.
     progress.SetWorkPieces(file->output.pieces());
     progress.SetResumePoint(result.resumedAtSeconds);
     RunPacketLoop(*file, jobFile.endSeconds, progress);
     if (file->pause != JobPause::None) {
-        return FileOutcome{std::nullopt, file->pause};
+        tried.outcome = FileOutcome{std::nullopt, file->pause};
+        return tried;
     }
+    tried.copy.failedWrite = file->muxer.failedCopyWrite();
     FinishedOutput finished = FinishOutput(*file, result);
     if (file->pause != JobPause::None) {
-        return FileOutcome{std::nullopt, file->pause};
+        tried.outcome = FileOutcome{std::nullopt, file->pause};
+        return tried;
     }
     // The coders and their buffers go before the check opens decoders of its
     // own, so the two never add up in memory.
     FileOutput output = std::move(file->output);
     file.reset();
     SettleResult(std::move(finished), output, result);
+    tried.copy.failure = result.failure;
     if (result.status == FileStatus::Converted && settings.keepSourceDate) {
         // The output is whole either way: a date not kept is only a warning.
         result.warnings.dateNotKept = !output.KeepSourceDate(jobFile.inPath);
     }
-    return FileOutcome{result};
+    tried.outcome = FileOutcome{result};
+    return tried;
+}
+
+}  // namespace
+
+FileOutcome ConvertFile(const JobFile& jobFile, const JobSettings& settings, const JobHooks& hooks,
+                        std::stop_token stop, const std::atomic<StopKind>* stopKind, FileProgressSink& progress)
+{
+    CopiedStreams fellBack;
+    JobFile attempt = jobFile;
+    for (;;) {
+        FileTry tried = ConvertOnce(attempt, settings, hooks, fellBack, stop, stopKind, progress);
+        std::optional<FileResult>& result = tried.outcome.result;
+        const bool failed = result && result->status == FileStatus::Failed;
+        const std::optional<CopiedStreams> next =
+            failed && !stop.stop_requested() ? FallBackAfter(tried.copy, fellBack) : std::nullopt;
+        if (!next) {
+            if (result) {
+                result->copied.videoFallback = fellBack.videoFallback;
+                result->copied.audioFallback = fellBack.audioFallback;
+            }
+            return tried.outcome;
+        }
+        // The failed try removed its pieces: the next starts from the beginning.
+        fellBack = *next;
+        attempt.resumePieces.clear();
+    }
 }

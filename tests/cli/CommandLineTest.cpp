@@ -186,7 +186,7 @@ TEST(CommandLine, CopyFittingIsOnUnlessEveryStreamIsEncoded)
 }
 
 // A result's line says which streams were copied as they were, after its
-// first word.
+// first word, and which were encoded because their copy failed, and why.
 TEST(CommandLine, ResultLinesSayWhatWasCopied)
 {
     struct Case {
@@ -208,6 +208,15 @@ TEST(CommandLine, ResultLinesSayWhatWasCopied)
          {true, true},
          0,
          "stopped (video and audio copied): in.mkv (partial output kept at out.mp4)"},
+        {FileStatus::Converted,
+         {false, true, CopyFallback::Times, CopyFallback::None},
+         0,
+         "converted (audio copied; video encoded: its times could not be copied): in.mkv -> out.mp4"},
+        {FileStatus::Converted,
+         {false, false, CopyFallback::Unsound, CopyFallback::Refused},
+         0,
+         "converted (video encoded: its copy did not read back whole; audio encoded: the MP4 output would not take "
+         "it as it was): in.mkv -> out.mp4"},
         {FileStatus::Pending, {false, false}, 0, "not converted: in.mkv"},
     };
     for (const Case& c : cases) {

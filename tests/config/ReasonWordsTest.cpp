@@ -184,6 +184,22 @@ TEST(ReasonWords, CopiedStreamsSayWhichWereCopied)
     }
 }
 
+// A stream encoded because its copy failed is told apart from the copied
+// ones, with its reason filled in.
+TEST(ReasonWords, FallbacksSayWhichStreamWasEncodedAndWhy)
+{
+    const WordLookup marked = [](std::string_view key, std::string_view english) {
+        return "<" + std::string(key) + (english.find("%1") != std::string_view::npos ? " %1>" : ">");
+    };
+    CopiedStreams copied{false, true, CopyFallback::Times, CopyFallback::None};
+    EXPECT_EQ(DescribeCopied(copied, EnglishWords), "audio copied");
+    EXPECT_EQ(DescribeFallbacks(copied, EnglishWords), "video encoded: its times could not be copied");
+    EXPECT_EQ(DescribeFallbacks(copied, marked), "<fzspb <fzsj>>");
+    copied = CopiedStreams{false, false, CopyFallback::Refused, CopyFallback::Unsound};
+    EXPECT_EQ(DescribeFallbacks(copied, marked), "<fzspb <fzjj>>; <fzypb <fzbq>>");
+    EXPECT_EQ(DescribeFallbacks(CopiedStreams{true, true}, EnglishWords), "");
+}
+
 // Damage the decoder concealed and packets the source marked damaged are told
 // too, before the packets skipped.
 TEST(ReasonWords, ConcealedPicturesAndMarkedPacketsAreTold)

@@ -42,7 +42,15 @@ QString WarningsText(const FileWarnings& warnings, const MainWindowTexts& texts,
 QString CopiedToolTipLine(const CopiedStreams& copied, const MainWindowTexts& texts)
 {
     const std::string words = DescribeCopied(copied, WindowWords(texts));
-    return words.empty() ? QString() : Text(texts.copiedLine).arg(Text(words));
+    const std::string fallbacks = DescribeFallbacks(copied, WindowWords(texts));
+    QStringList lines;
+    if (!words.empty()) {
+        lines << Text(texts.copiedLine).arg(Text(words));
+    }
+    if (!fallbacks.empty()) {
+        lines << Text(fallbacks);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString RefusalText(const ProbeResult& probe, const MainWindowTexts& texts)

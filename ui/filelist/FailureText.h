@@ -22,8 +22,9 @@ QString FailureToolTip(const FileFailure& failure, const MainWindowTexts& texts)
 // `separator`; empty when it lost nothing.
 QString WarningsText(const FileWarnings& warnings, const MainWindowTexts& texts, const QString& separator);
 
-// Which streams a file copied as they were, for its row's tooltip; empty
-// when it copied none.
+// Which streams a file copied as they were, and on a line of its own which
+// it encoded because their copy failed, for its row's tooltip; empty when
+// there is neither.
 QString CopiedToolTipLine(const CopiedStreams& copied, const MainWindowTexts& texts);
 
 // Why a file cannot be added, in the user's language.

@@ -199,7 +199,7 @@ void ProgressTick::ShowResultInRow(int row, const FileResult& result)
         // Its partial output is kept; the row stays checked for another try.
         SetStatus(row, texts.statusStopped);
         tip = Text(texts.stoppedAt).arg(QString::number(result.stoppedPercent), Text(result.outPath));
-        if (result.copied.any()) {
+        if (result.copied.told()) {
             tip += QLatin1Char('\n') + CopiedToolTipLine(result.copied, texts);
         }
         break;

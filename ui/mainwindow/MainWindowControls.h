@@ -116,7 +116,10 @@ inline constexpr std::array kTable = std::to_array<MainControlRow>({
         .Anchored(Stay, Move)
         .Shows(&T::labelQuality)
         .Labels(QualityList),
-    MainControlRow(QualityList, Kind::DropDownList, {61, 184, 122, 13}).Anchored(Stay, Move).Tab(9, "qualityList"),
+    MainControlRow(QualityList, Kind::DropDownList, {61, 184, 122, 13})
+        .Anchored(Stay, Move)
+        .Tab(9, "qualityList")
+        .Tip(&T::tipQuality),
     MainControlRow(SizeLabel, Kind::DragLabel, {12, 209, 48, 13})
         .Anchored(Stay, Move)
         .Shows(&T::labelSize)
@@ -133,7 +136,8 @@ inline constexpr std::array kTable = std::to_array<MainControlRow>({
         .Labels(AudioQualityList),
     MainControlRow(AudioQualityList, Kind::DropDownList, {248, 184, 67, 13})
         .Anchored(Move, Move)
-        .Tab(10, "audioQualityList"),
+        .Tab(10, "audioQualityList")
+        .Tip(&T::tipQuality),
     MainControlRow(SampleRateLabel, Kind::DragLabel, {189, 209, 58, 13})
         .Anchored(Move, Move)
         .Shows(&T::labelSampleRate)

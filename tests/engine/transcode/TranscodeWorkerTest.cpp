@@ -217,8 +217,9 @@ TEST(TranscodeWorker, ResamplerOnlyWhenTheAudioDiffers)
         const TranscodeJob job = TestJob({{source, dir.file("out-" + spec.name), 0.5}}, settings);
         TranscodeFile file;
         FileResult result;
-        ASSERT_EQ(SetUpTranscodeFile(job.files[0], job.settings, job.hooks, std::stop_token{}, file, result),
-                  SetupOutcome::Ready);
+        ASSERT_EQ(
+            SetUpTranscodeFile(job.files[0], job.settings, job.hooks, CopiedStreams{}, std::stop_token{}, file, result),
+            SetupOutcome::Ready);
         ASSERT_TRUE(file.audio.has_value());
         EXPECT_EQ(file.audio->resampling(), c.resampled);
     }
@@ -293,8 +294,9 @@ TEST(TranscodeWorker, AudioAudioVideoConvertsTheFirstAudioAndTheVideo)
         TranscodeFile file;
         FileResult result;
         const TranscodeJob job = TestJob({{source, dir.file("aav-setup.mp4"), 1.0}});
-        ASSERT_EQ(SetUpTranscodeFile(job.files[0], job.settings, job.hooks, std::stop_token{}, file, result),
-                  SetupOutcome::Ready);
+        ASSERT_EQ(
+            SetUpTranscodeFile(job.files[0], job.settings, job.hooks, CopiedStreams{}, std::stop_token{}, file, result),
+            SetupOutcome::Ready);
         // Only the converted streams get paths and output streams, in the
         // source's order.
         ASSERT_TRUE(file.video.has_value());
