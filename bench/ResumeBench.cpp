@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,6 +156,13 @@ int Convert(const std::string& statePath, const std::string& folder, const std::
     return failed == 0 ? 0 : 1;
 }
 
+// The room the product keeps for the joined file's index.
+std::int64_t JoinRoom(const std::string& piece, const AVFormatContext& layout)
+{
+    const std::optional<std::uint64_t> samples = CountPieceSamples({piece});
+    return samples ? IndexRoom(*samples, layout, OutputMetadata{}) : 0;
+}
+
 int Join(const std::string& piece, const std::string& out)
 {
     AVFormatContext* rawPiece = nullptr;
@@ -176,7 +184,8 @@ int Join(const std::string& piece, const std::string& out)
     }
     const auto start = std::chrono::steady_clock::now();
     OutputFile joined;
-    if (joined.Create(out, nullptr) < 0 || JoinPieces({piece}, *rawLayout, OutputMetadata{}, joined) < 0 ||
+    if (joined.Create(out, nullptr) < 0 ||
+        JoinPieces({piece}, *rawLayout, OutputMetadata{}, JoinRoom(piece, *rawLayout), joined).code < 0 ||
         joined.Close() < 0) {
         return 1;
     }

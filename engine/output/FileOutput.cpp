@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -10,6 +11,10 @@
 #include "engine/output/PieceJoin.h"
 #include "engine/output/ResumePoint.h"
 #include "engine/output/WorkFiles.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 FileOutput::FileOutput(std::string wanted, OutputWriteFunction write) : wanted_(std::move(wanted)), write_(write) {}
 
@@ -59,18 +64,35 @@ bool FileOutput::RoomToJoin() const
 
 int FileOutput::Join(const AVFormatContext& layout, const OutputMetadata& description)
 {
-    int code = CreateWorkFile(WorkFileKind::Finishing, joined_);
-    if (code < 0) {
-        return code;
+    // The index is written once, into room kept for it in front; pieces
+    // whose samples cannot be counted get none (the muxer then moves it).
+    const std::optional<std::uint64_t> samples = CountPieceSamples(pieces_);
+    std::int64_t room = samples ? IndexRoom(*samples, layout, description) : 0;
+    for (;;) {
+        int code = CreateWorkFile(WorkFileKind::Finishing, joined_);
+        if (code < 0) {
+            return code;
+        }
+        JoinOutcome joined = JoinPieces(pieces_, layout, description, room, *joined_);
+        const int closed = joined_->Close();
+        if (joined.indexOutgrewRoom) {
+            // Never expected (the room is an upper bound): the file is
+            // broken; the join is made again with the index moved.
+            av_log(nullptr, AV_LOG_WARNING, "The index outgrew its room; joining again\n");
+            RemoveJoined();
+            room = 0;
+            continue;
+        }
+        seams_ = std::move(joined.seams);
+        return joined.code < 0 ? joined.code : closed;
     }
-    code = JoinPieces(pieces_, layout, description, *joined_);
-    const int closed = joined_->Close();
-    return code < 0 ? code : closed;
 }
 
 FileFailure FileOutput::CheckAndPublish(const OutputExpectation& expected)
 {
-    FileFailure failure = CheckOutput(joined_->path(), expected);
+    OutputExpectation checked = expected;
+    checked.seams = seams_;
+    FileFailure failure = CheckOutput(joined_->path(), checked);
     if (failure.kind != FailureKind::None) {
         return failure;
     }

@@ -50,9 +50,11 @@ public:
     bool RoomToJoin() const;
     // Joins the pieces into an ordinary MP4 with its index in front, under a
     // hidden name beside them, with the streams of `layout` and the source's
-    // `description`. 0, or the AVERROR code.
+    // `description`: the index goes into room kept for it before the
+    // samples, so each byte is written once. 0, or the AVERROR code.
     int Join(const AVFormatContext& layout, const OutputMetadata& description);
-    // The joined output is checked, then given its name (a stopped file's
+    // The joined output is checked (at the seams between its pieces too),
+    // then given its name (a stopped file's
     // says it is partial). FailureKind::None and published() set, or why not.
     FileFailure CheckAndPublish(const OutputExpectation& expected);
     // The joined output goes (a failed file leaves nothing behind).
@@ -74,5 +76,6 @@ private:
     OutputWriteFunction write_ = nullptr;
     std::vector<std::string> pieces_;
     std::unique_ptr<OutputFile> joined_;  // nullptr until joined, and after it went
+    std::vector<double> seams_;           // where the joined output's pieces meet, seconds
     std::string published_;
 };

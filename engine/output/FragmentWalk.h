@@ -9,12 +9,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // Reads `size` bytes at `offset` into `out`; false when they cannot be read.
 using ReadBytesAt = std::function<bool(std::uint64_t offset, std::uint8_t* out, std::size_t size)>;
+
+// Reads from the open file `fd` (which must outlive the reader).
+ReadBytesAt ReadBytesOfFile(int fd);
 
 // The end offset of the last complete fragment of a file of `fileSize`
 // bytes; 0 when it has none (or does not begin as a fragmented MP4: ftyp,
 // then moov before any fragment). Reads only box headers (at most 16 bytes
 // each) and never past fileSize, whatever the boxes claim.
 std::uint64_t CompleteFragmentsEnd(const ReadBytesAt& read, std::uint64_t fileSize);
+
+// How many samples the fragments of a fragmented MP4 of `fileSize` bytes
+// hold, all tracks together: the sample counts of the track runs (trun) in
+// each moof. Reads the moofs, never the samples; nothing when the file
+// cannot be read or a moof is larger than any the muxer writes.
+std::optional<std::uint64_t> FragmentSampleCount(const ReadBytesAt& read, std::uint64_t fileSize);

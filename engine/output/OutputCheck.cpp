@@ -2,6 +2,7 @@
 #include "engine/output/OutputCheck.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/ffmpeg/LocalFileUrl.h"
@@ -10,8 +11,7 @@ namespace {
 
 constexpr double kAllowedShortfallSeconds = 1.0;
 // The end must decode: the last key frame of the video, the last second of
-// the audio. (Every packet has been read by then; a full decode would cost
-// a tenth of the conversion.)
+// the audio. (A full decode would cost a tenth of the conversion.)
 constexpr double kDecodedAudioTailSeconds = 1.0;
 
 FileFailure Failure(FailureKind kind, int error = 0)
@@ -33,9 +33,14 @@ double SecondsFromStart(const AVStream& stream, std::int64_t ticks)
     return av_q2d(stream.time_base) * static_cast<double>(ticks - StartTicks(stream));
 }
 
+std::int64_t SecondsAsTicks(const AVStream& stream, double seconds)
+{
+    return static_cast<std::int64_t>(seconds / av_q2d(stream.time_base));
+}
+
 std::int64_t TicksAt(const AVStream& stream, double seconds)
 {
-    return static_cast<std::int64_t>(seconds / av_q2d(stream.time_base)) + StartTicks(stream);
+    return SecondsAsTicks(stream, seconds) + StartTicks(stream);
 }
 
 // Decodes one packet (nullptr: drain); false on a decoding error.
@@ -144,44 +149,151 @@ FileFailure CheckLengths(const OutputExpectation& expected, const StreamEnds& en
     return FileFailure{};
 }
 
-// The end must decode: what a broken write would lose first.
-FileFailure DecodeTheEnd(OpenedOutput& output, const StreamEnds& ends, AVPacket& packet, AVFrame& frame)
+// The decoders of the checked streams, used again after each drain.
+struct Decoders {
+    CodecContextPtr video;
+    CodecContextPtr audio;  // nullptr: no audio
+};
+
+// Ends each decoder's run: what it holds comes out, then it takes packets
+// again. False on a decoding error.
+bool Drain(AVCodecContext& decoder, AVFrame& frame, int& frames)
 {
-    AVFormatContext& input = *output.input;
-    CodecContextPtr videoDecoder = OpenDecoder(*input.streams[output.video]);
-    CodecContextPtr audioDecoder = output.audio >= 0 ? OpenDecoder(*input.streams[output.audio]) : nullptr;
-    if (!videoDecoder || (output.audio >= 0 && !audioDecoder)) {
-        return Failure(FailureKind::OutputUnreadable);
+    const bool decoded = Decode(decoder, nullptr, frame, frames);
+    avcodec_flush_buffers(&decoder);
+    return decoded;
+}
+
+// Every sample the index lists lies within the file: a write cut short
+// leaves the index claiming what is not there.
+bool SamplesWithinFile(AVStream& stream, std::int64_t fileSize)
+{
+    const int entries = avformat_index_get_entries_count(&stream);
+    for (int i = 0; i < entries; ++i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(&stream, i);
+        if (entry == nullptr || entry->pos < 0 || entry->size < 0 || entry->pos > fileSize - entry->size) {
+            return false;
+        }
     }
+    return true;
+}
+
+// The time of the stream's last sample in the index (its decoding time).
+std::optional<std::int64_t> LastIndexedTicks(AVStream& stream)
+{
+    const int entries = avformat_index_get_entries_count(&stream);
+    if (entries <= 0) {
+        return std::nullopt;
+    }
+    const AVIndexEntry* last = avformat_index_get_entry(&stream, entries - 1);
+    return last != nullptr ? std::optional<std::int64_t>(last->timestamp) : std::nullopt;
+}
+
+// Around `seconds` of the video: the key frame at or before it decodes, and
+// so does the sound of the second from there. Reads no further than a few
+// seconds past it.
+FileFailure DecodeAround(OpenedOutput& output, Decoders& decoders, double seconds, AVPacket& packet, AVFrame& frame)
+{
+    constexpr double kAudioSeconds = 1.0;
+    constexpr double kReadPastSeconds = 3.0;
+    AVFormatContext& input = *output.input;
     const AVStream& videoStream = *input.streams[output.video];
-    // Just before the end: the seek lands on the last key frame.
-    const double tailStart = std::max(0.0, ends.video - 0.1);
-    const std::int64_t target = TicksAt(videoStream, tailStart);
-    const double audioTail = ends.audio - kDecodedAudioTailSeconds;
-    int result = av_seek_frame(&input, output.video, target, AVSEEK_FLAG_BACKWARD);
+    int result = av_seek_frame(&input, output.video, TicksAt(videoStream, seconds), AVSEEK_FLAG_BACKWARD);
     if (result < 0) {
         return Failure(FailureKind::OutputUnreadable, result);
     }
     int videoFrames = 0;
     int audioFrames = 0;
-    while ((result = av_read_frame(&input, &packet)) >= 0) {
+    bool videoSent = false;
+    bool audioPassed = output.audio < 0;
+    while ((!videoSent || !audioPassed) && (result = av_read_frame(&input, &packet)) >= 0) {
         bool decoded = true;
-        if (packet.stream_index == output.video && videoFrames == 0) {
-            decoded = Decode(*videoDecoder, &packet, frame, videoFrames);
-        } else if (packet.stream_index == output.audio && packet.pts != AV_NOPTS_VALUE &&
-                   SecondsFromStart(*input.streams[output.audio], packet.pts) >= audioTail) {
-            decoded = Decode(*audioDecoder, &packet, frame, audioFrames);
+        const int index = packet.stream_index;
+        const double at = packet.pts != AV_NOPTS_VALUE && (index == output.video || index == output.audio)
+                              ? SecondsFromStart(*input.streams[index], packet.pts)
+                              : seconds;
+        if (index == output.video) {
+            if (!videoSent) {
+                decoded = Decode(*decoders.video, &packet, frame, videoFrames);
+                videoSent = true;
+            }
+            // The sound of that time would have come by now.
+            audioPassed = audioPassed || at > seconds + kReadPastSeconds;
+        } else if (index == output.audio && packet.pts != AV_NOPTS_VALUE) {
+            if (at >= seconds && at < seconds + kAudioSeconds) {
+                decoded = Decode(*decoders.audio, &packet, frame, audioFrames);
+            }
+            audioPassed = audioPassed || at >= seconds + kAudioSeconds;
         }
         av_packet_unref(&packet);
         if (!decoded) {
             return Failure(FailureKind::OutputUnreadable);
         }
     }
-    if ((videoFrames == 0 && !Decode(*videoDecoder, nullptr, frame, videoFrames)) ||
-        (audioDecoder && !Decode(*audioDecoder, nullptr, frame, audioFrames)) || videoFrames == 0) {
+    if (result < 0 && result != AVERROR_EOF) {
+        return Failure(FailureKind::OutputUnreadable, result);
+    }
+    if (!Drain(*decoders.video, frame, videoFrames) ||
+        (decoders.audio && !Drain(*decoders.audio, frame, audioFrames)) || videoFrames == 0) {
         return Failure(FailureKind::OutputUnreadable);
     }
     return FileFailure{};
+}
+
+// One stream's last packets, from `from` (ticks of its time base) to the
+// file's end, the other streams left unread: where it ends, and whether its
+// packets there decode (the video's first, a key frame, or the audio's
+// every one).
+FileFailure ReadStreamEnd(OpenedOutput& output, int index, std::int64_t from, AVCodecContext& decoder, AVPacket& packet,
+                          AVFrame& frame, double& end)
+{
+    AVFormatContext& input = *output.input;
+    const bool video = index == output.video;
+    for (unsigned i = 0; i < input.nb_streams; ++i) {
+        input.streams[i]->discard = static_cast<int>(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    }
+    int result = av_seek_frame(&input, index, from, AVSEEK_FLAG_BACKWARD);
+    int frames = 0;
+    bool sent = false;
+    bool decoded = true;
+    while (result >= 0 && decoded && (result = av_read_frame(&input, &packet)) >= 0) {
+        if (packet.stream_index == index && packet.pts != AV_NOPTS_VALUE) {
+            end = std::max(end, SecondsFromStart(*input.streams[index], packet.pts + packet.duration));
+            // Of the video, the key frame is enough.
+            if (!video || !sent) {
+                decoded = Decode(decoder, &packet, frame, frames);
+                sent = true;
+            }
+        }
+        av_packet_unref(&packet);
+    }
+    for (unsigned i = 0; i < input.nb_streams; ++i) {
+        input.streams[i]->discard = AVDISCARD_DEFAULT;
+    }
+    if (!decoded) {
+        return Failure(FailureKind::OutputUnreadable);
+    }
+    if (result != AVERROR_EOF) {
+        return Failure(FailureKind::OutputUnreadable, result);
+    }
+    if (!Drain(decoder, frame, frames) || (video && frames == 0)) {
+        return Failure(FailureKind::OutputUnreadable);
+    }
+    return FileFailure{};
+}
+
+// The end must decode (what a broken write would lose first): the last key
+// frame of the video, the last second of the audio; each stream's end is
+// where its last packet ends. `videoFrom`, `audioFrom`: where each stream's
+// reading starts, ticks of its time base.
+FileFailure ReadTheEnd(OpenedOutput& output, Decoders& decoders, std::int64_t videoFrom, std::int64_t audioFrom,
+                       AVPacket& packet, AVFrame& frame, StreamEnds& ends)
+{
+    FileFailure failure = ReadStreamEnd(output, output.video, videoFrom, *decoders.video, packet, frame, ends.video);
+    if (failure.kind == FailureKind::None && decoders.audio) {
+        failure = ReadStreamEnd(output, output.audio, audioFrom, *decoders.audio, packet, frame, ends.audio);
+    }
+    return failure;
 }
 
 }  // namespace
@@ -198,13 +310,48 @@ FileFailure CheckOutput(const std::string& path, const OutputExpectation& expect
     if (!packet || !frame) {
         return Failure(FailureKind::OutputUnreadable, AVERROR(ENOMEM));
     }
+    AVFormatContext& input = *output.input;
+    Decoders decoders;
+    decoders.video = OpenDecoder(*input.streams[output.video]);
+    decoders.audio = output.audio >= 0 ? OpenDecoder(*input.streams[output.audio]) : nullptr;
+    if (!decoders.video || (output.audio >= 0 && !decoders.audio)) {
+        return Failure(FailureKind::OutputUnreadable);
+    }
+    AVStream& video = *input.streams[output.video];
+    AVStream* audio = output.audio >= 0 ? input.streams[output.audio] : nullptr;
+    const std::optional<std::int64_t> videoLast = LastIndexedTicks(video);
+    const std::optional<std::int64_t> audioLast = audio != nullptr ? LastIndexedTicks(*audio) : std::nullopt;
     StreamEnds ends;
-    failure = ReadEveryPacket(output, *packet, ends);
-    if (failure.kind == FailureKind::None) {
-        failure = CheckLengths(expected, ends);
+    std::int64_t videoFrom = 0;
+    std::int64_t audioFrom = 0;
+    if (videoLast && (audio == nullptr || audioLast)) {
+        // The index says where every sample lies and where each stream's
+        // last ones are: the samples between are not read.
+        const std::int64_t fileSize = avio_size(input.pb);
+        if (fileSize < 0 || !SamplesWithinFile(video, fileSize) ||
+            (audio != nullptr && !SamplesWithinFile(*audio, fileSize))) {
+            return Failure(FailureKind::OutputUnreadable, fileSize < 0 ? static_cast<int>(fileSize) : 0);
+        }
+        videoFrom = *videoLast;
+        audioFrom = audio != nullptr ? *audioLast - SecondsAsTicks(*audio, kDecodedAudioTailSeconds) : 0;
+    } else {
+        // No index: every packet must read, and tells where the streams end.
+        failure = ReadEveryPacket(output, *packet, ends);
+        if (failure.kind != FailureKind::None) {
+            return failure;
+        }
+        videoFrom = TicksAt(video, std::max(0.0, ends.video - 0.1));
+        audioFrom = audio != nullptr ? TicksAt(*audio, ends.audio - kDecodedAudioTailSeconds) : 0;
+    }
+    failure = DecodeAround(output, decoders, 0.0, *packet, *frame);
+    for (std::size_t i = 0; i < expected.seams.size() && failure.kind == FailureKind::None; ++i) {
+        failure = DecodeAround(output, decoders, expected.seams[i], *packet, *frame);
     }
     if (failure.kind == FailureKind::None) {
-        failure = DecodeTheEnd(output, ends, *packet, *frame);
+        failure = ReadTheEnd(output, decoders, videoFrom, audioFrom, *packet, *frame, ends);
+    }
+    if (failure.kind == FailureKind::None) {
+        failure = CheckLengths(expected, ends);
     }
     return failure;
 }

@@ -2,22 +2,80 @@
 #include "engine/output/PieceJoin.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/ffmpeg/LocalFileUrl.h"
+#include "engine/file/FileDescriptor.h"
+#include "engine/output/FragmentWalk.h"
 #include "engine/output/PieceTimeline.h"
 #include "engine/output/TrackTimes.h"
 
 extern "C" {
 #include <libavutil/dict.h>
+#include <libavutil/log.h>
 #include <libavutil/mem.h>
 }
 
 #define REELSMITH_CODECPAR_SIDE_DATA (LIBAVFORMAT_VERSION_INT >= AV_VERSION_INT(60, 15, 100))
 
 namespace {
+
+// The index's bound. The fixed boxes (the movie's and each track's headers,
+// edit lists, sample descriptions but their parameter sets and side data,
+// the tables' own headers) stay well within these: some 1.5 KB for a film's
+// two tracks. The room's unused rest is a free box in the file, so the
+// bound is kept near: a short file is not made much longer.
+constexpr std::int64_t kIndexFixedBytes = 4 * 1024;
+constexpr std::int64_t kTrackFixedBytes = 1024;
+// The most one sample adds to its track's tables. A picture: a time (stts
+// 8), a composition offset (ctts 8), a size (stsz 4), a chunk of its own
+// (stsc 12, co64 8), a sync mark (stss 4) and a dependency byte (sdtp 1),
+// 45 bytes; a sound frame has no offset, sync mark or dependency byte but a
+// sample group (sbgp 8): 48.
+constexpr std::int64_t kSampleBytes = 48;
+// The boxes around one tag's or one chapter's words.
+constexpr std::int64_t kTagBytes = 64;
+// More samples than any file holds; beyond it the bound is not worked out.
+constexpr std::uint64_t kMostSamples = std::uint64_t{1} << 32;
+
+std::int64_t TagsBytes(const MetadataTags& tags)
+{
+    std::int64_t bytes = 0;
+    for (const auto& [key, value] : tags) {
+        bytes += static_cast<std::int64_t>(key.size() + value.size()) + kTagBytes;
+    }
+    return bytes;
+}
+
+std::int64_t DictionaryBytes(const AVDictionary* dictionary)
+{
+    std::int64_t bytes = 0;
+    const AVDictionaryEntry* entry = nullptr;
+    while ((entry = av_dict_get(dictionary, "", entry, AV_DICT_IGNORE_SUFFIX)) != nullptr) {
+        bytes += static_cast<std::int64_t>(std::strlen(entry->key) + std::strlen(entry->value)) + kTagBytes;
+    }
+    return bytes;
+}
+
+std::int64_t SideDataBytes(const AVStream& stream)
+{
+    std::int64_t bytes = 0;
+#if REELSMITH_CODECPAR_SIDE_DATA
+    for (int i = 0; i < stream.codecpar->nb_coded_side_data; ++i) {
+        bytes += static_cast<std::int64_t>(stream.codecpar->coded_side_data[i].size) + kTagBytes;
+    }
+#else
+    for (int i = 0; i < stream.nb_side_data; ++i) {
+        bytes += static_cast<std::int64_t>(stream.side_data[i].size) + kTagBytes;
+    }
+#endif
+    return bytes;
+}
 
 int CopyChapters(const AVFormatContext& layout, AVFormatContext& output)
 {
@@ -127,10 +185,13 @@ int OpenPiece(const std::string& path, InputFormatPtr& piece)
 // the piece says the stream ends.
 class PieceCopy {
 public:
-    PieceCopy(AVFormatContext& piece, AVFormatContext& output)
-        : piece_(piece), output_(output), held_(output.nb_streams)
+    PieceCopy(AVFormatContext& piece, AVFormatContext& output, int videoIndex)
+        : piece_(piece), output_(output), held_(output.nb_streams), videoIndex_(videoIndex)
     {
     }
+
+    // The output time of the piece's first video packet, in seconds.
+    std::optional<double> firstVideoSeconds() const { return firstVideoSeconds_; }
 
     int Run(AVPacket& packet)
     {
@@ -187,8 +248,12 @@ private:
         if (packet.dts != AV_NOPTS_VALUE) {
             packet.dts -= later;
         }
-        av_packet_rescale_ts(&packet, timeBase, output_.streams[packet.stream_index]->time_base);
+        const AVRational outputTimeBase = output_.streams[packet.stream_index]->time_base;
+        av_packet_rescale_ts(&packet, timeBase, outputTimeBase);
         packet.pos = -1;
+        if (packet.stream_index == videoIndex_ && !firstVideoSeconds_) {
+            firstVideoSeconds_ = av_q2d(outputTimeBase) * static_cast<double>(packet.pts);
+        }
         const int result = av_interleaved_write_frame(&output_, &packet);
         av_packet_unref(&packet);
         return result;
@@ -197,6 +262,8 @@ private:
     AVFormatContext& piece_;
     AVFormatContext& output_;
     std::vector<PacketPtr> held_;
+    int videoIndex_ = -1;
+    std::optional<double> firstVideoSeconds_;
 };
 
 // Each output stream's own creation time (0: none) from the description.
@@ -215,10 +282,20 @@ std::vector<std::uint64_t> StreamTimes(const OutputMetadata& description, unsign
     return times;
 }
 
-}  // namespace
+int VideoIndex(const AVFormatContext& output)
+{
+    for (unsigned i = 0; i < output.nb_streams; ++i) {
+        if (output.streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
 
-int JoinPieces(const std::vector<std::string>& pieces, const AVFormatContext& layout, const OutputMetadata& description,
-               OutputFile& target)
+// The join itself (JoinPieces). `trailerFailed`: the trailer's write is the
+// step that failed.
+int Join(const std::vector<std::string>& pieces, const AVFormatContext& layout, const OutputMetadata& description,
+         std::int64_t indexRoom, OutputFile& target, std::vector<double>& seams, bool& trailerFailed)
 {
     if (pieces.empty()) {
         return AVERROR(EINVAL);
@@ -250,12 +327,14 @@ int JoinPieces(const std::vector<std::string>& pieces, const AVFormatContext& la
     }
     output->pb = target.io();
     output->flags |= AVFMT_FLAG_CUSTOM_IO;
-    // The index goes to the front after the last packet: the muxer reads
-    // the file back through this name, which is always the file we made.
+    // Without room kept for it, the index goes to the front after the last
+    // packet: the muxer reads the file back through this name, which is
+    // always the file we made.
     av_freep(&output->url);
     output->url = av_strdup(target.ReadBackUrl().c_str());
     OptionList options;
-    result = options.Set("movflags", "+faststart");
+    result = indexRoom > 0 ? options.Set("moov_size", std::to_string(indexRoom).c_str())
+                           : options.Set("movflags", "+faststart");
     if (result >= 0) {
         result = avformat_write_header(output.get(), options.address());
     }
@@ -266,6 +345,7 @@ int JoinPieces(const std::vector<std::string>& pieces, const AVFormatContext& la
     if (!packet) {
         return AVERROR(ENOMEM);
     }
+    const int videoIndex = VideoIndex(*output);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (i > 0) {
             piece.reset();
@@ -277,16 +357,85 @@ int JoinPieces(const std::vector<std::string>& pieces, const AVFormatContext& la
                 return AVERROR_INVALIDDATA;
             }
         }
-        PieceCopy copy(*piece, *output);
+        PieceCopy copy(*piece, *output, videoIndex);
         result = copy.Run(*packet);
         if (result < 0) {
             return result;
         }
+        if (i > 0 && copy.firstVideoSeconds()) {
+            seams.push_back(*copy.firstVideoSeconds());
+        }
     }
     result = av_write_trailer(output.get());
     if (result < 0) {
+        trailerFailed = true;
         return result;
     }
     // The muxer gave every track the file's time.
     return SetTrackTimes(*target.io(), target.ReadBackUrl(), StreamTimes(description, output->nb_streams));
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> CountPieceSamples(const std::vector<std::string>& pieces)
+{
+    std::uint64_t samples = 0;
+    for (const std::string& path : pieces) {
+        const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat status {};
+        if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+            return std::nullopt;
+        }
+        const std::optional<std::uint64_t> counted =
+            FragmentSampleCount(ReadBytesOfFile(file.get()), static_cast<std::uint64_t>(status.st_size));
+        if (!counted) {
+            return std::nullopt;
+        }
+        samples += *counted;
+    }
+    return samples;
+}
+
+std::int64_t IndexRoom(std::uint64_t samples, const AVFormatContext& layout, const OutputMetadata& description)
+{
+    // The chapters' track has a sample for each.
+    samples += layout.nb_chapters + description.chapters.size();
+    if (samples > kMostSamples) {
+        return 0;
+    }
+    // One track more than the streams: the chapters' or a time code's.
+    std::int64_t bytes = kIndexFixedBytes + kTrackFixedBytes + static_cast<std::int64_t>(samples) * kSampleBytes;
+    bytes += DictionaryBytes(layout.metadata) + TagsBytes(description.format);
+    // A chapter's title is in the chapter list (chpl) as well as its track.
+    for (unsigned i = 0; i < layout.nb_chapters; ++i) {
+        bytes += 2 * DictionaryBytes(layout.chapters[i]->metadata);
+    }
+    for (unsigned i = 0; i < layout.nb_streams; ++i) {
+        const AVStream& stream = *layout.streams[i];
+        // Its parameter sets, in whichever form the track keeps them.
+        bytes += kTrackFixedBytes + 2 * static_cast<std::int64_t>(std::max(stream.codecpar->extradata_size, 0));
+        bytes += DictionaryBytes(stream.metadata) + SideDataBytes(stream);
+    }
+    for (const MetadataTags& tags : description.streams) {
+        bytes += TagsBytes(tags);
+    }
+    for (const Chapter& chapter : description.chapters) {
+        bytes += 2 * (static_cast<std::int64_t>(chapter.title.size()) + kTagBytes);
+    }
+    // The muxer takes the room as an int.
+    return bytes <= INT_MAX ? bytes : 0;
+}
+
+JoinOutcome JoinPieces(const std::vector<std::string>& pieces, const AVFormatContext& layout,
+                       const OutputMetadata& description, std::int64_t indexRoom, OutputFile& target)
+{
+    JoinOutcome outcome;
+    bool trailerFailed = false;
+    outcome.code = Join(pieces, layout, description, indexRoom, target, outcome.seams, trailerFailed);
+    // The muxer finds the index too big for its room only once it has
+    // written it there, over the first samples, and says EINVAL; a failed
+    // write would have left its own error.
+    outcome.indexOutgrewRoom =
+        indexRoom > 0 && trailerFailed && outcome.code == AVERROR(EINVAL) && target.writeError() == 0;
+    return outcome;
 }

@@ -26,22 +26,7 @@ std::optional<std::uint64_t> WholeBytes(const std::string& path)
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
-    const int fd = file.get();
-    const ReadBytesAt read = [fd](std::uint64_t offset, std::uint8_t* out, std::size_t size) {
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t got = ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                return false;
-            }
-            done += static_cast<std::size_t>(got);
-        }
-        return true;
-    };
-    return CompleteFragmentsEnd(read, static_cast<std::uint64_t>(status.st_size));
+    return CompleteFragmentsEnd(ReadBytesOfFile(file.get()), static_cast<std::uint64_t>(status.st_size));
 }
 
 std::vector<PieceStream> StreamsOf(const AVFormatContext& piece)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // How much of a cut-off fragmented MP4 is whole.
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,3 +117,61 @@ TEST_P(FragmentWalk, FindsTheEndOfTheLastWholeFragment)
 
 INSTANTIATE_TEST_SUITE_P(Boxes, FragmentWalk, ::testing::ValuesIn(WalkCases()),
                          [](const auto& info) { return info.param.name; });
+
+namespace {
+
+// A box holding `contents`.
+Bytes BoxOf(const char* type, const Bytes& contents)
+{
+    Bytes box = Box(type, static_cast<std::uint32_t>(contents.size()));
+    std::copy(contents.begin(), contents.end(), box.begin() + 8);
+    return box;
+}
+
+// A track run of `samples` samples (version, flags, count, then its rows).
+Bytes TrackRun(std::uint32_t samples)
+{
+    Bytes contents = {0,
+                      0,
+                      0x02,
+                      0x01,
+                      static_cast<std::uint8_t>(samples >> 24),
+                      static_cast<std::uint8_t>(samples >> 16),
+                      static_cast<std::uint8_t>(samples >> 8),
+                      static_cast<std::uint8_t>(samples)};
+    contents.resize(contents.size() + 4 + samples * 4, 0);
+    return BoxOf("trun", contents);
+}
+
+std::optional<std::uint64_t> CountSamples(const Bytes& file)
+{
+    const ReadBytesAt read = [&file](std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+        if (offset > file.size() || size > file.size() - offset) {
+            ADD_FAILURE() << "read past the end: " << offset << "+" << size;
+            return false;
+        }
+        std::memcpy(out, file.data() + offset, size);
+        return true;
+    };
+    return FragmentSampleCount(read, file.size());
+}
+
+}  // namespace
+
+TEST(FragmentSamples, CountsEveryTrackRunOfEveryFragmentAndNothingElse)
+{
+    const Bytes head = Join({Box("ftyp", 16), Box("moov", 300)});
+    // Video and audio in each fragment; a track may have several runs.
+    const Bytes first = BoxOf("moof", Join({Box("mfhd", 8), BoxOf("traf", Join({Box("tfhd", 8), TrackRun(50)})),
+                                            BoxOf("traf", Join({Box("tfhd", 8), TrackRun(40), TrackRun(6)}))}));
+    const Bytes second = BoxOf("moof", Join({BoxOf("traf", Join({TrackRun(25)}))}));
+    EXPECT_EQ(CountSamples(Join({head, first, Box("mdat", 500), second, Box("mdat", 300)})), 121u);
+    // A cut-off last box ends the count; an mdat's bytes are never taken for a box.
+    Bytes cut = Join({head, first, Box("mdat", 500), second, Box("mdat", 300)});
+    cut.resize(cut.size() - second.size() / 2 - 308);
+    EXPECT_EQ(CountSamples(cut), 96u);
+    Bytes lookalike = Box("mdat", 64);
+    const Bytes run = TrackRun(7);
+    std::copy(run.begin(), run.end(), lookalike.begin() + 8);
+    EXPECT_EQ(CountSamples(Join({head, lookalike})), 0u);
+}

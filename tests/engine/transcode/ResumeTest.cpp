@@ -297,7 +297,14 @@ TEST(Resume, JoiningCarriesTheMetadataAndChapters)
 
     OutputFile joined;
     ASSERT_EQ(joined.Create(dir.file("joined.mp4"), nullptr), 0);
-    ASSERT_EQ(JoinPieces({piece}, *rawLayout, OutputMetadata{}, joined), 0);
+    const std::optional<std::uint64_t> samples = CountPieceSamples({piece});
+    ASSERT_TRUE(samples.has_value());
+    // 3 s: 75 pictures, 130 AAC frames (and the priming one).
+    EXPECT_GE(*samples, 75u + 130u);
+    ASSERT_EQ(
+        JoinPieces({piece}, *rawLayout, OutputMetadata{}, IndexRoom(*samples, *rawLayout, OutputMetadata{}), joined)
+            .code,
+        0);
     ASSERT_EQ(joined.Close(), 0);
 
     const CommandResult probe = RunCommand({"ffprobe", "-v", "error", "-show_format", "-show_streams", "-show_chapters",
@@ -310,6 +317,70 @@ TEST(Resume, JoiningCarriesTheMetadataAndChapters)
     EXPECT_EQ(StreamsOfType(json, "audio").at(0)["tags"].value("language", ""), "fra");
     EXPECT_NEAR(StreamSeconds(StreamsOfType(json, "video").at(0)), 3.0, kFrameSeconds);
     const std::vector<std::string> boxes = TopLevelBoxes(dir.file("joined.mp4"));
+    EXPECT_LT(Position(boxes, "moov"), Position(boxes, "mdat"));
+}
+
+// The room kept for the index is an upper bound; were it ever too small,
+// the muxer writes the index over the first samples: the join says so, and
+// one without room moves the index to the front instead.
+TEST(Resume, AnIndexOutgrowingItsRoomIsNeverAWholeJoin)
+{
+    TempDir dir;
+    const std::string piece = dir.file(".x.mp4.converting");
+    RunFfmpeg({"-f",
+               "lavfi",
+               "-i",
+               "testsrc=size=160x120:rate=25:duration=3",
+               "-f",
+               "lavfi",
+               "-i",
+               "sine=frequency=440:sample_rate=44100:duration=3",
+               "-c:v",
+               "libx264",
+               "-g",
+               "25",
+               "-c:a",
+               "aac",
+               "-f",
+               "mp4",
+               "-movflags",
+               "frag_keyframe+empty_moov+default_base_moof+frag_discont",
+               "-use_editlist",
+               "0",
+               "-output_ts_offset",
+               "1",
+               "-avoid_negative_ts",
+               "make_non_negative",
+               piece});
+    AVFormatContext* rawPiece = nullptr;
+    ASSERT_GE(avformat_open_input(&rawPiece, piece.c_str(), nullptr, nullptr), 0);
+    const InputFormatPtr opened(rawPiece);
+    ASSERT_GE(avformat_find_stream_info(rawPiece, nullptr), 0);
+    AVFormatContext* rawLayout = nullptr;
+    ASSERT_GE(avformat_alloc_output_context2(&rawLayout, nullptr, "mp4", nullptr), 0);
+    const OutputFormatPtr layout(rawLayout);
+    for (unsigned i = 0; i < rawPiece->nb_streams; ++i) {
+        AVStream* stream = avformat_new_stream(rawLayout, nullptr);
+        ASSERT_NE(stream, nullptr);
+        ASSERT_GE(avcodec_parameters_copy(stream->codecpar, rawPiece->streams[i]->codecpar), 0);
+        stream->time_base = rawPiece->streams[i]->time_base;
+    }
+
+    OutputFile cramped;
+    ASSERT_EQ(cramped.Create(dir.file("cramped.mp4"), nullptr), 0);
+    const JoinOutcome outgrown = JoinPieces({piece}, *rawLayout, OutputMetadata{}, 256, cramped);
+    EXPECT_TRUE(outgrown.indexOutgrewRoom);
+    EXPECT_LT(outgrown.code, 0);
+    cramped.Close();
+
+    OutputFile moved;
+    ASSERT_EQ(moved.Create(dir.file("moved.mp4"), nullptr), 0);
+    const JoinOutcome joined = JoinPieces({piece}, *rawLayout, OutputMetadata{}, 0, moved);
+    EXPECT_FALSE(joined.indexOutgrewRoom);
+    ASSERT_EQ(joined.code, 0);
+    ASSERT_EQ(moved.Close(), 0);
+    EXPECT_EQ(FrameCount(dir.file("moved.mp4")), 75);
+    const std::vector<std::string> boxes = TopLevelBoxes(dir.file("moved.mp4"));
     EXPECT_LT(Position(boxes, "moov"), Position(boxes, "mdat"));
 }
 
