@@ -11,9 +11,12 @@ extern "C" {
 bool IsDamagedDataError(int error)
 {
     // EINVAL: a decoder's word for a packet of impossible size (PCM, ADPCM);
-    // PATCHWELCOME: a feature the decoder does not know, in this packet.
+    // PATCHWELCOME: a feature the decoder does not know, in this packet;
+    // a bare -1 (EPERM's code): what the AAC decoder gives for a program
+    // config element or channel element it cannot parse, as a lost
+    // transport packet leaves one.
     return error == AVERROR_INVALIDDATA || error == AVERROR(EINVAL) || error == AVERROR_PATCHWELCOME ||
-           error == AVERROR_BUFFER_TOO_SMALL || error == AVERROR(ERANGE) || error == AVERROR_UNKNOWN;
+           error == AVERROR_BUFFER_TOO_SMALL || error == AVERROR(ERANGE) || error == AVERROR_UNKNOWN || error == -1;
 }
 
 bool IsMostlyDamaged(std::int64_t damagedVideoPackets, std::int64_t videoPackets)

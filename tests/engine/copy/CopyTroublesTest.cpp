@@ -177,6 +177,24 @@ std::string NegativeStartMkv(const TempDir& dir)
     return path;
 }
 
+// A broadcast recording with about 1 % of its transport packets lost: the
+// copy carries damage the output check finds, the encode conceals it.
+std::string LostTransportPackets(const TempDir& dir)
+{
+    const std::string clean = Clip(dir, "clean.ts", 440, 6.0);
+    const std::string bytes = ReadFileBytes(clean);
+    constexpr std::size_t kTsPacket = 188;
+    std::string lossy;
+    for (std::size_t i = 0; (i + 1) * kTsPacket <= bytes.size(); ++i) {
+        if (i < 20 || i % 97 != 0) {
+            lossy += bytes.substr(i * kTsPacket, kTsPacket);
+        }
+    }
+    const std::string path = dir.file("lossy.ts");
+    WriteFileBytes(path, lossy);
+    return path;
+}
+
 struct ShownCase {
     std::string name;
     std::string (*make)(const TempDir&);
@@ -212,7 +230,8 @@ TEST_P(CopyShows, WhatTheSourceShowsAsEncodingDoes)
 
 INSTANTIATE_TEST_SUITE_P(Sources, CopyShows,
                          testing::Values(ShownCase{"EditListTrim", TrimmedByEditList},
-                                         ShownCase{"NegativeStartMkv", NegativeStartMkv}),
+                                         ShownCase{"NegativeStartMkv", NegativeStartMkv},
+                                         ShownCase{"LostTransportPackets", LostTransportPackets}),
                          [](const testing::TestParamInfo<ShownCase>& info) { return info.param.name; });
 
 // The output refuses a copied stream's packet: the file goes again from the

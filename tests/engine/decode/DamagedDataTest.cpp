@@ -13,7 +13,7 @@ extern "C" {
 
 TEST(DamagedData, BadDataIsSkippedOtherErrorsFail)
 {
-    for (const int error : {AVERROR_INVALIDDATA, AVERROR(EINVAL), AVERROR_PATCHWELCOME}) {
+    for (const int error : {AVERROR_INVALIDDATA, AVERROR(EINVAL), AVERROR_PATCHWELCOME, -1}) {
         EXPECT_TRUE(IsDamagedDataError(error)) << error;
     }
     for (const int error : {AVERROR(ENOMEM), AVERROR(EIO), AVERROR_BUG, AVERROR_EXIT}) {
