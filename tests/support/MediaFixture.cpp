@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -200,4 +201,23 @@ std::string ReadFileBytes(const std::string& path)
 void WriteFileBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> TopLevelBoxes(const std::string& path)
+{
+    const std::string bytes = ReadFileBytes(path);
+    std::vector<std::string> types;
+    std::size_t at = 0;
+    while (bytes.size() - at >= 8) {
+        std::uint64_t size = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            size = (size << 8) | static_cast<unsigned char>(bytes[at + i]);
+        }
+        types.push_back(bytes.substr(at + 4, 4));
+        if (size < 8 || size > bytes.size() - at) {
+            break;
+        }
+        at += size;
+    }
+    return types;
 }

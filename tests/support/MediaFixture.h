@@ -79,3 +79,6 @@ void RunFfmpeg(const std::vector<std::string>& args);
 // fixtures the way real files come damaged.
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// An MP4 file's top-level box types, in order ("ftyp", "moov", ...).
+std::vector<std::string> TopLevelBoxes(const std::string& path);

@@ -103,24 +103,28 @@ double RelativeDifference(const std::vector<float>& a, const std::vector<float>&
     return energy > 0.0 ? difference / energy : 1.0;
 }
 
-// The file's top-level box types, in order.
-std::vector<std::string> TopLevelBoxes(const std::string& path)
+// A piece as the muxer writes one (3 s, on the pieces' timeline), opened,
+// and a layout with its streams, as the muxer's context holds them.
+void MakePieceAndLayout(const std::string& piece, InputFormatPtr& opened, OutputFormatPtr& layout)
 {
-    const std::string bytes = ReadFileBytes(path);
-    std::vector<std::string> types;
-    std::size_t at = 0;
-    while (bytes.size() - at >= 8) {
-        std::uint64_t size = 0;
-        for (int i = 0; i < 4; ++i) {
-            size = (size << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-        }
-        types.push_back(bytes.substr(at + 4, 4));
-        if (size < 8 || size > bytes.size() - at) {
-            break;
-        }
-        at += size;
+    RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=3", "-f", "lavfi", "-i",
+               "sine=frequency=440:sample_rate=44100:duration=3", "-c:v", "libx264", "-g", "25", "-c:a", "aac", "-f",
+               "mp4", "-movflags", "frag_keyframe+empty_moov+default_base_moof+frag_discont",
+               // on the pieces' timeline, as the muxer writes them
+               "-use_editlist", "0", "-output_ts_offset", "1", "-avoid_negative_ts", "make_non_negative", piece});
+    AVFormatContext* rawPiece = nullptr;
+    ASSERT_GE(avformat_open_input(&rawPiece, piece.c_str(), nullptr, nullptr), 0);
+    opened.reset(rawPiece);
+    ASSERT_GE(avformat_find_stream_info(rawPiece, nullptr), 0);
+    AVFormatContext* rawLayout = nullptr;
+    ASSERT_GE(avformat_alloc_output_context2(&rawLayout, nullptr, "mp4", nullptr), 0);
+    layout.reset(rawLayout);
+    for (unsigned i = 0; i < rawPiece->nb_streams; ++i) {
+        AVStream* stream = avformat_new_stream(rawLayout, nullptr);
+        ASSERT_NE(stream, nullptr);
+        ASSERT_GE(avcodec_parameters_copy(stream->codecpar, rawPiece->streams[i]->codecpar), 0);
+        stream->time_base = rawPiece->streams[i]->time_base;
     }
-    return types;
 }
 
 std::ptrdiff_t Position(const std::vector<std::string>& list, const std::string& item)
@@ -263,25 +267,10 @@ TEST(Resume, JoiningCarriesTheMetadataAndChapters)
 {
     TempDir dir;
     const std::string piece = dir.file(".x.mp4.converting");
-    RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=3", "-f", "lavfi", "-i",
-               "sine=frequency=440:sample_rate=44100:duration=3", "-c:v", "libx264", "-g", "25", "-c:a", "aac", "-f",
-               "mp4", "-movflags", "frag_keyframe+empty_moov+default_base_moof+frag_discont",
-               // on the pieces' timeline, as the muxer writes them
-               "-use_editlist", "0", "-output_ts_offset", "1", "-avoid_negative_ts", "make_non_negative", piece});
-    AVFormatContext* rawPiece = nullptr;
-    ASSERT_GE(avformat_open_input(&rawPiece, piece.c_str(), nullptr, nullptr), 0);
-    const InputFormatPtr opened(rawPiece);
-    ASSERT_GE(avformat_find_stream_info(rawPiece, nullptr), 0);
-
-    AVFormatContext* rawLayout = nullptr;
-    ASSERT_GE(avformat_alloc_output_context2(&rawLayout, nullptr, "mp4", nullptr), 0);
-    const OutputFormatPtr layout(rawLayout);
-    for (unsigned i = 0; i < rawPiece->nb_streams; ++i) {
-        AVStream* stream = avformat_new_stream(rawLayout, nullptr);
-        ASSERT_NE(stream, nullptr);
-        ASSERT_GE(avcodec_parameters_copy(stream->codecpar, rawPiece->streams[i]->codecpar), 0);
-        stream->time_base = rawPiece->streams[i]->time_base;
-    }
+    InputFormatPtr opened;
+    OutputFormatPtr layout;
+    ASSERT_NO_FATAL_FAILURE(MakePieceAndLayout(piece, opened, layout));
+    AVFormatContext* rawLayout = layout.get();
     av_dict_set(&rawLayout->metadata, "title", "Seaside", 0);
     av_dict_set(&rawLayout->metadata, "creation_time", "2024-05-01T10:00:00.000000Z", 0);
     av_dict_set(&rawLayout->streams[1]->metadata, "language", "fra", 0);
@@ -327,44 +316,10 @@ TEST(Resume, AnIndexOutgrowingItsRoomIsNeverAWholeJoin)
 {
     TempDir dir;
     const std::string piece = dir.file(".x.mp4.converting");
-    RunFfmpeg({"-f",
-               "lavfi",
-               "-i",
-               "testsrc=size=160x120:rate=25:duration=3",
-               "-f",
-               "lavfi",
-               "-i",
-               "sine=frequency=440:sample_rate=44100:duration=3",
-               "-c:v",
-               "libx264",
-               "-g",
-               "25",
-               "-c:a",
-               "aac",
-               "-f",
-               "mp4",
-               "-movflags",
-               "frag_keyframe+empty_moov+default_base_moof+frag_discont",
-               "-use_editlist",
-               "0",
-               "-output_ts_offset",
-               "1",
-               "-avoid_negative_ts",
-               "make_non_negative",
-               piece});
-    AVFormatContext* rawPiece = nullptr;
-    ASSERT_GE(avformat_open_input(&rawPiece, piece.c_str(), nullptr, nullptr), 0);
-    const InputFormatPtr opened(rawPiece);
-    ASSERT_GE(avformat_find_stream_info(rawPiece, nullptr), 0);
-    AVFormatContext* rawLayout = nullptr;
-    ASSERT_GE(avformat_alloc_output_context2(&rawLayout, nullptr, "mp4", nullptr), 0);
-    const OutputFormatPtr layout(rawLayout);
-    for (unsigned i = 0; i < rawPiece->nb_streams; ++i) {
-        AVStream* stream = avformat_new_stream(rawLayout, nullptr);
-        ASSERT_NE(stream, nullptr);
-        ASSERT_GE(avcodec_parameters_copy(stream->codecpar, rawPiece->streams[i]->codecpar), 0);
-        stream->time_base = rawPiece->streams[i]->time_base;
-    }
+    InputFormatPtr opened;
+    OutputFormatPtr layout;
+    ASSERT_NO_FATAL_FAILURE(MakePieceAndLayout(piece, opened, layout));
+    AVFormatContext* rawLayout = layout.get();
 
     OutputFile cramped;
     ASSERT_EQ(cramped.Create(dir.file("cramped.mp4"), nullptr), 0);
