@@ -4,88 +4,81 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+
+#include "engine/file/FileDescriptor.h"
+#include "engine/output/Mp4Boxes.h"
 
 namespace {
 
-constexpr std::uint64_t kHeaderBytes = 8;
-constexpr std::uint64_t kLargeHeaderBytes = 16;
 // A moof lists a fragment's samples, a few bytes each; one fragment runs
 // from one key frame to the next.
 constexpr std::uint64_t kLargestFragmentHeader = std::uint64_t{1} << 26;
 
-std::uint64_t BigEndian(const std::uint8_t* bytes, std::size_t count)
-{
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        value = (value << 8) | bytes[i];
-    }
-    return value;
-}
+// A top-level box of a file, as its header says.
+struct TopBox {
+    std::uint64_t size = 0;  // 0: it runs to the end of the file
+    std::uint64_t headerBytes = kBoxHeaderBytes;
+    std::array<char, 4> type{};
 
-bool IsType(const std::uint8_t* type, const char* name)
-{
-    return std::memcmp(type, name, 4) == 0;
-}
-
-// One box's place: where its contents begin and where it ends.
-struct BoxPlace {
-    std::uint64_t contentBegin = 0;
-    std::uint64_t end = 0;
-    const std::uint8_t* type = nullptr;
+    bool Is(const char* name) const { return std::memcmp(type.data(), name, 4) == 0; }
 };
 
-// The box at `at` within [at, end) of `bytes`; nothing when it does not fit.
-std::optional<BoxPlace> BoxAt(const std::vector<std::uint8_t>& bytes, std::uint64_t at, std::uint64_t end)
+enum class HeaderRead {
+    Box,
+    Unreadable,  // the header's bytes could not be read, or a large size is cut short
+    DoesNotFit,  // no whole header, or a size smaller than it or past the file's end
+};
+
+// The header of the box at `offset` of a file of `fileSize` bytes.
+HeaderRead ReadTopBox(const ReadBytesAt& read, std::uint64_t offset, std::uint64_t fileSize, TopBox& box)
 {
-    if (end - at < kHeaderBytes) {
-        return std::nullopt;
+    if (fileSize - offset < kBoxHeaderBytes) {
+        return HeaderRead::DoesNotFit;
     }
-    std::uint64_t size = BigEndian(bytes.data() + at, 4);
-    std::uint64_t headerBytes = kHeaderBytes;
-    if (size == 1) {
-        if (end - at < kLargeHeaderBytes) {
-            return std::nullopt;
+    std::array<std::uint8_t, kLargeBoxHeaderBytes> header{};
+    if (!read(offset, header.data(), kBoxHeaderBytes)) {
+        return HeaderRead::Unreadable;
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(header.data()), header.size());
+    box.size = BigEndianAt(bytes, 0, 4);
+    box.headerBytes = kBoxHeaderBytes;
+    std::memcpy(box.type.data(), header.data() + 4, 4);
+    if (box.size == 1) {
+        if (fileSize - offset < kLargeBoxHeaderBytes || !read(offset + kBoxHeaderBytes, header.data() + 8, 8)) {
+            return HeaderRead::Unreadable;
         }
-        size = BigEndian(bytes.data() + at + 8, 8);
-        headerBytes = kLargeHeaderBytes;
-    } else if (size == 0) {
-        size = end - at;
+        box.size = BigEndianAt(bytes, 8, 8);
+        box.headerBytes = kLargeBoxHeaderBytes;
     }
-    if (size < headerBytes || size > end - at) {
-        return std::nullopt;
+    if (box.size != 0 && (box.size < box.headerBytes || box.size > fileSize - offset)) {
+        return HeaderRead::DoesNotFit;
     }
-    return BoxPlace{at + headerBytes, at + size, bytes.data() + at + 4};
+    return HeaderRead::Box;
 }
 
 // The samples of the track runs in one moof's bytes.
-std::uint64_t SamplesInMovieFragment(const std::vector<std::uint8_t>& moof)
+std::uint64_t SamplesInMovieFragment(std::string_view moof)
 {
     std::uint64_t samples = 0;
-    const std::optional<BoxPlace> top = BoxAt(moof, 0, moof.size());
-    if (!top) {
+    const std::vector<Mp4Box> top = BoxesWithin(moof, 0, moof.size());
+    if (top.empty()) {
         return 0;
     }
-    for (std::uint64_t at = top->contentBegin; at < top->end;) {
-        const std::optional<BoxPlace> traf = BoxAt(moof, at, top->end);
-        if (!traf) {
-            break;
+    for (const Mp4Box& traf : BoxesWithin(moof, top.front().contentBegin, top.front().end)) {
+        if (traf.type != "traf") {
+            continue;
         }
-        if (IsType(traf->type, "traf")) {
-            for (std::uint64_t inner = traf->contentBegin; inner < traf->end;) {
-                const std::optional<BoxPlace> run = BoxAt(moof, inner, traf->end);
-                if (!run) {
-                    break;
-                }
-                // After the version and flags (4 bytes): the sample count.
-                if (IsType(run->type, "trun") && run->end - run->contentBegin >= 8) {
-                    samples += BigEndian(moof.data() + run->contentBegin + 4, 4);
-                }
-                inner = run->end;
+        for (const Mp4Box& run : BoxesWithin(moof, traf.contentBegin, traf.end)) {
+            // After the version and flags (4 bytes): the sample count.
+            if (run.type == "trun" && run.end - run.contentBegin >= 8) {
+                samples += BigEndianAt(moof, run.contentBegin + 4, 4);
             }
         }
-        at = traf->end;
     }
     return samples;
 }
@@ -110,6 +103,16 @@ ReadBytesAt ReadBytesOfFile(int fd)
     };
 }
 
+std::optional<std::uint64_t> WalkPieceFile(const std::string& path, const PieceWalk& walk)
+{
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return walk(ReadBytesOfFile(file.get()), static_cast<std::uint64_t>(status.st_size));
+}
+
 std::uint64_t CompleteFragmentsEnd(const ReadBytesAt& read, std::uint64_t fileSize)
 {
     std::uint64_t offset = 0;
@@ -118,42 +121,26 @@ std::uint64_t CompleteFragmentsEnd(const ReadBytesAt& read, std::uint64_t fileSi
     bool sawMovie = false;
     bool inFragment = false;  // a moof is waiting for its mdat
     // Every box is at least 8 bytes, so the walk ends within fileSize / 8 steps.
-    while (fileSize - offset >= kHeaderBytes) {
-        std::array<std::uint8_t, kLargeHeaderBytes> header{};
-        if (!read(offset, header.data(), kHeaderBytes)) {
-            break;
-        }
-        std::uint64_t size = BigEndian(header.data(), 4);
-        std::uint64_t headerBytes = kHeaderBytes;
-        if (size == 1) {
-            if (fileSize - offset < kLargeHeaderBytes || !read(offset + kHeaderBytes, header.data() + 8, 8)) {
-                break;
-            }
-            size = BigEndian(header.data() + 8, 8);
-            headerBytes = kLargeHeaderBytes;
-        }
-        // Size 0 ("to the end of the file") is never whole while being written.
-        if (size < headerBytes || size > fileSize - offset) {
-            break;
-        }
-        const std::uint8_t* type = header.data() + 4;
+    TopBox box;
+    // Size 0 ("to the end of the file") is never whole while being written.
+    while (ReadTopBox(read, offset, fileSize, box) == HeaderRead::Box && box.size != 0) {
         if (!sawFileType) {
-            if (!IsType(type, "ftyp")) {
+            if (!box.Is("ftyp")) {
                 return 0;
             }
             sawFileType = true;
-        } else if (IsType(type, "moov")) {
+        } else if (box.Is("moov")) {
             sawMovie = true;
-        } else if (IsType(type, "moof")) {
+        } else if (box.Is("moof")) {
             if (!sawMovie) {
                 return 0;
             }
             inFragment = true;
-        } else if (IsType(type, "mdat") && inFragment) {
+        } else if (box.Is("mdat") && inFragment) {
             inFragment = false;
-            completeEnd = offset + size;
+            completeEnd = offset + box.size;
         }
-        offset += size;
+        offset += box.size;
     }
     return completeEnd;
 }
@@ -162,34 +149,25 @@ std::optional<std::uint64_t> FragmentSampleCount(const ReadBytesAt& read, std::u
 {
     std::uint64_t offset = 0;
     std::uint64_t samples = 0;
-    std::vector<std::uint8_t> moof;
-    while (fileSize - offset >= kHeaderBytes) {
-        std::array<std::uint8_t, kLargeHeaderBytes> header{};
-        if (!read(offset, header.data(), kHeaderBytes)) {
+    std::string moof;
+    TopBox box;
+    for (;;) {
+        const HeaderRead header = ReadTopBox(read, offset, fileSize, box);
+        if (header == HeaderRead::Unreadable) {
             return std::nullopt;
-        }
-        std::uint64_t size = BigEndian(header.data(), 4);
-        std::uint64_t headerBytes = kHeaderBytes;
-        if (size == 1) {
-            if (fileSize - offset < kLargeHeaderBytes || !read(offset + kHeaderBytes, header.data() + 8, 8)) {
-                return std::nullopt;
-            }
-            size = BigEndian(header.data() + 8, 8);
-            headerBytes = kLargeHeaderBytes;
-        } else if (size == 0) {
-            size = fileSize - offset;
         }
         // What follows a box that does not fit is no part of the file's
         // fragments (a cut-off write).
-        if (size < headerBytes || size > fileSize - offset) {
+        if (header == HeaderRead::DoesNotFit) {
             break;
         }
-        if (IsType(header.data() + 4, "moof")) {
+        const std::uint64_t size = box.size != 0 ? box.size : fileSize - offset;
+        if (box.Is("moof")) {
             if (size > kLargestFragmentHeader) {
                 return std::nullopt;
             }
             moof.resize(static_cast<std::size_t>(size));
-            if (!read(offset, moof.data(), moof.size())) {
+            if (!read(offset, reinterpret_cast<std::uint8_t*>(moof.data()), moof.size())) {
                 return std::nullopt;
             }
             samples += SamplesInMovieFragment(moof);

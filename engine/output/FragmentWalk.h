@@ -10,12 +10,20 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 // Reads `size` bytes at `offset` into `out`; false when they cannot be read.
 using ReadBytesAt = std::function<bool(std::uint64_t offset, std::uint8_t* out, std::size_t size)>;
 
 // Reads from the open file `fd` (which must outlive the reader).
 ReadBytesAt ReadBytesOfFile(int fd);
+
+// A walk over a file's bytes, given how many there are.
+using PieceWalk = std::function<std::optional<std::uint64_t>(const ReadBytesAt& read, std::uint64_t fileSize)>;
+
+// `walk` over the regular file at `path` (opened never through a link);
+// nothing when it is no regular file that opens, or the walk gives nothing.
+std::optional<std::uint64_t> WalkPieceFile(const std::string& path, const PieceWalk& walk);
 
 // The end offset of the last complete fragment of a file of `fileSize`
 // bytes; 0 when it has none (or does not begin as a fragmented MP4: ftyp,

@@ -4,13 +4,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <vector>
 
 #include "engine/ffmpeg/FfmpegOwners.h"
 #include "engine/ffmpeg/LocalFileUrl.h"
-#include "engine/file/FileDescriptor.h"
 #include "engine/output/FragmentWalk.h"
 #include "engine/output/PieceTimeline.h"
 #include "engine/output/TrackTimes.h"
@@ -381,13 +378,7 @@ std::optional<std::uint64_t> CountPieceSamples(const std::vector<std::string>& p
 {
     std::uint64_t samples = 0;
     for (const std::string& path : pieces) {
-        const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        struct stat status {};
-        if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-            return std::nullopt;
-        }
-        const std::optional<std::uint64_t> counted =
-            FragmentSampleCount(ReadBytesOfFile(file.get()), static_cast<std::uint64_t>(status.st_size));
+        const std::optional<std::uint64_t> counted = WalkPieceFile(path, FragmentSampleCount);
         if (!counted) {
             return std::nullopt;
         }

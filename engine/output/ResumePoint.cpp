@@ -2,7 +2,6 @@
 #include "engine/output/ResumePoint.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,12 +20,9 @@ namespace {
 // regular file of ours to read).
 std::optional<std::uint64_t> WholeBytes(const std::string& path)
 {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return std::nullopt;
-    }
-    return CompleteFragmentsEnd(ReadBytesOfFile(file.get()), static_cast<std::uint64_t>(status.st_size));
+    return WalkPieceFile(path, [](const ReadBytesAt& read, std::uint64_t fileSize) {
+        return std::optional<std::uint64_t>(CompleteFragmentsEnd(read, fileSize));
+    });
 }
 
 std::vector<PieceStream> StreamsOf(const AVFormatContext& piece)

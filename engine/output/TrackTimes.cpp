@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/ffmpeg/FfmpegOwners.h"
+#include "engine/output/Mp4Boxes.h"
 
 extern "C" {
 #include <libavformat/avio.h>
@@ -15,64 +16,13 @@ extern "C" {
 
 namespace {
 
-constexpr std::uint64_t kHeaderBytes = 8;
-constexpr std::uint64_t kLargeHeaderBytes = 16;
 // Seconds from 1904-01-01 to 1970-01-01.
 constexpr std::int64_t kSecondsBefore1970 = 2'082'844'800;
 // A moov read whole: far beyond that of any film (a few MB for hours).
 constexpr std::uint64_t kLargestMovie = std::uint64_t{1} << 28;
 
-std::uint64_t BigEndian(std::string_view bytes, std::uint64_t at, std::size_t count)
-{
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    }
-    return value;
-}
-
-// One box within [begin, end) of the bytes.
-struct Box {
-    std::uint64_t begin = 0;
-    std::uint64_t contentBegin = 0;  // after the header
-    std::uint64_t end = 0;
-    std::string_view type;
-};
-
-// The boxes one after another within [begin, end); stops at the first box
-// that does not fit.
-std::vector<Box> BoxesWithin(std::string_view bytes, std::uint64_t begin, std::uint64_t end)
-{
-    std::vector<Box> boxes;
-    std::uint64_t at = begin;
-    while (end - at >= kHeaderBytes) {
-        Box box;
-        box.begin = at;
-        std::uint64_t size = BigEndian(bytes, at, 4);
-        std::uint64_t header = kHeaderBytes;
-        if (size == 1) {
-            if (end - at < kLargeHeaderBytes) {
-                break;
-            }
-            size = BigEndian(bytes, at + 8, 8);
-            header = kLargeHeaderBytes;
-        } else if (size == 0) {
-            size = end - at;  // to the end of what holds it
-        }
-        if (size < header || size > end - at) {
-            break;
-        }
-        box.contentBegin = at + header;
-        box.end = at + size;
-        box.type = bytes.substr(at + 4, 4);
-        boxes.push_back(box);
-        at = box.end;
-    }
-    return boxes;
-}
-
 // A full box's times: after its version (1 byte) and flags (3 bytes).
-void AddTimeField(std::string_view bytes, const Box& box, std::vector<TrackTimeField>& fields)
+void AddTimeField(std::string_view bytes, const Mp4Box& box, std::vector<TrackTimeField>& fields)
 {
     if (box.end - box.contentBegin < 4) {
         return;
@@ -90,20 +40,20 @@ void AddTimeField(std::string_view bytes, const Box& box, std::vector<TrackTimeF
 std::vector<std::vector<TrackTimeField>> FindTrackTimeFields(std::string_view moov)
 {
     std::vector<std::vector<TrackTimeField>> tracks;
-    const std::vector<Box> top = BoxesWithin(moov, 0, moov.size());
+    const std::vector<Mp4Box> top = BoxesWithin(moov, 0, moov.size());
     if (top.empty() || top.front().type != "moov") {
         return tracks;
     }
-    for (const Box& trak : BoxesWithin(moov, top.front().contentBegin, top.front().end)) {
+    for (const Mp4Box& trak : BoxesWithin(moov, top.front().contentBegin, top.front().end)) {
         if (trak.type != "trak") {
             continue;
         }
         std::vector<TrackTimeField> fields;
-        for (const Box& part : BoxesWithin(moov, trak.contentBegin, trak.end)) {
+        for (const Mp4Box& part : BoxesWithin(moov, trak.contentBegin, trak.end)) {
             if (part.type == "tkhd") {
                 AddTimeField(moov, part, fields);
             } else if (part.type == "mdia") {
-                for (const Box& media : BoxesWithin(moov, part.contentBegin, part.end)) {
+                for (const Mp4Box& media : BoxesWithin(moov, part.contentBegin, part.end)) {
                     if (media.type == "mdhd") {
                         AddTimeField(moov, media, fields);
                     }
@@ -143,16 +93,16 @@ int ReadMovie(const std::string& url, std::uint64_t& offset, std::string& movie)
     AVIOContext* raw = file.get();
     const std::int64_t fileSize = avio_size(raw);
     std::uint64_t at = 0;
-    while (fileSize > 0 && static_cast<std::uint64_t>(fileSize) - at >= kHeaderBytes) {
+    while (fileSize > 0 && static_cast<std::uint64_t>(fileSize) - at >= kBoxHeaderBytes) {
         if (avio_seek(raw, static_cast<std::int64_t>(at), SEEK_SET) < 0) {
             break;
         }
         std::uint64_t size = avio_rb32(raw);
         const std::uint32_t type = avio_rl32(raw);
-        std::uint64_t header = kHeaderBytes;
+        std::uint64_t header = kBoxHeaderBytes;
         if (size == 1) {
             size = avio_rb64(raw);
-            header = kLargeHeaderBytes;
+            header = kLargeBoxHeaderBytes;
         }
         if (size < header || size > static_cast<std::uint64_t>(fileSize) - at || raw->error != 0) {
             break;
