@@ -55,9 +55,10 @@ struct WalkCase {
     std::uint64_t expected = 0;
 };
 
-std::uint64_t Walk(const Bytes& file)
+// Reads from `file`, failing the test on a read past its end.
+ReadBytesAt ReaderOf(const Bytes& file)
 {
-    const ReadBytesAt read = [&file](std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+    return [&file](std::uint64_t offset, std::uint8_t* out, std::size_t size) {
         if (offset > file.size() || size > file.size() - offset) {
             ADD_FAILURE() << "read past the end: " << offset << "+" << size;
             return false;
@@ -65,7 +66,11 @@ std::uint64_t Walk(const Bytes& file)
         std::memcpy(out, file.data() + offset, size);
         return true;
     };
-    return CompleteFragmentsEnd(read, file.size());
+}
+
+std::uint64_t Walk(const Bytes& file)
+{
+    return CompleteFragmentsEnd(ReaderOf(file), file.size());
 }
 
 std::vector<WalkCase> WalkCases()
@@ -145,15 +150,7 @@ Bytes TrackRun(std::uint32_t samples)
 
 std::optional<std::uint64_t> CountSamples(const Bytes& file)
 {
-    const ReadBytesAt read = [&file](std::uint64_t offset, std::uint8_t* out, std::size_t size) {
-        if (offset > file.size() || size > file.size() - offset) {
-            ADD_FAILURE() << "read past the end: " << offset << "+" << size;
-            return false;
-        }
-        std::memcpy(out, file.data() + offset, size);
-        return true;
-    };
-    return FragmentSampleCount(read, file.size());
+    return FragmentSampleCount(ReaderOf(file), file.size());
 }
 
 }  // namespace
