@@ -152,6 +152,13 @@ void RunPacketLoop(TranscodeFile& file, double lengthSeconds, FileProgressSink& 
             result = drained;
         }
     }
+    // The session may end while the encoders drain, after the input was
+    // read: the work is kept all the same, never made a partial output.
+    if (file.stop.stop_requested() && file.KeepsWorkOnStop()) {
+        file.muxer.FlushWritten();
+        file.pause = JobPause::WorkKept;
+        return;
+    }
     // What the encoders' look-ahead held is converted too: the job's done
     // seconds count it (the percent stays as the loop reported it).
     progress.SetFileProgress(

@@ -64,7 +64,9 @@ FinishedOutput FinishOutput(TranscodeFile& file, FileResult& result)
 {
     FinishedOutput finished;
     finished.failure = file.failure;
-    const bool stopped = file.stop.stop_requested();
+    // A stop that keeps the work and comes after the packet loop finds the
+    // file whole: it is finished as converted, the job pauses after it.
+    const bool stopped = file.stop.stop_requested() && !file.KeepsWorkOnStop();
     const int writeError = file.muxer.Finish();
     if (finished.failure.kind == FailureKind::None && writeError < 0) {
         finished.failure.kind = WriteFailureKind(writeError);
